@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vornix {
+
+// The index-th (from 0) maximal run of characters that are not in `separators`;
+// empty when the text has fewer runs. nthToken("cpu.spec", ".", 0) == "cpu".
+std::string nthToken(std::string_view text, std::string_view separators, std::size_t index);
+
+// ASCII-only case changes, as the C library's tolower/toupper do in the "C" locale.
+void toLowerInPlace(std::string& text);
+void toUpperInPlace(std::string& text);
+std::string lowerCopy(std::string_view text);
+
+// Decimal text of an integer, as an output stream writes it.
+std::string intToText(std::int64_t value);
+
+}  // namespace vornix

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace vornix {
+
+class DeclarationTable;
+class FileSystem;
+class ReportBuilder;
+
+// Exit statuses of the checker.
+enum ExitStatus { kLogWritten = 0, kNoLog = 1 };
+
+// The whole program for one command line (arguments after the program name).
+int runProgram(const std::vector<std::string>& arguments, FileSystem& fs, std::ostream& console);
+
+// Parses the micro-program, checks it and writes its log; throws Error when the micro-program
+// or the log cannot be opened.
+void runCheck(ReportBuilder& store, DeclarationTable& declarations, FileSystem& fs,
+              std::ostream& console);
+void linkMicroInstructions(ReportBuilder& store);
+void checkMicroElements(ReportBuilder& store);
+
+}  // namespace vornix

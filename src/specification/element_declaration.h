@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vornix {
+
+// Kind codes of declarations; the numbers appear in the keys of constants.
+enum class ElementKind : std::int32_t {
+  Signal = 0,
+  InputPort = 1,
+  OutputPort = 2,
+  FunctionParameter = 3,
+  DecimalConstant = 4,
+  Variable = 5,
+  HexConstant = 7,
+  BinaryConstant = 10,
+};
+
+bool isConstantKind(ElementKind kind);
+
+// One declared element, function parameter or micro-program constant.
+struct ElementDeclaration {
+  // A declared element: its name, width, size and kind.
+  ElementDeclaration(std::string name, std::int32_t width, std::int32_t size, ElementKind kind);
+  // A constant: its text and kind; the width follows from the kind and the text.
+  ElementDeclaration(std::string text, ElementKind kind, std::string extraText);
+
+  std::string name;
+  std::int32_t width = 0;
+  std::int32_t size = 0;
+  ElementKind kind = ElementKind::Signal;
+  std::string text;
+  // Creation order of records in the process; stands for object identity wherever
+  // declarations are ordered by identity.
+  std::uint64_t sequence = 0;
+};
+
+// Orders declarations by creation, the stable stand-in for identity order.
+struct DeclarationOrder {
+  bool operator()(const ElementDeclaration* a, const ElementDeclaration* b) const {
+    return a->sequence < b->sequence;
+  }
+};
+
+}  // namespace vornix

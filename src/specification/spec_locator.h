@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace vornix {
+
+class FileSystem;
+
+// The real name of the entry of `directory` whose lower-cased name equals `fileName`
+// (lower case) and that is not a directory; std::nullopt when there is none.
+// Adds a trailing "/" to `directory` when it lacks one.
+std::optional<std::string> findFileInDirectory(FileSystem& fs, const std::string& fileName,
+                                               std::string& directory);
+
+// Looks for a directory named `folderName` (lower case, compared with lower-cased entry names)
+// in the current directory, its parent and its grandparent, in that order. On success sets
+// `directory` to the level + the entry's real name + "/" and returns true; otherwise leaves it.
+bool findFolderUpward(FileSystem& fs, std::string& directory, const std::string& folderName);
+
+// Drops the last component of a path that ends with "/"; the root stays unchanged.
+void parentDirectory(std::string& path);
+
+}  // namespace vornix
