@@ -1,5 +1,7 @@
 #include "analysis/micro_element.h"
 
+#include <iterator>
+
 #include "common/text.h"
 
 namespace vornix {
@@ -30,11 +32,36 @@ MicroOperation::MicroOperation(std::string name, std::unique_ptr<OperationExpres
 LogicalCondition::LogicalCondition(std::string name, std::unique_ptr<BooleanExpression> condition)
     : MicroElement(std::move(name)), condition(std::move(condition)) {}
 
-// Linking and the check protocol follow.
-void MicroInstruction::link(const MicroOperationMap&) {}
-void MicroInstruction::check(ReportSet&) {}
-void MicroInstruction::findRaceConditions() {}
-void MicroOperation::check(ReportSet&) {}
-void LogicalCondition::check(ReportSet&) {}
+void MicroInstruction::link(const MicroOperationMap& microOperations) {
+  if (!operationNames) return;
+  for (const std::string& operationName : *operationNames) {
+    auto found = microOperations.find(operationName);
+    if (found != microOperations.end()) operations.insert(found->second.get());
+  }
+  operationNames.reset();
+}
+
+void MicroInstruction::check(ReportSet& target) {
+  for (MicroOperation* operation : operations) operation->check(reports);
+  findRaceConditions();
+  reports.destroyReports(kPortErrors | kNameErrors | kRangeErrors | kAccessReports);
+  reports.bindReports(this, kRaceConditions);
+  auto& races = reports.raceConditions;
+  target.raceConditions.insert(target.raceConditions.end(), std::make_move_iterator(races.begin()),
+                               std::make_move_iterator(races.end()));
+  races.clear();
+}
+
+void MicroOperation::check(ReportSet& target) {
+  body->check(reports);
+  reports.bindReports(this, kAllReports);
+  target.appendFrom(reports);
+}
+
+void LogicalCondition::check(ReportSet& target) {
+  condition->check(reports);
+  reports.bindReports(this, kAllReports);
+  target.appendFrom(reports);
+}
 
 }  // namespace vornix

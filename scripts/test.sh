@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test, first in the normal build, then again with
+# AddressSanitizer and UndefinedBehaviorSanitizer (any leak or undefined behaviour fails).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+bash "$top/scripts/setup.sh"
+jobs=$(nproc 2>/dev/null || echo 2)
+
+cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNIX_TESTS=ON >/dev/null
+cmake --build "$top/build"
+ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
+
+cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORNIX_SANITIZE=ON \
+      -DVORNIX_TESTS=ON >/dev/null
+cmake --build "$top/build-asan"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$top/build-asan" --output-on-failure -j "$jobs"

@@ -1,0 +1,101 @@
+#include "specification/generalized_operators.h"
+
+#include <memory>
+#include <ostream>
+
+#include "analysis/expression.h"
+#include "analysis/port_direction.h"
+#include "common/file_system.h"
+#include "common/text.h"
+#include "driver/report_builder.h"
+
+namespace vornix {
+namespace {
+
+constexpr int kSearchLevels = 3;
+constexpr const char* kOperatorFolder = "general";
+constexpr const char* kOperatorExtension = "txt";
+
+// The parent of the current directory, ending with "/"; the root is its own parent.
+std::string searchStart(FileSystem& fs) {
+  std::string start = fs.currentDirectory();
+  if (start.size() > 1) {
+    std::size_t slash = start.find_last_of('/', start.size() - 2);
+    if (slash != std::string::npos) start.erase(slash + 1);
+  }
+  if (start.empty() || start.back() != '/') start += '/';
+  return start;
+}
+
+bool endsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+bool findFolderBelowParent(FileSystem& fs, const std::string& folderName, std::string& result) {
+  std::vector<std::string> current{searchStart(fs)};
+  std::vector<std::string> next;
+  for (int level = 0; level < kSearchLevels; ++level) {
+    const bool lastLevel = level + 1 == kSearchLevels;
+    for (const std::string& directory : current) {
+      auto entries = fs.listDirectory(directory);
+      if (!entries) continue;
+      for (const DirectoryEntry& entry : *entries) {
+        if (!entry.isDirectory) continue;
+        if (lowerCopy(entry.name) == folderName) {
+          result = directory + entry.name + "/";
+          return true;
+        }
+        if (!lastLevel) next.push_back(directory + entry.name + "/");
+      }
+    }
+    current.swap(next);
+    next.clear();
+  }
+  return false;
+}
+
+void listFileStems(FileSystem& fs, const std::string& extension, const std::string& folder,
+                   std::vector<std::string>& names) {
+  auto entries = fs.listDirectory(folder);
+  if (!entries) return;
+  const std::string suffix = "." + lowerCopy(extension);
+  for (const DirectoryEntry& entry : *entries) {
+    if (entry.isDirectory) continue;
+    std::string name = lowerCopy(entry.name);
+    if (endsWith(name, suffix)) names.push_back(nthToken(name, ".", 0));
+  }
+}
+
+void scanGeneralizedOperators(ReportBuilder& store, FileSystem& fs, std::ostream& console) {
+  std::vector<std::string> names;
+  std::string folder;
+  if (findFolderBelowParent(fs, kOperatorFolder, folder)) {
+    listFileStems(fs, kOperatorExtension, folder, names);
+  }
+  console << "BEGIN OF GENERALS\n";
+  for (const std::string& name : names) console << "GENERAL: " << name << "\n";
+  console << "END OF GENERALS\n";
+  store.generalizedOperators.insert(names.begin(), names.end());
+}
+
+void checkGeneralizedOperators(ReportBuilder& store, std::ostream& console) {
+  for (const std::unique_ptr<AccessReport>& report : store.reports.accessReports) {
+    for (const AccessEntry& entry : report->entries) {
+      if (entry.kind == AccessKind::GeneralizedCall) {
+        const std::string& name = entry.access->name;
+        console << "GENERAL CHECK: " << name << "\n";
+        if (!store.generalizedOperators.count(name)) {
+          auto unrecognized = std::make_unique<NameErrorReport>(name);
+          unrecognized->setElement(report->element());
+          store.unrecognizedGeneralizedOperators.push_back(std::move(unrecognized));
+        }
+      }
+      applyPortDirectionRule(*report, entry, store.reports.portErrors);
+    }
+  }
+}
+
+}  // namespace vornix
