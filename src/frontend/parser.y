@@ -1,10 +1,471 @@
-%{
-/* placeholder grammar, replaced by the real one */
+/* The micro-program grammar and the objects built while it is parsed. */
+
+%code requires {
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vornix {
+class ElementAccess;
+class MathOperation;
+class OperationExpression;
+class BooleanExpression;
+class MicroInstruction;
+class MicroOperation;
+class LogicalCondition;
+}  // namespace vornix
+}
+
+%code top {
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <ostream>
+
+#include "analysis/expression.h"
+#include "analysis/micro_element.h"
+#include "driver/micro_element_container.h"
 #include "frontend/parser.h"
+#include "frontend/parser_context.h"
+#include "frontend/parser_stack.h"
+#include "frontend/scanner.h"
+#include "frontend/syntax_error_message.h"
+#include "report/report.h"
+#include "specification/declaration_table.h"
+}
+
+/* Every semantic value that is a pointer owns its object until an action moves it on;
+   whatever error recovery or an abandoned parse throws away is freed by %destructor. */
+%union {
+  std::string* text;
+  std::vector<std::string>* names;
+  vornix::ElementAccess* access;
+  vornix::MathOperation* math;
+  vornix::OperationExpression* operation;
+  vornix::BooleanExpression* condition;
+  vornix::MicroInstruction* instruction;
+  vornix::MicroOperation* microOperation;
+  vornix::LogicalCondition* logicalCondition;
+  std::vector<std::unique_ptr<vornix::MicroInstruction>>* instructions;
+  std::vector<std::unique_ptr<vornix::MicroOperation>>* microOperations;
+  std::vector<std::unique_ptr<vornix::LogicalCondition>>* logicalConditions;
+}
+
+%code {
+namespace {
+
 int yylex();
-void yyerror(const char*) {}
-%}
+void yyerror(const char* message);
+
+template <class T>
+std::unique_ptr<T> own(T* object) {
+  return std::unique_ptr<T>(object);
+}
+
+// Takes the text out of a token value and frees the value.
+std::string takeText(std::string* value) { return std::move(*own(value)); }
+
+// An operand named by `name`, looked up in the declaration table.
+std::unique_ptr<vornix::ElementAccess> declaredAccess(std::string name,
+                                                      std::unique_ptr<vornix::BitRange> bitRange,
+                                                      std::optional<std::string> index,
+                                                      std::optional<std::string> bit) {
+  const vornix::ElementDeclaration* declaration = vornix::parserDeclarations->findDeclaration(name);
+  return std::make_unique<vornix::ElementAccess>(declaration, std::move(bitRange),
+                                                 std::move(index), std::move(bit),
+                                                 std::move(name));
+}
+
+// A constant operand with its pseudo-declaration.
+std::unique_ptr<vornix::ElementAccess> constantAccess(std::string text, vornix::ElementKind kind) {
+  const vornix::ElementDeclaration* declaration =
+      vornix::parserDeclarations->constantDeclaration(text, kind);
+  return std::make_unique<vornix::ElementAccess>(declaration, nullptr, std::nullopt,
+                                                 std::nullopt, std::move(text));
+}
+
+}  // namespace
+
+/* The stacks start with room for parserStackLimits.initialDepth entries and double up to
+   parserStackLimits.maxDepth; growing past that is reported as a stack overflow. */
+#define YYINITDEPTH 1
+#define yyoverflow(Message, States, StatesBytes, Values, ValuesBytes, Size)               \
+  do {                                                                                   \
+    if (!ParserStacks<yy_state_t, YYSTYPE>::grow(States, Values,                         \
+                                                 (StatesBytes) / YYSIZEOF(yy_state_t),   \
+                                                 Size))                                  \
+      YYNOMEM;                                                                           \
+  } while (0)
+
+namespace {
+
+template <class State, class Value>
+struct ParserStacks {
+  static std::vector<State>& states() {
+    static std::vector<State> storage;
+    return storage;
+  }
+  static std::vector<Value>& values() {
+    static std::vector<Value> storage;
+    return storage;
+  }
+
+  template <class Size>
+  static bool grow(State** stateStack, Value** valueStack, Size used, Size* size) {
+    const Size initial = vornix::parserStackLimits.initialDepth;
+    const Size limit = vornix::parserStackLimits.maxDepth;
+    Size wanted;
+    if (*size < initial) {
+      wanted = std::min(initial, limit);
+      if (wanted <= *size) return false;
+    } else {
+      if (limit <= *size) return false;
+      wanted = std::min(*size * 2, limit);
+    }
+    try {
+      std::vector<State> newStates(static_cast<std::size_t>(wanted));
+      std::vector<Value> newValues(static_cast<std::size_t>(wanted));
+      std::copy(*stateStack, *stateStack + used, newStates.begin());
+      std::copy(*valueStack, *valueStack + used, newValues.begin());
+      states().swap(newStates);
+      values().swap(newValues);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    *stateStack = states().data();
+    *valueStack = values().data();
+    *size = wanted;
+    return true;
+  }
+
+  static void release() {
+    std::vector<State>().swap(states());
+    std::vector<Value>().swap(values());
+  }
+};
+
+}  // namespace
+}
+
+%define parse.error custom
+
+%token ASSIGN_OPER 258
+%token <text> ID 259 NUM 260 HEXNUM 261 BINNUM 262
+%token HEXPREFIX 263 COMP_OPER 264 HEXSUFIX 265 ENTER 266
+%token AND_OPER 267 OR_OPER 268 XOR_OPER 269
+%token LE_OP 270 GE_OP 271 NE_OP 272 G_OP 273 L_OP 274
+%token QUOTED_EQUALS 275 "\"=\""
+%token '{' '}'
+%token MICRO_INST_HEADER 276 MICRO_OPER_HEADER 277 LOGICAL_COND_HEADER 278
+%token <text> COND_NAME 279 INST_NAME 280 OPER_NAME 281
+
+%type <text> id_name
+%type <names> micro_oper_name_list
+%type <access> l_operand r_operand const_val
+%type <math> math_operation
+%type <operation> operation
+%type <condition> cond_expr
+%type <instruction> micro_inst
+%type <microOperation> micro_oper
+%type <logicalCondition> logical_cond
+%type <instructions> micro_inst_list
+%type <microOperations> micro_oper_list
+%type <logicalConditions> logical_cond_list
+
+%destructor { delete $$; } <*>
+
+%start txt_file
+
 %%
-txt_file: %empty ;
+
+txt_file
+  : micro_inst_block micro_oper_block logical_cond_block
+  ;
+
+micro_inst_block
+  : MICRO_INST_HEADER ENTER micro_inst_list ENTER
+      { auto list = own($3); vornix::parserContainer->setMicroInstructions(*list); }
+  ;
+
+micro_inst_list
+  : micro_inst
+      { auto element = own($1);
+        auto list = std::make_unique<std::vector<std::unique_ptr<vornix::MicroInstruction>>>();
+        list->reserve(20);
+        list->push_back(std::move(element));
+        $$ = list.release(); }
+  | micro_inst_list micro_inst
+      { $$ = $1; $$->push_back(own($2)); }
+  ;
+
+micro_inst
+  : INST_NAME '=' micro_oper_name_list ENTER
+      { std::string name = takeText($1);
+        auto names = own($3);
+        $$ = std::make_unique<vornix::MicroInstruction>(std::move(name), std::move(names)).release(); }
+  ;
+
+micro_oper_name_list
+  : OPER_NAME
+      { std::string name = takeText($1);
+        auto list = std::make_unique<std::vector<std::string>>();
+        list->reserve(5);
+        list->push_back(std::move(name));
+        $$ = list.release(); }
+  | micro_oper_name_list OPER_NAME
+      { $$ = $1; $$->push_back(takeText($2)); }
+  ;
+
+micro_oper_block
+  : MICRO_OPER_HEADER ENTER micro_oper_list ENTER
+      { auto list = own($3); vornix::parserContainer->setMicroOperations(*list); }
+  ;
+
+micro_oper_list
+  : micro_oper
+      { auto element = own($1);
+        auto list = std::make_unique<std::vector<std::unique_ptr<vornix::MicroOperation>>>();
+        list->reserve(10);
+        if (element) list->push_back(std::move(element));
+        $$ = list.release(); }
+  | micro_oper_list micro_oper
+      { $$ = $1; if (auto element = own($2)) $$->push_back(std::move(element)); }
+  ;
+
+micro_oper
+  : OPER_NAME ':' operation ENTER
+      { std::string name = takeText($1);
+        auto body = own($3);
+        $$ = std::make_unique<vornix::MicroOperation>(std::move(name), std::move(body)).release(); }
+  | OPER_NAME ':' ENTER
+      { own($1); $$ = nullptr; }
+  | OPER_NAME ':' error ENTER
+      { vornix::parserFailedElements->push_back(
+            std::make_unique<vornix::ParserErrorReport>(takeText($1)));
+        $$ = nullptr; }
+  ;
+
+logical_cond_block
+  : LOGICAL_COND_HEADER ENTER logical_cond_list
+      { auto list = own($3); vornix::parserContainer->setLogicalConditions(*list); }
+  | LOGICAL_COND_HEADER ENTER
+  | LOGICAL_COND_HEADER
+  ;
+
+logical_cond_list
+  : logical_cond
+      { auto element = own($1);
+        auto list = std::make_unique<std::vector<std::unique_ptr<vornix::LogicalCondition>>>();
+        list->reserve(10);
+        if (element) list->push_back(std::move(element));
+        $$ = list.release(); }
+  | logical_cond_list logical_cond
+      { $$ = $1; if (auto element = own($2)) $$->push_back(std::move(element)); }
+  ;
+
+logical_cond
+  : COND_NAME ':' cond_expr ENTER
+      { std::string name = takeText($1);
+        auto condition = own($3);
+        $$ = std::make_unique<vornix::LogicalCondition>(std::move(name), std::move(condition)).release(); }
+  | COND_NAME ':' cond_expr
+      { std::string name = takeText($1);
+        auto condition = own($3);
+        $$ = std::make_unique<vornix::LogicalCondition>(std::move(name), std::move(condition)).release(); }
+  | COND_NAME ':' error ENTER
+      { vornix::parserFailedElements->push_back(
+            std::make_unique<vornix::ParserErrorReport>(takeText($1)));
+        $$ = nullptr; }
+  ;
+
+operation
+  : l_operand ASSIGN_OPER math_operation
+      { auto target = own($1);
+        auto math = own($3);
+        $$ = std::make_unique<vornix::AssignmentExpression>(std::move(target), nullptr, std::move(math)).release(); }
+  | l_operand ASSIGN_OPER r_operand
+      { auto target = own($1);
+        auto source = own($3);
+        $$ = std::make_unique<vornix::AssignmentExpression>(std::move(target), std::move(source), nullptr).release(); }
+  | l_operand ASSIGN_OPER '!' r_operand
+      { auto target = own($1);
+        auto source = own($4);
+        $$ = std::make_unique<vornix::AssignmentExpression>(std::move(target), std::move(source), nullptr).release(); }
+  | id_name
+      { auto access = std::make_unique<vornix::ElementAccess>(nullptr, nullptr, std::nullopt,
+                                                              std::nullopt, takeText($1));
+        $$ = std::make_unique<vornix::GeneralizedCallExpression>(std::move(access)).release(); }
+  ;
+
+math_operation
+  : r_operand arithm_oper r_operand
+      { auto left = own($1);
+        auto right = own($3);
+        $$ = std::make_unique<vornix::MathOperation>(std::move(left), std::move(right)).release(); }
+  ;
+
+cond_expr
+  : l_operand
+      { $$ = std::make_unique<vornix::BoolOperandExpression>(own($1)).release(); }
+  | l_operand comp_oper r_operand
+      { auto left = own($1);
+        auto source = own($3);
+        $$ = std::make_unique<vornix::BoolComparisonExpression>(std::move(left), std::move(source), nullptr).release(); }
+  | l_operand comp_oper '!' r_operand
+      { auto left = own($1);
+        auto source = own($4);
+        $$ = std::make_unique<vornix::BoolComparisonExpression>(std::move(left), std::move(source), nullptr).release(); }
+  | l_operand comp_oper math_operation
+      { auto left = own($1);
+        auto math = own($3);
+        $$ = std::make_unique<vornix::BoolComparisonExpression>(std::move(left), nullptr, std::move(math)).release(); }
+  ;
+
+comp_oper
+  : NE_OP
+  | LE_OP
+  | GE_OP
+  | G_OP
+  | L_OP
+  | '='
+  ;
+
+arithm_oper
+  : '+'
+  | '-'
+  | XOR_OPER
+  | AND_OPER
+  | OR_OPER
+  ;
+
+l_operand
+  : id_name
+      { $$ = declaredAccess(takeText($1), nullptr, std::nullopt, std::nullopt).release(); }
+  | id_name '[' id_name ']'
+      { std::string name = takeText($1);
+        std::string index = takeText($3);
+        $$ = declaredAccess(std::move(name), nullptr, std::move(index), std::nullopt).release(); }
+  | id_name '(' NUM '-' NUM ')'
+      { std::string name = takeText($1);
+        std::string first = takeText($3);
+        std::string second = takeText($5);
+        auto range = std::make_unique<vornix::BitRange>(std::move(first), std::move(second));
+        $$ = declaredAccess(std::move(name), std::move(range), std::nullopt, std::nullopt).release(); }
+  | id_name '(' NUM ')'
+      { std::string name = takeText($1);
+        std::string bit = takeText($3);
+        $$ = declaredAccess(std::move(name), nullptr, std::nullopt, std::move(bit)).release(); }
+  | id_name '(' id_name ')'
+      { std::string name = takeText($1);
+        std::string bit = takeText($3);
+        $$ = declaredAccess(std::move(name), nullptr, std::nullopt, std::move(bit)).release(); }
+  ;
+
+r_operand
+  : const_val
+  | l_operand
+  ;
+
+const_val
+  : NUM
+      { $$ = constantAccess(takeText($1), vornix::ElementKind::DecimalConstant).release(); }
+  | BINNUM
+      { $$ = constantAccess(takeText($1), vornix::ElementKind::BinaryConstant).release(); }
+  | HEXPREFIX HEXNUM HEXSUFIX
+      { $$ = constantAccess(takeText($2), vornix::ElementKind::HexConstant).release(); }
+  ;
+
+id_name
+  : ID
+  | COND_NAME
+  | INST_NAME
+  | OPER_NAME
+  ;
+
 %%
-namespace vornix { int parseMicroProgram() { return yyparse(); } }
+
+namespace {
+
+int yylex() {
+  int code = vornix::nextToken();
+  switch (code) {
+    case ID:
+    case NUM:
+    case HEXNUM:
+    case BINNUM:
+    case COND_NAME:
+    case INST_NAME:
+    case OPER_NAME:
+      yylval.text = std::make_unique<std::string>(std::move(vornix::tokenValue)).release();
+      break;
+    default:
+      yylval.text = nullptr;
+      break;
+  }
+  return code;
+}
+
+// Only stack exhaustion reaches here: syntax errors are reported by yyreport_syntax_error.
+void yyerror(const char* message) {
+  std::ostream& out = *vornix::parserConsole;
+  if (std::strcmp(message, "memory exhausted") == 0) {
+    out << "ERROR: parser stack overflow\n";
+  } else {
+    out << "ERROR: " << message << '\n';
+  }
+}
+
+// The position in kTerminalSymbols of every grammar symbol number of a terminal.
+const std::vector<int>& terminalIndexes() {
+  static const std::vector<int> indexes = [] {
+    std::vector<int> table(YYNTOKENS, 2);  // "$undefined."
+    for (std::size_t i = 0; i < vornix::kTerminalSymbols.size(); ++i) {
+      table[static_cast<std::size_t>(YYTRANSLATE(vornix::kTerminalSymbols[i].code))] =
+          static_cast<int>(i);
+    }
+    return table;
+  }();
+  return indexes;
+}
+
+// Every terminal that the state has an action for in the parse tables, `error` included.
+std::vector<int> acceptedTerminals(int state) {
+  std::vector<int> accepted;
+  int base = yypact[state];
+  if (yypact_value_is_default(base)) return accepted;
+  int first = base < 0 ? -base : 0;
+  int last = std::min(YYLAST - base + 1, static_cast<int>(YYNTOKENS));
+  for (int symbol = first; symbol < last; ++symbol) {
+    if (yycheck[symbol + base] == symbol) {
+      accepted.push_back(terminalIndexes()[static_cast<std::size_t>(symbol)]);
+    }
+  }
+  return accepted;
+}
+
+}  // namespace
+
+static int yyreport_syntax_error(const yypcontext_t* context) {
+  std::ostream& out = *vornix::parserConsole;
+  try {
+    std::string message = vornix::syntaxErrorMessage(acceptedTerminals(*context->yyssp));
+    out << "ERROR: " << message << '\n';
+  } catch (const std::bad_alloc&) {
+    out << "ERROR: parse error; also virtual memory exceeded\n";
+  }
+  return 0;
+}
+
+namespace vornix {
+
+ParserStackLimits parserStackLimits;
+
+int parseMicroProgram() {
+  int result = yyparse();
+  ParserStacks<yy_state_t, YYSTYPE>::release();
+  return result;
+}
+
+}  // namespace vornix

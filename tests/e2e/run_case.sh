@@ -69,7 +69,8 @@ fi
 if [ -f "$case_dir/expect.lines" ]; then
   substitute "$case_dir/expect.lines" > "$tmp/want.lines"
   # every wanted line must appear, in order, as a whole line of the output
-  awk 'NR == FNR { if ($0 != "") want[n++] = $0; next }
+  awk 'BEGIN { n = 0; i = 0 }
+       NR == FNR { if ($0 != "") want[n++] = $0; next }
        i < n && $0 == want[i] { i++ }
        END { if (i < n) { print "missing line: " want[i]; exit 1 } }' \
       "$tmp/want.lines" "$tmp/out" || fail "stdout lacks expected lines"

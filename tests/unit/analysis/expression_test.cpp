@@ -10,7 +10,8 @@
 namespace vornix::testing {
 namespace {
 
-// Declarations shared by the cases: 8-bit a, b, m, 4-bit c, d, and constants as the parser
+// Declarations shared by the cases: 8-bit a, b, m, 4-bit c, d, a 1-bit element named 1,
+// and constants as the parser
 // would enter them.
 class ExpressionCheckTest : public ::testing::Test {
  protected:
@@ -19,6 +20,7 @@ class ExpressionCheckTest : public ::testing::Test {
   ElementDeclaration m{"m", 8, 16, ElementKind::Variable};
   ElementDeclaration c{"c", 4, 1, ElementKind::Signal};
   ElementDeclaration d{"d", 4, 1, ElementKind::Signal};
+  ElementDeclaration one{"1", 1, 1, ElementKind::Variable};
   DeclarationTable constants;
 
   const ElementDeclaration* decimal(const std::string& digits) {
@@ -164,11 +166,8 @@ TEST_F(ExpressionCheckTest, NearIncrementsAreOrdinaryMathOperations) {
        [&] { return assign(whole(&a, "a"), math(constant(decimal("1")), whole(&a, "a"))); },
        {{}, {"(w) 1 1 a 8"}, {"a:W", "1:R", "a:R"}}},
       {"x := x + y where y is an element named 1",
-       [&] {
-         static const ElementDeclaration one{"1", 1, 1, ElementKind::Variable};
-         return assign(whole(&c, "c"), math(whole(&c, "c"), whole(&one, "1")));
-       },
-       {{}, {"(w) c 4 1 1"}, {"c:W", "c:R", "1:R"}}},
+       [&] { return assign(whole(&c, "c"), math(whole(&c, "c"), whole(&one, "1"))); },
+       {{}, {"c 4 1 1"}, {"c:W", "c:R", "1:R"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(checked(*c.tree()), c.expected) << c.label;
 }

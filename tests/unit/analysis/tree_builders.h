@@ -5,13 +5,13 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "analysis/expression.h"
 #include "analysis/micro_element.h"
 #include "analysis/report_set.h"
-#include "common/text.h"
 #include "specification/element_declaration.h"
 
 namespace vornix::testing {

@@ -1,0 +1,68 @@
+#include "driver/report_builder.h"
+
+#include <gtest/gtest.h>
+
+namespace vornix {
+namespace {
+
+TEST(ProgramBaseName, KeepsTheDirectoryAndCutsTheLastComponentAtItsFirstDot) {
+  const struct {
+    const char* argument;
+    const char* name;
+  } cases[] = {
+      {"prog", "prog"},
+      {"prog.txt", "prog"},
+      {"prog.old.txt", "prog"},
+      {"Prog", "Prog"},
+      {".prog", "prog"},
+      {"./prog.txt", "./prog"},
+      {"./prog", "./prog"},
+      {"../d/prog.txt", "../d/prog"},
+      {"my.dir/prog", "my.dir/prog"},
+      {"/abs/path/p.a.b", "/abs/path/p"},
+      {"", ""},
+      {".", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(programBaseName(c.argument), c.name) << c.argument;
+  }
+}
+
+std::unique_ptr<MicroOperation> operation(const std::string& name) {
+  auto access = std::make_unique<ElementAccess>(nullptr, nullptr, std::nullopt, std::nullopt, name);
+  return std::make_unique<MicroOperation>(
+      name, std::make_unique<GeneralizedCallExpression>(std::move(access)));
+}
+
+TEST(ReportBuilder, LaterMicroOperationOfTheSameNameReplacesTheEarlierInByteOrder) {
+  ReportBuilder store("prog");
+  std::vector<std::unique_ptr<MicroOperation>> list;
+  list.push_back(operation("y2"));
+  list.push_back(operation("y10"));
+  list.push_back(operation("y2"));
+  MicroOperation* later = list[2].get();
+  store.setMicroOperations(list);
+
+  ASSERT_EQ(store.microOperations.size(), 2u);
+  EXPECT_EQ(store.microOperations.begin()->first, "y10");
+  EXPECT_EQ(store.microOperations.at("y2").get(), later);
+}
+
+TEST(ReportBuilder, TakesTheInstructionAndConditionListsInTextOrder) {
+  ReportBuilder store("prog");
+  std::vector<std::unique_ptr<MicroInstruction>> instructions;
+  instructions.push_back(std::make_unique<MicroInstruction>(
+      "y2", std::make_unique<std::vector<std::string>>()));
+  instructions.push_back(std::make_unique<MicroInstruction>(
+      "y1", std::make_unique<std::vector<std::string>>()));
+  store.setMicroInstructions(instructions);
+
+  EXPECT_TRUE(instructions.empty());
+  ASSERT_EQ(store.microInstructions.size(), 2u);
+  EXPECT_EQ(store.microInstructions[0]->name, "Y2");
+  EXPECT_EQ(store.microInstructions[1]->name, "Y1");
+  EXPECT_FALSE(store.syntaxErrors);
+}
+
+}  // namespace
+}  // namespace vornix

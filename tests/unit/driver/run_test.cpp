@@ -1,0 +1,46 @@
+#include "driver/run.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "common/file_system.h"
+#include "common/keyboard.h"
+
+namespace vornix {
+namespace {
+
+class CountingKeyboard : public Keyboard {
+ public:
+  void waitForKey() override { ++waits; }
+  int waits = 0;
+};
+
+TEST(RunProgram, FewerThanTwoArgumentsPrintUsageAndWaitForAKey) {
+  for (const auto& arguments :
+       {std::vector<std::string>{}, std::vector<std::string>{"prog"}}) {
+    FakeFileSystem fs("/work");
+    CountingKeyboard keyboard;
+    std::ostringstream console;
+    EXPECT_EQ(runProgram(arguments, fs, keyboard, console), kNoLog);
+    EXPECT_EQ(console.str(), "Usage:  Vornix <ASM Name> <Specification Name>\n");
+    EXPECT_EQ(keyboard.waits, 1);
+  }
+}
+
+TEST(RunProgram, MissingSpecificationEndsTheRunWithoutALog) {
+  FakeFileSystem fs("/home/u/work");
+  fs.addFile("/home/u/work/prog.txt");
+  fs.addDirectory("/home/u/work/cpu.spec");  // a directory is not the file
+  CountingKeyboard keyboard;
+  std::ostringstream console;
+  EXPECT_EQ(runProgram({"prog", "Cpu.Xml"}, fs, keyboard, console), kNoLog);
+  EXPECT_EQ(console.str(),
+            "specName: cpu.spec\n"
+            "specPath: /home/u/work/\n"
+            "Error: can't find spec file.\n");
+  EXPECT_EQ(keyboard.waits, 0);
+}
+
+}  // namespace
+}  // namespace vornix
