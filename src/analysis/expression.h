@@ -17,7 +17,7 @@ struct BitRange {
   BitRange(std::string firstText, std::string secondText);
   std::string firstText;
   std::string secondText;
-  std::int32_t first = 0;   // saturated at the 32-bit limits
+  std::int32_t first = 0;  // saturated at the 32-bit limits
   std::int32_t second = 0;
 };
 
@@ -25,8 +25,7 @@ struct BitRange {
 class ElementAccess {
  public:
   ElementAccess(const ElementDeclaration* declaration, std::unique_ptr<BitRange> bitRange,
-                std::optional<std::string> index, std::optional<std::string> bit,
-                std::string name);
+                std::optional<std::string> index, std::optional<std::string> bit, std::string name);
 
   // Records the operand with `kind`: an access report when declared, a name error otherwise.
   void check(ReportSet& set, AccessKind kind) const;
@@ -62,8 +61,8 @@ class OperationExpression : public Expression {};
 // a := b, a := !b, a := b op c. Exactly one of `source` and `math` is set.
 class AssignmentExpression : public OperationExpression {
  public:
-  AssignmentExpression(std::unique_ptr<ElementAccess> target,
-                       std::unique_ptr<ElementAccess> source, std::unique_ptr<MathOperation> math);
+  AssignmentExpression(std::unique_ptr<ElementAccess> target, std::unique_ptr<ElementAccess> source,
+                       std::unique_ptr<MathOperation> math);
   void check(ReportSet& set) const override;
 
   std::unique_ptr<ElementAccess> target;

@@ -32,6 +32,8 @@ std::string lowerCopy(std::string_view text) {
   return copy;
 }
 
-std::string intToText(std::int64_t value) { return std::to_string(value); }
+std::string intToText(std::int64_t value) {
+  return std::to_string(value);
+}
 
 }  // namespace vornix

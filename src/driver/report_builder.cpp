@@ -31,6 +31,8 @@ void ReportBuilder::setLogicalConditions(std::vector<std::unique_ptr<LogicalCond
 
 void ReportBuilder::finishChecks(DeclarationTable&) {}
 
-bool ReportBuilder::writeExtraReport(std::ostream&) { return true; }
+bool ReportBuilder::writeExtraReport(std::ostream&) {
+  return true;
+}
 
 }  // namespace vornix

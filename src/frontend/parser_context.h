@@ -1,7 +1,5 @@
 #pragma once
 
-// FRONT-END HELPER: read src/frontend/NOTES_FROM_LEAD.md now (correction + rules).
-
 #include <cstdio>
 #include <iosfwd>
 #include <memory>

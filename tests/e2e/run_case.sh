@@ -3,7 +3,8 @@
 #   bash run_case.sh BINARY CASE_DIR
 # A fixture folder holds:
 #   tree/          files copied into the case root (optional)
-#   setup          bash script run in the case root before the run (optional)
+#   setup          bash script run in the case root before the run (optional); CASE_DIR
+#                  names the fixture folder
 #   args           command-line arguments, one per line (default: prog and cpu)
 #   cwd            working directory relative to the case root (default: the root)
 #   stdin          bytes fed on standard input (default: /dev/null)
@@ -29,7 +30,7 @@ if [ -d "$case_dir/tree" ]; then
   chmod -R u+w "$root"
 fi
 if [ -f "$case_dir/setup" ]; then
-  (cd "$root" && bash "$case_dir/setup") || { echo "setup failed"; exit 1; }
+  (cd "$root" && CASE_DIR="$case_dir" bash "$case_dir/setup") || { echo "setup failed"; exit 1; }
 fi
 cwd="$root"
 [ -f "$case_dir/cwd" ] && cwd="$root/$(head -n 1 "$case_dir/cwd")"

@@ -51,10 +51,10 @@ TEST(ReportBuilder, LaterMicroOperationOfTheSameNameReplacesTheEarlierInByteOrde
 TEST(ReportBuilder, TakesTheInstructionAndConditionListsInTextOrder) {
   ReportBuilder store("prog");
   std::vector<std::unique_ptr<MicroInstruction>> instructions;
-  instructions.push_back(std::make_unique<MicroInstruction>(
-      "y2", std::make_unique<std::vector<std::string>>()));
-  instructions.push_back(std::make_unique<MicroInstruction>(
-      "y1", std::make_unique<std::vector<std::string>>()));
+  instructions.push_back(
+      std::make_unique<MicroInstruction>("y2", std::make_unique<std::vector<std::string>>()));
+  instructions.push_back(
+      std::make_unique<MicroInstruction>("y1", std::make_unique<std::vector<std::string>>()));
   store.setMicroInstructions(instructions);
 
   EXPECT_TRUE(instructions.empty());

@@ -17,8 +17,7 @@ class CountingKeyboard : public Keyboard {
 };
 
 TEST(RunProgram, FewerThanTwoArgumentsPrintUsageAndWaitForAKey) {
-  for (const auto& arguments :
-       {std::vector<std::string>{}, std::vector<std::string>{"prog"}}) {
+  for (const auto& arguments : {std::vector<std::string>{}, std::vector<std::string>{"prog"}}) {
     FakeFileSystem fs("/work");
     CountingKeyboard keyboard;
     std::ostringstream console;
