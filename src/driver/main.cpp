@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,6 +8,9 @@
 #include "driver/run.h"
 
 int main(int argc, char** argv) {
+  // A console reader that goes away (a pipe into head, say) must not cost the log: writes to a
+  // closed pipe then fail quietly instead of killing the process.
+  std::signal(SIGPIPE, SIG_IGN);
   std::ios::sync_with_stdio(false);
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   vornix::RealFileSystem fs;

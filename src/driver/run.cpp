@@ -99,6 +99,7 @@ void runCheck(ReportBuilder& store, DeclarationTable& declarations, FileSystem& 
   writeReport(store, log);
   log.close();
   scannerInput = nullptr;
+  if (!log) throw Error("can't write " + store.name + ".log file");
 }
 
 void linkMicroInstructions(ReportBuilder& store) {
