@@ -12,6 +12,7 @@
 #include "driver/report_builder.h"
 #include "frontend/parser.h"
 #include "frontend/parser_context.h"
+#include "frontend/scanner.h"
 #include "report/log_writer.h"
 #include "specification/declaration_table.h"
 #include "specification/generalized_operators.h"
@@ -86,6 +87,7 @@ void runCheck(ReportBuilder& store, DeclarationTable& declarations, FileSystem& 
   scannerInput = program.get();
 
   int result = parseMicroProgram();
+  restartScanner();  // the scan is over: release its buffers
   store.syntaxErrors = result == 1 || !store.failedElements.empty();
 
   std::ofstream log(store.name + ".log", std::ios::out | std::ios::trunc);
@@ -98,7 +100,7 @@ void runCheck(ReportBuilder& store, DeclarationTable& declarations, FileSystem& 
   store.finishChecks(declarations);
   writeReport(store, log);
   log.close();
-  scannerInput = nullptr;
+  scannerInput = nullptr;  // the stream closes when `program` goes out of scope
   if (!log) throw Error("can't write " + store.name + ".log file");
 }
 
