@@ -1,6 +1,5 @@
 #include "analysis/expression.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -80,7 +79,6 @@ void recordOperand(ReportSet& set, AccessReport& operands, const ElementAccess& 
 
 // Decimal text to int, saturating at the 32-bit limits.
 std::int32_t saturatedValue(const std::string& text) {
-  errno = 0;
   long long value = std::strtoll(text.c_str(), nullptr, 10);
   if (value > INT32_MAX) return INT32_MAX;
   if (value < INT32_MIN) return INT32_MIN;
