@@ -61,6 +61,14 @@ inline std::unique_ptr<BoolComparisonExpression> compare(AccessPtr left,
   return std::make_unique<BoolComparisonExpression>(std::move(left), nullptr, std::move(sum));
 }
 
+// A micro-operation whose body calls the generalized operator `callee`.
+inline std::unique_ptr<MicroOperation> callingOperation(const std::string& name,
+                                                        const std::string& callee = "g") {
+  return std::make_unique<MicroOperation>(
+      name, std::make_unique<GeneralizedCallExpression>(std::make_unique<ElementAccess>(
+                nullptr, nullptr, std::nullopt, std::nullopt, callee)));
+}
+
 // The findings of a set, one text per report and list:
 //   names:  the unrecognized names
 //   ranges: "first width second width", prefixed by "(w) " for warnings

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/tree_builders.h"
+
 namespace vornix {
 namespace {
 
@@ -28,18 +30,12 @@ TEST(ProgramBaseName, KeepsTheDirectoryAndCutsTheLastComponentAtItsFirstDot) {
   }
 }
 
-std::unique_ptr<MicroOperation> operation(const std::string& name) {
-  auto access = std::make_unique<ElementAccess>(nullptr, nullptr, std::nullopt, std::nullopt, name);
-  return std::make_unique<MicroOperation>(
-      name, std::make_unique<GeneralizedCallExpression>(std::move(access)));
-}
-
 TEST(ReportBuilder, LaterMicroOperationOfTheSameNameReplacesTheEarlierInByteOrder) {
   ReportBuilder store("prog");
   std::vector<std::unique_ptr<MicroOperation>> list;
-  list.push_back(operation("y2"));
-  list.push_back(operation("y10"));
-  list.push_back(operation("y2"));
+  list.push_back(testing::callingOperation("y2"));
+  list.push_back(testing::callingOperation("y10"));
+  list.push_back(testing::callingOperation("y2"));
   MicroOperation* later = list[2].get();
   store.setMicroOperations(list);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/tree_builders.h"
+
 #include <sstream>
 
 #include "analysis/micro_element.h"
@@ -9,12 +11,6 @@
 
 namespace vornix {
 namespace {
-
-std::unique_ptr<MicroOperation> operation(const std::string& name) {
-  return std::make_unique<MicroOperation>(
-      name, std::make_unique<GeneralizedCallExpression>(std::make_unique<ElementAccess>(
-                nullptr, nullptr, std::nullopt, std::nullopt, "g")));
-}
 
 std::unique_ptr<NameErrorReport> nameError(const std::string& name, MicroElement* element) {
   auto report = std::make_unique<NameErrorReport>(name);
@@ -25,9 +21,9 @@ std::unique_ptr<NameErrorReport> nameError(const std::string& name, MicroElement
 // A store whose findings are bound to the micro-operations y1, y2 and y3.
 class LogWriterTest : public ::testing::Test {
  protected:
-  std::unique_ptr<MicroOperation> y1 = operation("y1");
-  std::unique_ptr<MicroOperation> y2 = operation("y2");
-  std::unique_ptr<MicroOperation> y3 = operation("y3");
+  std::unique_ptr<MicroOperation> y1 = testing::callingOperation("y1");
+  std::unique_ptr<MicroOperation> y2 = testing::callingOperation("y2");
+  std::unique_ptr<MicroOperation> y3 = testing::callingOperation("y3");
   ReportBuilder store{"prog"};
 
   std::string header() {

@@ -2,16 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/tree_builders.h"
+
 #include "analysis/micro_element.h"
 
 namespace vornix {
 namespace {
-
-std::unique_ptr<MicroOperation> operation(const std::string& name) {
-  return std::make_unique<MicroOperation>(
-      name, std::make_unique<GeneralizedCallExpression>(std::make_unique<ElementAccess>(
-                nullptr, nullptr, std::nullopt, std::nullopt, "g")));
-}
 
 template <typename ReportT>
 std::unique_ptr<ReportT> boundTo(MicroElement* element, std::unique_ptr<ReportT> report) {
@@ -25,8 +21,8 @@ std::unique_ptr<RangeErrorReport> mismatch(WidthMismatch texts, bool warning) {
 }
 
 TEST(ReportTest, ErrorTextLines) {
-  auto y1 = operation("y1");
-  auto y2 = operation("y2");
+  auto y1 = testing::callingOperation("y1");
+  auto y2 = testing::callingOperation("y2");
   MicroInstruction i1("i1", nullptr);
   LogicalCondition x1("x1", std::make_unique<BoolOperandExpression>(std::make_unique<ElementAccess>(
                                 nullptr, nullptr, std::nullopt, std::nullopt, "f")));
