@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vornix {
+
+// The named rules a finding can come from, in the order tools list them.
+enum class Rule : std::uint8_t {
+  Syntax,
+  UnrecognizedName,
+  Width,
+  WidthConstant,
+  PortDirection,
+  Race,
+  UnknownOperator,
+};
+
+inline constexpr Rule kAllRules[] = {Rule::Syntax,        Rule::UnrecognizedName, Rule::Width,
+                                     Rule::WidthConstant, Rule::PortDirection,    Rule::Race,
+                                     Rule::UnknownOperator};
+
+enum class Severity : std::uint8_t { Error, Warning };
+
+// "syntax", "unrecognized-name", "width", "width-constant", "port-direction", "race",
+// "unknown-operator".
+std::string_view ruleId(Rule rule);
+Severity defaultSeverity(Rule rule);
+std::string_view severityName(Severity severity);  // "error", "warning"
+
+// A span of one file. Lines and columns count from 1; columns count bytes (a tab is one
+// column; the carriage return of a CR LF line end is not counted). The end is exclusive: the
+// column just past the last byte of the token.
+struct SourceRange {
+  std::uint32_t line = 1;
+  std::uint32_t column = 1;
+  std::uint32_t endLine = 1;
+  std::uint32_t endColumn = 1;
+};
+
+struct RelatedLocation {
+  std::string file;
+  SourceRange range;
+  std::string message;
+};
+
+// One finding, as every renderer other than the log sees it.
+struct Finding {
+  Rule rule = Rule::Syntax;
+  Severity severity = Severity::Error;
+  std::string element;  // the micro-element it belongs to ("y9"); empty for syntax findings
+  std::string message;  // "different access width of 'tmp' (8) and 'acc' (16)"
+  std::string file;     // the micro-program's path as given on the command line
+  SourceRange range;
+  std::vector<RelatedLocation> related;
+};
+
+}  // namespace vornix
