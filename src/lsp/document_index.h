@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "report/finding.h"
+
+namespace vornix {
+
+// A stretch of the document's text in bytes, [begin, end).
+struct TextSpan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  bool contains(std::size_t offset) const { return begin <= offset && offset <= end; }
+};
+
+enum class BlockKind { Instructions, Operations, Conditions };
+
+// A micro-instruction, micro-operation or logical condition as written.
+struct IndexedElement {
+  std::string name;   // as the checker names it (Y1, y1, x1)
+  TextSpan span;      // the whole element, name to the end of its body
+  TextSpan nameSpan;  // the name alone
+};
+
+struct IndexedBlock {
+  BlockKind kind = BlockKind::Instructions;
+  TextSpan span;        // the header to the end of the block's last element
+  TextSpan headerSpan;  // the header alone
+  std::vector<IndexedElement> elements;
+};
+
+enum class UseKind {
+  MicroOperation,   // a name in a micro-instruction's list
+  Operand,          // a declared (or undeclared) element in a body or condition
+  GeneralizedCall,  // the bare name that makes a micro-operation a generalized operator call
+};
+
+struct SymbolUse {
+  UseKind kind = UseKind::Operand;
+  std::string name;  // lower case, as the checker compares it
+  TextSpan span;
+};
+
+// What the language features need to know of one program.
+struct DocumentIndex {
+  std::vector<IndexedBlock> blocks;
+  std::vector<SymbolUse> uses;
+};
+
+// The result of checking one document from memory.
+struct DocumentAnalysis {
+  std::vector<Finding> findings;
+  DocumentIndex index;
+};
+
+}  // namespace vornix

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <iosfwd>
+
+namespace vornix {
+
+class ByteSink;
+class ByteSource;
+class DocumentChecker;
+class FileSystem;
+
+// Runs one language server session: reads framed messages from `input` until the exit
+// notification or the end of the input, writes every answer and notification to `output`
+// and its own log to `log`. Returns the exit status: 0 after shutdown and exit, 1 otherwise.
+int serveLanguageProtocol(ByteSource& input, ByteSink& output, DocumentChecker& checker,
+                          FileSystem& fs, std::ostream& log);
+
+}  // namespace vornix
