@@ -83,7 +83,7 @@ MessageReader::HeaderOutcome MessageReader::readHeaders(std::size_t& length, std
   for (;;) {
     bool oversized = false;
     if (!readLine(line, oversized)) {
-      if (sawLine) problem = "the input ended inside a message header";
+      if (sawLine || !line.empty()) problem = "the input ended inside a message header";
       return HeaderOutcome::End;
     }
     if (line.empty() && !oversized) {

@@ -35,12 +35,6 @@ std::string_view encodingName(PositionEncoding encoding) {
   return encoding == PositionEncoding::Utf8 ? "utf-8" : "utf-16";
 }
 
-std::optional<PositionEncoding> encodingFromName(std::string_view name) {
-  if (name == "utf-8") return PositionEncoding::Utf8;
-  if (name == "utf-16") return PositionEncoding::Utf16;
-  return std::nullopt;
-}
-
 CharacterSpan firstCharacter(std::string_view text) {
   const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   LeadByte lead = classify(byteAt(0));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string_view>
 
 namespace vornix {
@@ -10,7 +9,6 @@ namespace vornix {
 enum class PositionEncoding { Utf8, Utf16 };
 
 std::string_view encodingName(PositionEncoding encoding);  // "utf-8", "utf-16"
-std::optional<PositionEncoding> encodingFromName(std::string_view name);
 
 // The first character of non-empty `text`: how many bytes it takes and how many UTF-16 units
 // it is. Bytes that do not form valid UTF-8 are grouped as a decoder that replaces them groups

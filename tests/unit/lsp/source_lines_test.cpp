@@ -1,0 +1,34 @@
+#include "lsp/source_lines.h"
+
+#include <gtest/gtest.h>
+
+namespace vornix {
+namespace {
+
+TEST(SourceLines, MapsCheckerLinesAndColumnsToOffsets) {
+  // Lines end at LF only: the lone CR is a character of line 2.
+  SourceLines lines("ab\r\ncd\rx\nlast");
+  struct Case {
+    std::uint32_t line;
+    std::uint32_t column;
+    std::size_t offset;
+  };
+  const Case cases[] = {
+      {1, 1, 0},
+      {1, 3, 2},
+      {1, 9, 2} /* the CR of CR LF is not in the line */,
+      {2, 1, 4},
+      {2, 4, 7} /* the lone CR is */,
+      {2, 9, 8},
+      {3, 5, 13},
+      {3, 9, 13},
+      {9, 1, 13} /* past the last line */,
+      {0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(lines.offsetOf(c.line, c.column), c.offset) << c.line << ":" << c.column;
+  }
+}
+
+}  // namespace
+}  // namespace vornix
