@@ -372,33 +372,35 @@ OpenDocument* LanguageServer::currentDocument(const json& params) {
   return &found->second;
 }
 
-std::size_t LanguageServer::offsetIn(const OpenDocument& document, const json& params) const {
-  return document.text.offsetAt(positionFromJson(params.at("position")), encoding_);
-}
-
 json LanguageServer::hover(const json& params) {
+  Position position = positionFromJson(params.at("position"));
   OpenDocument* document = currentDocument(params);
   if (!document) return nullptr;
-  return hoverAt(*document, offsetIn(*document, params), encoding_, markdownHover_);
+  return hoverAt(*document, document->text.offsetAt(position, encoding_), encoding_,
+                 markdownHover_);
 }
 
 json LanguageServer::definition(const json& params) {
+  Position position = positionFromJson(params.at("position"));
   OpenDocument* document = currentDocument(params);
   if (!document) return nullptr;
-  return definitionAt(*document, offsetIn(*document, params), encoding_);
+  return definitionAt(*document, document->text.offsetAt(position, encoding_), encoding_);
 }
 
 json LanguageServer::references(const json& params) {
+  Position position = positionFromJson(params.at("position"));
+  bool includeDeclaration = flag(params, {"context", "includeDeclaration"});
   OpenDocument* document = currentDocument(params);
   if (!document) return nullptr;
-  bool includeDeclaration = flag(params, {"context", "includeDeclaration"});
-  return referencesAt(*document, offsetIn(*document, params), encoding_, includeDeclaration);
+  return referencesAt(*document, document->text.offsetAt(position, encoding_), encoding_,
+                      includeDeclaration);
 }
 
 json LanguageServer::completion(const json& params) {
+  Position position = positionFromJson(params.at("position"));
   OpenDocument* document = currentDocument(params);
   if (!document) return nullptr;
-  return completionAt(*document, offsetIn(*document, params));
+  return completionAt(*document, document->text.offsetAt(position, encoding_));
 }
 
 json LanguageServer::documentSymbol(const json& params) {

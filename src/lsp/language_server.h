@@ -71,7 +71,6 @@ class LanguageServer {
 
   // The open document a request names, checked if it changed; null when it is not open.
   OpenDocument* currentDocument(const nlohmann::json& params);
-  std::size_t offsetIn(const OpenDocument& document, const nlohmann::json& params) const;
   std::shared_ptr<const CheckEnvironment> environmentFor(const OpenDocument& document);
   void reloadEnvironments();
   void check(OpenDocument& document);
