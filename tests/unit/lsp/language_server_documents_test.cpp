@@ -1,5 +1,7 @@
 // Open documents, their changes and their diagnostics, driven through the whole loop.
 
+#include <cstddef>
+
 #if defined(__SANITIZE_ADDRESS__)
 #define VORNIX_ASAN 1
 #elif defined(__has_feature)
@@ -9,7 +11,8 @@
 #endif
 
 #ifdef VORNIX_ASAN
-#include <sanitizer/allocator_interface.h>
+// Part of the AddressSanitizer runtime of both gcc and clang.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
