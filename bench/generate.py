@@ -160,7 +160,6 @@ class ProgramWriter:
     """Builds micro-operation bodies and conditions from one random stream."""
 
     def __init__(self, rng, declarations):
-        self.rng = rng
         self.rand = rng.random
         self.decl = declarations
         self.pool = declarations.scalars[:3]
