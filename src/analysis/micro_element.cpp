@@ -1,14 +1,16 @@
 #include "analysis/micro_element.h"
 
+#include <atomic>
 #include <iterator>
 
+#include "analysis/race_analysis.h"
 #include "common/text.h"
 
 namespace vornix {
 namespace {
 
 std::uint64_t nextSequence() {
-  static std::uint64_t counter = 0;
+  static std::atomic<std::uint64_t> counter{0};
   return ++counter;
 }
 
@@ -34,16 +36,21 @@ LogicalCondition::LogicalCondition(std::string name, std::unique_ptr<BooleanExpr
 
 void MicroInstruction::link(const MicroOperationMap& microOperations) {
   if (!operationNames) return;
-  for (const std::string& operationName : *operationNames) {
+  listed.reserve(operationNames->size());
+  for (std::size_t i = 0; i < operationNames->size(); ++i) {
+    std::string& operationName = (*operationNames)[i];
     auto found = microOperations.find(operationName);
-    if (found != microOperations.end()) operations.insert(found->second.get());
+    MicroOperation* operation = found == microOperations.end() ? nullptr : found->second.get();
+    if (operation) operations.insert(operation);
+    std::uint32_t offset = i < operationNameOffsets.size() ? operationNameOffsets[i] : 0;
+    listed.push_back({std::move(operationName), operation, offset});
   }
   operationNames.reset();
 }
 
 void MicroInstruction::check(ReportSet& target) {
   for (MicroOperation* operation : operations) operation->check(reports);
-  findRaceConditions();
+  reports.raceConditions = findRaceConditions(reports.accessReports);
   reports.destroyReports(kPortErrors | kNameErrors | kRangeErrors | kAccessReports);
   reports.bindReports(this, kRaceConditions);
   auto& races = reports.raceConditions;

@@ -108,10 +108,10 @@ void describeOperator(HoverText& hover, const CheckEnvironment& environment,
   auto file = environment.operators.files.find(name);
   if (file != environment.operators.files.end()) {
     hover.line("generalized operator " + name + ": " + file->second);
-  } else if (environment.operators.path.empty()) {
+  } else if (environment.operators.library.folder.empty()) {
     hover.line("generalized operator " + name + ": no \"general\" folder was found");
   } else {
-    hover.line("generalized operator " + name + ": not in " + environment.operators.path);
+    hover.line("generalized operator " + name + ": not in " + environment.operators.library.folder);
   }
 }
 

@@ -3,13 +3,15 @@
 #include <map>
 #include <string>
 
+#include "specification/general_library.h"
+
 namespace vornix {
 
 class FileSystem;
 
-// The generalized operators seen from a document's folder.
+// The generalized operators seen from a document's folder, with the file of each.
 struct OperatorFolder {
-  std::string path;                          // ends with "/"; empty when there is none
+  GeneralLibrary library;                    // what the checker compares calls with
   std::map<std::string, std::string> files;  // operator name -> its file (first in listing order)
 };
 

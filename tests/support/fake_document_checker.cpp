@@ -1,4 +1,4 @@
-#include "fake_document_checker.h"
+#include "support/fake_document_checker.h"
 
 #include <cctype>
 #include <optional>
@@ -123,7 +123,7 @@ class LineReader {
     bool assignment = line_.find(":=", from) != std::string_view::npos;
     if (kind == BlockKind::Operations && !assignment && names.size() == 1) {
       std::string name = use(UseKind::GeneralizedCall, names.front());
-      if (!environment_.operators.files.count(name)) {
+      if (!environment_.operators.library.contains(name)) {
         report(Rule::UnknownOperator, element, "unrecognized generalized operator '" + name + "'",
                names.front());
       }

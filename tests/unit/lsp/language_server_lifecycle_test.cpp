@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "protocol_session.h"
+#include "support/fake_file_system.h"
 
 namespace vornix {
 namespace {

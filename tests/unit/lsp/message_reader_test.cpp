@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lsp/message_writer.h"
-#include "scripted_stream.h"
+#include "support/scripted_stream.h"
 
 namespace vornix {
 namespace {

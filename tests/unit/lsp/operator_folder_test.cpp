@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/file_system.h"
+#include "support/fake_file_system.h"
 
 namespace vornix {
 namespace {
@@ -18,7 +19,7 @@ TEST(OperatorFolder, FindsTheGeneralFolderFromTheDocumentAndTiesNamesToFiles) {
   fs.addFile("/w/proj/prog/general/inner.txt");  // inside the folder: found later than a sibling
 
   OperatorFolder folder = findOperatorFolder(fs, "/w/proj/prog");
-  EXPECT_EQ(folder.path, "/w/proj/General/");
+  EXPECT_EQ(folder.library.folder, "/w/proj/General/");
   const std::map<std::string, std::string> files = {{"add", "/w/proj/General/Add.txt"},
                                                     {"halt", "/w/proj/General/halt.TXT"}};
   EXPECT_EQ(folder.files, files);
@@ -28,7 +29,7 @@ TEST(OperatorFolder, IsEmptyWithoutAGeneralFolder) {
   FakeFileSystem fs;
   fs.addDirectory("/w/proj/prog");
   OperatorFolder folder = findOperatorFolder(fs, "/w/proj/prog");
-  EXPECT_TRUE(folder.path.empty());
+  EXPECT_TRUE(folder.library.folder.empty());
   EXPECT_TRUE(folder.files.empty());
 }
 

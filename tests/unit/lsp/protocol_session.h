@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "common/file_system.h"
-#include "fake_document_checker.h"
 #include "lsp/message_reader.h"
 #include "lsp/server_loop.h"
 #include "lsp/uri.h"
-#include "scripted_stream.h"
+#include "support/fake_document_checker.h"
+#include "support/scripted_stream.h"
 
 namespace vornix {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/file_system.h"
+#include "support/fake_file_system.h"
 
 namespace vornix {
 namespace {
