@@ -1,9 +1,12 @@
 #include "lsp/server_loop.h"
 
+#include "common/file_system.h"
 #include "lsp/byte_stream.h"
+#include "lsp/fd_stream.h"
 #include "lsp/language_server.h"
 #include "lsp/message_reader.h"
 #include "lsp/message_writer.h"
+#include "lsp/program_checker.h"
 
 namespace vornix {
 
@@ -31,6 +34,14 @@ int serveLanguageProtocol(ByteSource& input, ByteSink& output, DocumentChecker& 
     }
   }
   return server.exitStatus();
+}
+
+int runLanguageServer(int inputFd, int outputFd, std::ostream& log) {
+  FdSource input(inputFd);
+  FdSink output(outputFd);
+  ProgramChecker checker;
+  RealFileSystem fs;
+  return serveLanguageProtocol(input, output, checker, fs, log);
 }
 
 }  // namespace vornix

@@ -15,4 +15,9 @@ class FileSystem;
 int serveLanguageProtocol(ByteSource& input, ByteSink& output, DocumentChecker& checker,
                           FileSystem& fs, std::ostream& log);
 
+// The language server over two open file descriptors (standard input and output for an
+// editor) with the checker and the real file system. Writing to a closed output must not
+// raise SIGPIPE: the caller ignores it.
+int runLanguageServer(int inputFd, int outputFd, std::ostream& log);
+
 }  // namespace vornix

@@ -1,0 +1,83 @@
+#include "lsp/program_checker.h"
+
+#include <ostream>
+
+#include "frontend/check_program.h"
+#include "frontend/program_source.h"
+#include "lsp/check_environment.h"
+#include "lsp/source_lines.h"
+#include "report/finding_collector.h"
+#include "report/program_index.h"
+
+namespace vornix {
+namespace {
+
+TextSpan spanOf(const SourceLines& lines, const SourceRange& range) {
+  std::size_t begin = lines.offsetOf(range.line, range.column);
+  return {begin, std::max(begin, lines.offsetOf(range.endLine, range.endColumn))};
+}
+
+BlockKind blockOf(SymbolKind kind) {
+  switch (kind) {
+    case SymbolKind::Instruction:
+      return BlockKind::Instructions;
+    case SymbolKind::Operation:
+      return BlockKind::Operations;
+    case SymbolKind::Condition:
+      return BlockKind::Conditions;
+  }
+  return BlockKind::Instructions;
+}
+
+// The blocks whose header was read, in text order, each with its elements.
+std::vector<IndexedBlock> blocksOf(const ProgramIndex& program, const SourceLines& lines) {
+  const std::pair<const std::optional<SourceRange>&, BlockKind> headers[] = {
+      {program.instructionsHeader, BlockKind::Instructions},
+      {program.operationsHeader, BlockKind::Operations},
+      {program.conditionsHeader, BlockKind::Conditions}};
+  std::vector<IndexedBlock> blocks;
+  for (const auto& [header, kind] : headers) {
+    if (!header) continue;
+    TextSpan headerSpan = spanOf(lines, *header);
+    IndexedBlock block{kind, headerSpan, headerSpan, {}};
+    for (const ProgramIndex::Symbol& symbol : program.symbols) {
+      if (blockOf(symbol.kind) != kind) continue;
+      IndexedElement element{symbol.name, spanOf(lines, symbol.lineRange),
+                             spanOf(lines, symbol.nameRange)};
+      block.span.end = std::max(block.span.end, element.span.end);
+      block.elements.push_back(std::move(element));
+    }
+    blocks.push_back(std::move(block));
+  }
+  return blocks;
+}
+
+std::vector<SymbolUse> usesOf(const ProgramIndex& program, const SourceLines& lines) {
+  std::vector<SymbolUse> uses;
+  for (const ProgramIndex::Reference& reference : program.references) {
+    if (reference.constant) continue;
+    UseKind kind = reference.kind == ReferenceKind::Operation         ? UseKind::MicroOperation
+                   : reference.kind == ReferenceKind::GeneralizedCall ? UseKind::GeneralizedCall
+                                                                      : UseKind::Operand;
+    uses.push_back({kind, reference.name, spanOf(lines, reference.range)});
+  }
+  return uses;
+}
+
+}  // namespace
+
+DocumentAnalysis ProgramChecker::analyze(const std::string& path, std::string_view text,
+                                         const CheckEnvironment& environment) {
+  std::ostream discarded(nullptr);  // a stream without a buffer drops everything at once
+  CheckResult result = checkProgram(ProgramSource::fromText(text), environment.declarations,
+                                    environment.operators.library, discarded);
+  DocumentAnalysis analysis;
+  analysis.findings = collectFindings(*result.store, path);
+  ProgramIndex program = buildProgramIndex(*result.store);
+  SourceLines lines(text);
+  analysis.index.blocks = blocksOf(program, lines);
+  analysis.index.uses = usesOf(program, lines);
+  return analysis;
+}
+
+}  // namespace vornix

@@ -1,0 +1,123 @@
+#include "lsp/program_checker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+
+#include "common/file_system.h"
+#include "lsp/check_environment.h"
+#include "lsp/source_lines.h"
+#include "lsp/text_document.h"
+#include "protocol_session.h"
+
+namespace vornix {
+namespace {
+
+constexpr char kSpecification[] = R"(<external_specifications><functional_spesifications>
+<declarations>
+  <variable name="acc" width="16"/>
+  <signal name="zf" width="1"/>
+  <port name="data_in" width="16" direction="in"/>
+</declarations>
+</functional_spesifications></external_specifications>
+)";
+
+// A race (y1 writes acc, y2 reads it), a width error, a width warning against a constant, a known
+// and an unknown generalized operator, a syntax error in a body and an undeclared name.
+constexpr char kProgram[] =
+    "Micro Instructions:\n"
+    "Y1 = y1 y2\n"
+    "\n"
+    "Micro Operations:\n"
+    "y1: acc := data_in + 1\n"
+    "y2: zf := acc\n"
+    "y3: halt\n"
+    "y4: reset\n"
+    "y5: acc := := 1\n"
+    "\n"
+    "Logical Conditions: File Draw\n"
+    "x1: carry\n";
+
+class ProgramCheckerTest : public ::testing::Test {
+ protected:
+  ProgramCheckerTest() {
+    tree_.write("proj/prog/cpu.spec", kSpecification);
+    tree_.write("proj/general/halt.txt", "");
+    environment_ = loadCheckEnvironment(fs_, tree_.path("proj/prog"), "");
+  }
+
+  DocumentAnalysis analyze(const std::string& text) {
+    return ProgramChecker().analyze("/p/prog.txt", text, *environment_);
+  }
+
+  TemporaryTree tree_;
+  RealFileSystem fs_;
+  std::unique_ptr<CheckEnvironment> environment_;
+};
+
+// "line:column-line:column" of a span, as the editor would see it.
+std::string where(const TextDocument& document, TextSpan span) {
+  Position begin = document.positionAt(span.begin, PositionEncoding::Utf16);
+  Position end = document.positionAt(span.end, PositionEncoding::Utf16);
+  return std::to_string(begin.line) + ":" + std::to_string(begin.character) + "-" +
+         std::to_string(end.line) + ":" + std::to_string(end.character);
+}
+
+TEST_F(ProgramCheckerTest, ReportsTheCheckersFindingsForTheTextInMemory) {
+  ASSERT_TRUE(environment_->usable()) << environment_->specificationProblem;
+  DocumentAnalysis analysis = analyze(kProgram);
+  std::vector<std::string> codes;
+  for (const Finding& finding : analysis.findings) codes.emplace_back(ruleId(finding.rule));
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(codes, (std::vector<std::string>{"race", "syntax", "unknown-operator",
+                                             "unrecognized-name", "width", "width-constant"}));
+  for (const Finding& finding : analysis.findings) EXPECT_EQ(finding.file, "/p/prog.txt");
+}
+
+TEST_F(ProgramCheckerTest, IndexesBlocksElementsAndUsesWithoutConstants) {
+  TextDocument document(kProgram);
+  DocumentIndex index = analyze(kProgram).index;
+  ASSERT_EQ(index.blocks.size(), 3u);
+  EXPECT_EQ(where(document, index.blocks[0].headerSpan), "0:0-0:19");
+  EXPECT_EQ(where(document, index.blocks[0].span), "0:0-1:10");
+  std::vector<std::string> operations;
+  for (const IndexedElement& element : index.blocks[1].elements) operations.push_back(element.name);
+  EXPECT_EQ(operations, (std::vector<std::string>{"y1", "y2", "y3", "y4"}));  // y5 failed
+  EXPECT_EQ(where(document, index.blocks[1].elements[0].span), "4:0-4:22");
+  EXPECT_EQ(where(document, index.blocks[1].elements[0].nameSpan), "4:0-4:2");
+  EXPECT_EQ(index.blocks[2].elements.at(0).name, "x1");
+
+  std::vector<std::string> uses;
+  for (const SymbolUse& use : index.uses) {
+    const char* kind = use.kind == UseKind::MicroOperation ? "op"
+                       : use.kind == UseKind::Operand      ? "operand"
+                                                           : "call";
+    uses.push_back(std::string(kind) + " " + use.name + " " + where(document, use.span));
+  }
+  EXPECT_EQ(uses, (std::vector<std::string>{
+                      "op y1 1:5-1:7", "op y2 1:8-1:10", "operand acc 4:4-4:7",
+                      "operand data_in 4:11-4:18", "operand zf 5:4-5:6", "operand acc 5:10-5:13",
+                      "call halt 6:4-6:8", "call reset 7:4-7:9", "operand carry 11:4-11:9"}));
+}
+
+TEST_F(ProgramCheckerTest, PlacesFindingsAndUsesAlikeWithCrLfLineEnds) {
+  const std::string crlf = std::regex_replace(std::string(kProgram), std::regex("\n"), "\r\n");
+  auto places = [](const std::string& text, const DocumentAnalysis& analysis) {
+    TextDocument document(text);
+    SourceLines lines(text);
+    std::vector<std::string> found;
+    for (const Finding& finding : analysis.findings) {
+      TextSpan span{lines.offsetOf(finding.range.line, finding.range.column),
+                    lines.offsetOf(finding.range.endLine, finding.range.endColumn)};
+      found.push_back(std::string(ruleId(finding.rule)) + " " + where(document, span));
+    }
+    for (const SymbolUse& use : analysis.index.uses)
+      found.push_back(use.name + " " + where(document, use.span));
+    return found;
+  };
+  EXPECT_EQ(places(crlf, analyze(crlf)), places(kProgram, analyze(kProgram)));
+}
+
+}  // namespace
+}  // namespace vornix
