@@ -2,7 +2,8 @@
 # Makes sure the Debian packages the build needs are installed. As root it installs what is
 # missing with apt-get; otherwise it prints the install line and stops.
 set -euo pipefail
-packages=(g++ cmake ninja-build flex bison libtinyxml-dev libgtest-dev pkg-config python3)
+packages=(g++ cmake ninja-build flex bison libtinyxml-dev libgtest-dev pkg-config python3
+          nlohmann-json3-dev neovim)
 missing=()
 for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)

@@ -1,0 +1,88 @@
+-- Drives the language server from Neovim's own client (0.7: start_client and
+-- buf_attach_client): diagnostics with their places and codes, an edit that fixes one finding,
+-- hover and definition. VORNIX_LS is the server's command line (words separated by blanks),
+-- VORNIX_PROGRAM the program to open.
+local command = vim.split(os.getenv('VORNIX_LS'), ' ', { trimempty = true })
+local program = os.getenv('VORNIX_PROGRAM')
+local failures = 0
+
+local function check(condition, what)
+  if not condition then
+    failures = failures + 1
+    io.stdout:write('FAIL: ' .. what .. '\n')
+  end
+end
+
+local function summary(diagnostics)
+  local lines = {}
+  for _, d in ipairs(diagnostics) do
+    table.insert(lines, string.format('%s %d:%d-%d:%d', d.code, d.lnum, d.col, d.end_lnum, d.end_col))
+  end
+  table.sort(lines)
+  return table.concat(lines, ', ')
+end
+
+local function run()
+  vim.cmd('edit ' .. vim.fn.fnameescape(program))
+  local buffer = vim.api.nvim_get_current_buf()
+  local exit_code = nil
+  local client = vim.lsp.start_client({
+    name = 'vornix',
+    cmd = command,
+    root_dir = vim.fn.fnamemodify(program, ':h'),
+    flags = { debounce_text_changes = 20 },
+    on_exit = function(code) exit_code = code end,
+  })
+  check(client ~= nil, 'the client starts')
+  vim.lsp.buf_attach_client(buffer, client)
+
+  -- Columns are bytes here: Neovim converts the server's UTF-16 positions, so the bad
+  -- character é on the last line spans two bytes.
+  local expected = table.concat({
+    'race 1:8-1:10', 'syntax 12:7-12:9', 'unrecognized-name 7:4-7:9', 'width 6:4-6:6',
+  }, ', ')
+  local arrived = vim.wait(10000, function() return #vim.diagnostic.get(buffer) > 0 end, 20)
+  check(arrived, 'diagnostics arrive')
+  check(summary(vim.diagnostic.get(buffer)) == expected,
+        'diagnostics: ' .. summary(vim.diagnostic.get(buffer)))
+
+  -- carry is undeclared; zf is declared and as wide as the constant.
+  vim.api.nvim_buf_set_text(buffer, 7, 4, 7, 9, { 'zf' })
+  local fixed = vim.wait(10000, function()
+    return not summary(vim.diagnostic.get(buffer)):find('unrecognized%-name')
+  end, 20)
+  check(fixed, 'the fixed finding goes: ' .. summary(vim.diagnostic.get(buffer)))
+  check(#vim.diagnostic.get(buffer) == 3, 'the other findings stay')
+
+  local uri = vim.uri_from_bufnr(buffer)
+  local function ask(method, line, character)
+    local params = { textDocument = { uri = uri }, position = { line = line, character = character } }
+    local answers = vim.lsp.buf_request_sync(buffer, method, params, 5000) or {}
+    local answer = answers[client]
+    return answer and answer.result
+  end
+
+  local hover = ask('textDocument/hover', 5, 5)
+  local text = hover and hover.contents and hover.contents.value or ''
+  check(text:find('variable acc: width 16, size 1', 1, true) ~= nil, 'hover on acc: ' .. text)
+
+  local definition = ask('textDocument/definition', 2, 5)
+  check(definition and definition.uri == uri and definition.range.start.line == 7,
+        'definition of y3 goes to its line: ' .. vim.inspect(definition))
+  local declaration = ask('textDocument/definition', 5, 5)
+  check(declaration and declaration.uri:sub(-8) == 'cpu.spec' and declaration.range.start.line == 4,
+        'definition of acc goes to cpu.spec: ' .. vim.inspect(declaration))
+
+  vim.lsp.stop_client(client)
+  check(vim.wait(5000, function() return exit_code ~= nil end, 20), 'the server exits')
+  check(exit_code == 0, 'the server exits with status 0 after shutdown: ' .. tostring(exit_code))
+end
+
+local ok, problem = pcall(run)
+check(ok, 'the script runs: ' .. tostring(problem))
+if failures > 0 then
+  vim.cmd('cquit 1')
+else
+  io.stdout:write('neovim client test passed\n')
+  vim.cmd('qall!')
+end
