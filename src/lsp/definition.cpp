@@ -29,10 +29,10 @@ nlohmann::json operatorLocation(const CheckEnvironment& environment, const std::
 
 nlohmann::json definitionAt(const OpenDocument& document, std::size_t offset,
                             PositionEncoding encoding) {
-  SymbolAt symbol = symbolAt(document.analysis.index, offset);
+  SymbolAt symbol = symbolAt(document.index, offset);
   switch (symbol.kind) {
     case SymbolAt::Kind::MicroOperation: {
-      auto definitions = operationDefinitions(document.analysis.index, symbol.name);
+      auto definitions = operationDefinitions(document.index, symbol.name);
       if (definitions.empty()) return nullptr;
       return locationToJson(document.uri, document.text, definitions.back()->nameSpan, encoding);
     }

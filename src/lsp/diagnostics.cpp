@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lsp/json_text.h"
 #include "lsp/protocol_types.h"
 #include "lsp/source_lines.h"
 
@@ -12,73 +13,135 @@ constexpr int kErrorSeverity = 1;
 constexpr int kWarningSeverity = 2;
 constexpr char kSource[] = "vornix";
 constexpr char kSpecificationCode[] = "specification";
+constexpr std::size_t kBytesPerDiagnostic = 256;  // a guess that spares most regrowth
 
-TextSpan spanOf(const SourceLines& lines, const SourceRange& range) {
-  std::size_t begin = lines.offsetOf(range.line, range.column);
-  std::size_t end = lines.offsetOf(range.endLine, range.endColumn);
-  return {begin, std::max(begin, end)};
-}
+// Writes the diagnostics of one document into one message text.
+class DiagnosticsText {
+ public:
+  DiagnosticsText(const OpenDocument& document, PositionEncoding encoding,
+                  const ForeignLocation& elsewhere)
+      : document_(document),
+        encoding_(encoding),
+        elsewhere_(elsewhere),
+        lines_(document.text.text()) {}
 
-// The first line of the document, where problems of the whole document are shown.
-nlohmann::json firstLine(const OpenDocument& document, PositionEncoding encoding) {
-  std::size_t end = document.text.text().find_first_of("\r\n");
-  if (end == std::string::npos) end = document.text.text().size();
-  return rangeToJson(document.text, {0, end}, encoding);
-}
-
-nlohmann::json documentDiagnostic(const OpenDocument& document, PositionEncoding encoding,
-                                  int severity, const std::string& message) {
-  return {{"range", firstLine(document, encoding)},
-          {"severity", severity},
-          {"code", kSpecificationCode},
-          {"source", kSource},
-          {"message", message}};
-}
-
-nlohmann::json findingDiagnostic(const OpenDocument& document, const SourceLines& lines,
-                                 const Finding& finding, PositionEncoding encoding,
-                                 const ForeignLocation& elsewhere) {
-  nlohmann::json diagnostic = {
-      {"range", rangeToJson(document.text, spanOf(lines, finding.range), encoding)},
-      {"severity", finding.severity == Severity::Warning ? kWarningSeverity : kErrorSeverity},
-      {"code", ruleId(finding.rule)},
-      {"source", kSource},
-      {"message", finding.message.empty() ? std::string(ruleId(finding.rule)) : finding.message}};
-  if (!finding.element.empty()) diagnostic["data"] = {{"element", finding.element}};
-  if (finding.related.empty()) return diagnostic;
-  nlohmann::json related = nlohmann::json::array();
-  for (const RelatedLocation& place : finding.related) {
-    nlohmann::json location =
-        place.file.empty() || place.file == document.path || place.file == document.uri
-            ? locationToJson(document.uri, document.text, spanOf(lines, place.range), encoding)
-            : elsewhere(place.file, place.range);
-    if (location.is_null()) continue;
-    related.push_back({{"location", location}, {"message", place.message}});
+  std::string write() {
+    text_.reserve(kBytesPerDiagnostic * (document_.analysis.findings.size() + 1));
+    text_ = R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";
+    appendJsonString(text_, document_.uri);
+    text_ += ",\"version\":" + std::to_string(document_.version) + ",\"diagnostics\":[";
+    const CheckEnvironment& environment = *document_.environment;
+    if (!environment.usable()) {
+      documentDiagnostic(kErrorSeverity, environment.specificationProblem);
+    } else if (!environment.loaderReport.empty()) {
+      documentDiagnostic(kWarningSeverity, "The specification " + environment.specificationPath +
+                                               " has declarations that were passed over:\n" +
+                                               environment.loaderReport);
+    }
+    for (const Finding& finding : document_.analysis.findings) findingDiagnostic(finding);
+    text_ += "]}}";
+    return std::move(text_);
   }
-  diagnostic["relatedInformation"] = related;
-  return diagnostic;
-}
+
+ private:
+  void separate() {
+    if (!first_) text_.push_back(',');
+    first_ = false;
+  }
+
+  void position(std::size_t offset) {
+    Position at = document_.text.positionAt(offset, encoding_);
+    text_ += "{\"line\":" + std::to_string(at.line) +
+             ",\"character\":" + std::to_string(at.character) + "}";
+  }
+
+  void range(TextSpan span) {
+    text_ += "{\"start\":";
+    position(span.begin);
+    text_ += ",\"end\":";
+    position(span.end);
+    text_ += "}";
+  }
+
+  TextSpan spanOf(const SourceRange& range) const {
+    std::size_t begin = lines_.offsetOf(range.line, range.column);
+    return {begin, std::max(begin, lines_.offsetOf(range.endLine, range.endColumn))};
+  }
+
+  void head(TextSpan span, int severity, std::string_view code, std::string_view message) {
+    separate();
+    text_ += "{\"range\":";
+    range(span);
+    text_ += ",\"severity\":" + std::to_string(severity) + ",\"code\":";
+    appendJsonString(text_, code);
+    text_ += ",\"source\":";
+    appendJsonString(text_, kSource);
+    text_ += ",\"message\":";
+    appendJsonString(text_, message);
+  }
+
+  // A problem of the whole document, shown on its first line.
+  void documentDiagnostic(int severity, const std::string& message) {
+    std::size_t end = document_.text.text().find_first_of("\r\n");
+    if (end == std::string::npos) end = document_.text.text().size();
+    head({0, end}, severity, kSpecificationCode, message);
+    text_ += "}";
+  }
+
+  void findingDiagnostic(const Finding& finding) {
+    head(spanOf(finding.range),
+         finding.severity == Severity::Warning ? kWarningSeverity : kErrorSeverity,
+         ruleId(finding.rule),
+         finding.message.empty() ? ruleId(finding.rule) : std::string_view(finding.message));
+    if (!finding.element.empty()) {
+      text_ += ",\"data\":{\"element\":";
+      appendJsonString(text_, finding.element);
+      text_ += "}";
+    }
+    if (!finding.related.empty()) related(finding.related);
+    text_ += "}";
+  }
+
+  void related(const std::vector<RelatedLocation>& places) {
+    text_ += ",\"relatedInformation\":[";
+    bool firstPlace = true;
+    for (const RelatedLocation& place : places) {
+      std::string location;
+      if (place.file.empty() || place.file == document_.path || place.file == document_.uri) {
+        std::swap(location, text_);
+        text_ = "{\"uri\":";
+        appendJsonString(text_, document_.uri);
+        text_ += ",\"range\":";
+        range(spanOf(place.range));
+        text_ += "}";
+        std::swap(location, text_);
+      } else {
+        nlohmann::json foreign = elsewhere_(place.file, place.range);
+        if (foreign.is_null()) continue;
+        location = serialize(foreign);
+      }
+      if (!firstPlace) text_.push_back(',');
+      firstPlace = false;
+      text_ += "{\"location\":" + location + ",\"message\":";
+      appendJsonString(text_, place.message);
+      text_ += "}";
+    }
+    text_ += "]";
+  }
+
+  const OpenDocument& document_;
+  PositionEncoding encoding_;
+  const ForeignLocation& elsewhere_;
+  SourceLines lines_;
+  std::string text_;
+  bool first_ = true;
+};
 
 }  // namespace
 
-nlohmann::json diagnosticsOf(const OpenDocument& document, PositionEncoding encoding,
-                             const ForeignLocation& elsewhere) {
-  nlohmann::json diagnostics = nlohmann::json::array();
-  const CheckEnvironment& environment = *document.environment;
-  if (!environment.usable()) {
-    diagnostics.push_back(
-        documentDiagnostic(document, encoding, kErrorSeverity, environment.specificationProblem));
-  } else if (!environment.loaderReport.empty()) {
-    diagnostics.push_back(documentDiagnostic(document, encoding, kWarningSeverity,
-                                             "The specification " + environment.specificationPath +
-                                                 " has declarations that were passed over:\n" +
-                                                 environment.loaderReport));
-  }
-  SourceLines lines(document.text.text());
-  for (const Finding& finding : document.analysis.findings) {
-    diagnostics.push_back(findingDiagnostic(document, lines, finding, encoding, elsewhere));
-  }
-  return diagnostics;
+std::string diagnosticsNotification(const OpenDocument& document, PositionEncoding encoding,
+                                    const ForeignLocation& elsewhere) {
+  return DiagnosticsText(document, encoding, elsewhere).write();
 }
 
 }  // namespace vornix

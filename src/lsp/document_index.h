@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report/finding.h"
@@ -49,10 +51,11 @@ struct DocumentIndex {
   std::vector<SymbolUse> uses;
 };
 
-// The result of checking one document from memory.
+// The result of checking one document from memory. Diagnostics need only the findings, so the
+// index is built when a feature first asks for it, from the text that was checked.
 struct DocumentAnalysis {
   std::vector<Finding> findings;
-  DocumentIndex index;
+  std::function<DocumentIndex(std::string_view checkedText)> buildIndex;
 };
 
 }  // namespace vornix

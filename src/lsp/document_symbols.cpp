@@ -55,7 +55,7 @@ std::string detailOf(const OpenDocument& document, const IndexedElement& element
 
 nlohmann::json symbolTree(const OpenDocument& document, PositionEncoding encoding) {
   nlohmann::json blocks = nlohmann::json::array();
-  for (const IndexedBlock& block : document.analysis.index.blocks) {
+  for (const IndexedBlock& block : document.index.blocks) {
     nlohmann::json children = nlohmann::json::array();
     for (const IndexedElement& element : block.elements) {
       children.push_back(
@@ -76,7 +76,7 @@ nlohmann::json symbolTree(const OpenDocument& document, PositionEncoding encodin
 
 nlohmann::json symbolList(const OpenDocument& document, PositionEncoding encoding) {
   nlohmann::json symbols = nlohmann::json::array();
-  for (const IndexedBlock& block : document.analysis.index.blocks) {
+  for (const IndexedBlock& block : document.index.blocks) {
     symbols.push_back(
         {{"name", blockName(block.kind)},
          {"kind", kNamespaceSymbol},

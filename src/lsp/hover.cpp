@@ -95,7 +95,7 @@ std::string_view elementText(const OpenDocument& document, const IndexedElement&
 }
 
 void describeOperation(HoverText& hover, const OpenDocument& document, const std::string& name) {
-  auto definitions = operationDefinitions(document.analysis.index, name);
+  auto definitions = operationDefinitions(document.index, name);
   if (definitions.empty()) {
     hover.line("micro-operation " + name + " is not defined in this program");
     return;
@@ -117,7 +117,7 @@ void describeOperator(HoverText& hover, const CheckEnvironment& environment,
 
 void describeElement(HoverText& hover, const OpenDocument& document, BlockKind kind,
                      const std::string& name) {
-  for (const IndexedBlock& block : document.analysis.index.blocks) {
+  for (const IndexedBlock& block : document.index.blocks) {
     if (block.kind != kind) continue;
     for (const IndexedElement& element : block.elements) {
       if (lowerCopy(element.name) == name) hover.code("", elementText(document, element));
@@ -129,7 +129,7 @@ void describeElement(HoverText& hover, const OpenDocument& document, BlockKind k
 
 nlohmann::json hoverAt(const OpenDocument& document, std::size_t offset, PositionEncoding encoding,
                        bool markdown) {
-  SymbolAt symbol = symbolAt(document.analysis.index, offset);
+  SymbolAt symbol = symbolAt(document.index, offset);
   HoverText hover(markdown);
   switch (symbol.kind) {
     case SymbolAt::Kind::Nothing:

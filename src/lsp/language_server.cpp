@@ -63,14 +63,18 @@ std::string readFile(const std::string& path) {
 
 LanguageServer::LanguageServer(DocumentChecker& checker, FileSystem& fs, MessageWriter& writer,
                                std::ostream& log)
-    : checker_(checker), fs_(fs), writer_(writer), log_(log), environments_(fs) {
+    : checker_(checker), writer_(writer), log_(log), environments_(fs) {
   auto noFile = std::make_shared<CheckEnvironment>();
   noFile->specificationProblem = kNoFileProblem;
   noFileEnvironment_ = std::move(noFile);
 }
 
 void LanguageServer::send(const json& message) {
-  if (!writer_.write(serialize(message))) {
+  sendText(serialize(message));
+}
+
+void LanguageServer::sendText(const std::string& message) {
+  if (!writer_.write(message)) {
     log_ << kServerName << ": the output is closed; stopping\n";
     finish(1);
   }
@@ -329,6 +333,13 @@ void LanguageServer::checkChangedDocuments() {
 
 void LanguageServer::check(OpenDocument& document) {
   const std::string& name = document.path.empty() ? document.uri : document.path;
+  // The old results are released once the new diagnostics are out, before their environment.
+  std::shared_ptr<const CheckEnvironment> oldEnvironment = std::move(document.checkedEnvironment);
+  DocumentAnalysis oldAnalysis = std::move(document.analysis);
+  document.analysis = DocumentAnalysis();
+  document.index = DocumentIndex();
+  document.indexed = false;
+  document.checkedEnvironment = document.environment;
   try {
     document.analysis = checker_.analyze(name, document.text.text(), *document.environment);
   } catch (const std::exception& error) {
@@ -348,10 +359,7 @@ void LanguageServer::publish(const OpenDocument& document) {
   auto elsewhere = [this](const std::string& file, SourceRange range) {
     return foreignLocation(file, range);
   };
-  send(notificationMessage("textDocument/publishDiagnostics",
-                           {{"uri", document.uri},
-                            {"version", document.version},
-                            {"diagnostics", diagnosticsOf(document, encoding_, elsewhere)}}));
+  sendText(diagnosticsNotification(document, encoding_, elsewhere));
 }
 
 json LanguageServer::foreignLocation(const std::string& file, SourceRange range) const {
@@ -368,8 +376,14 @@ json LanguageServer::foreignLocation(const std::string& file, SourceRange range)
 OpenDocument* LanguageServer::currentDocument(const json& params) {
   auto found = documents_.find(params.at("textDocument").at("uri").get<std::string>());
   if (found == documents_.end()) return nullptr;
-  if (found->second.changed) check(found->second);
-  return &found->second;
+  OpenDocument& document = found->second;
+  if (document.changed) check(document);
+  if (!document.indexed) {
+    if (document.analysis.buildIndex)
+      document.index = document.analysis.buildIndex(document.text.text());
+    document.indexed = true;
+  }
+  return &document;
 }
 
 json LanguageServer::hover(const json& params) {

@@ -50,6 +50,7 @@ class LanguageServer {
                      const nlohmann::json& params);
   void handleNotification(const std::string& method, const nlohmann::json& params);
   void send(const nlohmann::json& message);
+  void sendText(const std::string& message);
   void finish(int status);
 
   nlohmann::json initialize(const nlohmann::json& params);
@@ -78,7 +79,6 @@ class LanguageServer {
   nlohmann::json foreignLocation(const std::string& file, SourceRange range) const;
 
   DocumentChecker& checker_;
-  FileSystem& fs_;
   MessageWriter& writer_;
   std::ostream& log_;
   State state_ = State::Uninitialized;

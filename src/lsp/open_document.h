@@ -18,8 +18,12 @@ struct OpenDocument {
   std::int64_t version = 0;
   TextDocument text;
   std::shared_ptr<const CheckEnvironment> environment;
+  // The environment of the last check: what its results point into, so it lives as long.
+  std::shared_ptr<const CheckEnvironment> checkedEnvironment;
   DocumentAnalysis analysis;  // of the text as it was at the last check
-  bool changed = true;        // the text or the environment changed since that check
+  DocumentIndex index;        // of the same text, once a feature has asked for it
+  bool indexed = false;
+  bool changed = true;  // the text or the environment changed since that check
 };
 
 }  // namespace vornix

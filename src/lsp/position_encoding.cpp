@@ -38,16 +38,17 @@ std::string_view encodingName(PositionEncoding encoding) {
 CharacterSpan firstCharacter(std::string_view text) {
   const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   LeadByte lead = classify(byteAt(0));
-  if (lead.length <= 1) return {1, 1};
-  if (text.size() < 2 || byteAt(1) < lead.secondLow || byteAt(1) > lead.secondHigh) {
-    return {1, 1};
+  if (lead.length == 1) return {1, 1, true};
+  if (lead.length == 0 || text.size() < 2 || byteAt(1) < lead.secondLow ||
+      byteAt(1) > lead.secondHigh) {
+    return {1, 1, false};
   }
   std::size_t length = 2;
   while (length < lead.length && length < text.size() && isContinuation(byteAt(length))) {
     ++length;
   }
-  if (length < lead.length) return {length, 1};  // cut short: one replacement character
-  return {length, lead.length == 4 ? std::size_t{2} : std::size_t{1}};
+  if (length < lead.length) return {length, 1, false};  // cut short: one replacement character
+  return {length, lead.length == 4 ? std::size_t{2} : std::size_t{1}, true};
 }
 
 std::size_t unitCount(std::string_view text, PositionEncoding encoding) {

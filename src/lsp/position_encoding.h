@@ -17,6 +17,7 @@ std::string_view encodingName(PositionEncoding encoding);  // "utf-8", "utf-16"
 struct CharacterSpan {
   std::size_t bytes = 1;
   std::size_t utf16Units = 1;
+  bool valid = true;  // false for a replaced stretch
 };
 CharacterSpan firstCharacter(std::string_view text);
 

@@ -73,10 +73,12 @@ DocumentAnalysis ProgramChecker::analyze(const std::string& path, std::string_vi
                                     environment.operators.library, discarded);
   DocumentAnalysis analysis;
   analysis.findings = collectFindings(*result.store, path);
-  ProgramIndex program = buildProgramIndex(*result.store);
-  SourceLines lines(text);
-  analysis.index.blocks = blocksOf(program, lines);
-  analysis.index.uses = usesOf(program, lines);
+  std::shared_ptr<const ReportBuilder> store = std::move(result.store);
+  analysis.buildIndex = [store](std::string_view checkedText) {
+    ProgramIndex program = buildProgramIndex(*store);
+    SourceLines lines(checkedText);
+    return DocumentIndex{blocksOf(program, lines), usesOf(program, lines)};
+  };
   return analysis;
 }
 

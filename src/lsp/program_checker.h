@@ -5,7 +5,9 @@
 namespace vornix {
 
 // The checker itself: checkProgram on the text in memory, its located findings and the index
-// of its store. The console output of the check (token trace, listings) is discarded.
+// of its store (which it keeps for that). The console output of the check (token trace,
+// listings) is discarded. The store points into the environment's declarations: the
+// environment must outlive the analysis.
 class ProgramChecker : public DocumentChecker {
  public:
   DocumentAnalysis analyze(const std::string& path, std::string_view text,

@@ -45,9 +45,9 @@ std::vector<TextSpan> spansOf(const DocumentIndex& index, const SymbolAt& symbol
 
 nlohmann::json referencesAt(const OpenDocument& document, std::size_t offset,
                             PositionEncoding encoding, bool includeDeclaration) {
-  SymbolAt symbol = symbolAt(document.analysis.index, offset);
+  SymbolAt symbol = symbolAt(document.index, offset);
   if (symbol.kind == SymbolAt::Kind::Nothing) return nullptr;
-  std::vector<TextSpan> spans = spansOf(document.analysis.index, symbol, includeDeclaration);
+  std::vector<TextSpan> spans = spansOf(document.index, symbol, includeDeclaration);
   std::sort(spans.begin(), spans.end(),
             [](const TextSpan& a, const TextSpan& b) { return a.begin < b.begin; });
   nlohmann::json locations = nlohmann::json::array();

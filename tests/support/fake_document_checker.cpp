@@ -29,6 +29,13 @@ class LineReader {
       : path_(path), text_(text), environment_(environment) {}
 
   DocumentAnalysis read() {
+    DocumentIndex index = readIndex();
+    analysis_.buildIndex = [index](std::string_view) { return index; };
+    return std::move(analysis_);
+  }
+
+ private:
+  DocumentIndex readIndex() {
     std::size_t lineStart = 0;
     for (lineNumber_ = 1; lineStart <= text_.size(); ++lineNumber_) {
       std::size_t newline = text_.find('\n', lineStart);
@@ -40,16 +47,15 @@ class LineReader {
       if (newline == std::string_view::npos) break;
       lineStart = newline + 1;
     }
-    return std::move(analysis_);
+    return std::move(index_);
   }
 
- private:
   void readLine() {
     std::size_t first = line_.find_first_not_of(" \t");
     if (first == std::string_view::npos) return;
     if (startHeader(first)) return;
-    if (analysis_.index.blocks.empty()) return syntaxError(first);
-    IndexedBlock& block = analysis_.index.blocks.back();
+    if (index_.blocks.empty()) return syntaxError(first);
+    IndexedBlock& block = index_.blocks.back();
     const char lead = block.kind == BlockKind::Instructions ? 'Y'
                       : block.kind == BlockKind::Operations ? 'y'
                                                             : 'x';
@@ -74,7 +80,7 @@ class LineReader {
     for (const auto& [header, kind] : kHeaders) {
       if (line_.compare(first, header.size(), header) != 0) continue;
       TextSpan headerSpan = span({first, line_.find_last_not_of(" \t") + 1});
-      analysis_.index.blocks.push_back({kind, headerSpan, headerSpan, {}});
+      index_.blocks.push_back({kind, headerSpan, headerSpan, {}});
       return true;
     }
     return false;
@@ -158,7 +164,7 @@ class LineReader {
 
   std::string use(UseKind kind, const Word& word) {
     std::string name = lowerCopy(line_.substr(word.begin, word.end - word.begin));
-    analysis_.index.uses.push_back({kind, name, span(word)});
+    index_.uses.push_back({kind, name, span(word)});
     return name;
   }
 
@@ -189,6 +195,7 @@ class LineReader {
   std::string_view text_;
   const CheckEnvironment& environment_;
   DocumentAnalysis analysis_;
+  DocumentIndex index_;
   std::size_t lineNumber_ = 0;
   std::size_t lineStart_ = 0;
   std::string_view line_;

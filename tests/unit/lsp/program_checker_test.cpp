@@ -77,7 +77,7 @@ TEST_F(ProgramCheckerTest, ReportsTheCheckersFindingsForTheTextInMemory) {
 
 TEST_F(ProgramCheckerTest, IndexesBlocksElementsAndUsesWithoutConstants) {
   TextDocument document(kProgram);
-  DocumentIndex index = analyze(kProgram).index;
+  DocumentIndex index = analyze(kProgram).buildIndex(kProgram);
   ASSERT_EQ(index.blocks.size(), 3u);
   EXPECT_EQ(where(document, index.blocks[0].headerSpan), "0:0-0:19");
   EXPECT_EQ(where(document, index.blocks[0].span), "0:0-1:10");
@@ -112,7 +112,7 @@ TEST_F(ProgramCheckerTest, PlacesFindingsAndUsesAlikeWithCrLfLineEnds) {
                     lines.offsetOf(finding.range.endLine, finding.range.endColumn)};
       found.push_back(std::string(ruleId(finding.rule)) + " " + where(document, span));
     }
-    for (const SymbolUse& use : analysis.index.uses)
+    for (const SymbolUse& use : analysis.buildIndex(text).uses)
       found.push_back(use.name + " " + where(document, use.span));
     return found;
   };

@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Latency of the language server: the time from a didChange on a program of about 5,000 lines
+to the publishDiagnostics for that change, over 100 edits.
+
+Usage:
+    lsp_latency.py [SERVER] [--lines N] [--edits N]
+
+SERVER is the vornix-ls binary (default: build/vornix-ls). The program, its specification and
+its generalized operators come from bench/generate.py, sized to about N lines. Each edit types
+one character into an operand of a micro-operation or takes it out again, so every check sees
+a program of the same size; the next edit is sent only once the previous one's diagnostics
+have arrived. The time ends when the last byte of the notification has been read (decoding it
+is the client's work). Prints the median, the quartiles and the extremes in milliseconds.
+"""
+
+import argparse
+import json
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class Connection:
+    """Framed JSON-RPC over the server's standard streams."""
+
+    def __init__(self, command):
+        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+
+    def send(self, message):
+        body = json.dumps(message).encode()
+        self.process.stdin.write(b"Content-Length: %d\r\n\r\n" % len(body) + body)
+        self.process.stdin.flush()
+
+    def receive_body(self):
+        length = None
+        while True:
+            line = self.process.stdout.readline()
+            if not line:
+                raise EOFError("the server closed its output")
+            line = line.strip()
+            if not line:
+                break
+            name, _, value = line.partition(b":")
+            if name.lower() == b"content-length":
+                length = int(value)
+        return self.process.stdout.read(length)
+
+    def wait_for(self, predicate):
+        while True:
+            message = json.loads(self.receive_body())
+            if predicate(message):
+                return message
+
+    def wait_for_diagnostics(self, version):
+        """Returns once the diagnostics of `version` have arrived, without decoding them: the
+        decoding is the client's time, not the server's. The version is read from the head of
+        the message when it comes first there, as this server writes it."""
+        head = re.compile(rb'^\{"jsonrpc":"2\.0","method":"textDocument/publishDiagnostics",'
+                          rb'"params":\{"uri":"[^"]*","version":(\d+)')
+        while True:
+            body = self.receive_body()
+            found = head.match(body)
+            if found:
+                if int(found.group(1)) == version:
+                    return
+                continue
+            message = json.loads(body)
+            if (message.get("method") == "textDocument/publishDiagnostics"
+                    and message["params"].get("version") == version):
+                return
+
+
+def generate(folder, lines):
+    """A generated program of about `lines` lines; returns its path."""
+    size = 0.1
+    for _ in range(3):
+        subprocess.run([sys.executable, os.path.join(HERE, "generate.py"), str(size), "1", folder],
+                       check=True, stdout=subprocess.DEVNULL)
+        path = os.path.join(folder, "run", "prog.txt")
+        with open(path, encoding="utf-8") as program:
+            count = sum(1 for _ in program)
+        if abs(count - lines) <= lines // 100:
+            break
+        size *= lines / count
+    return path
+
+
+def edit_place(text):
+    """Line and character just after the first ":= " of a micro-operation."""
+    for number, line in enumerate(text.split("\n")):
+        if line.startswith("y") and ":= " in line:
+            return number, line.index(":= ") + 3
+    raise ValueError("no assignment in the program")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("server", nargs="?", default=os.path.join(HERE, "..", "build", "vornix-ls"))
+    parser.add_argument("--lines", type=int, default=5000)
+    parser.add_argument("--edits", type=int, default=100)
+    arguments = parser.parse_args()
+
+    with tempfile.TemporaryDirectory() as folder:
+        path = generate(os.path.join(folder, "w1", "w2"), arguments.lines)
+        with open(path, encoding="utf-8") as program:
+            text = program.read()
+        uri = "file://" + path
+        server = Connection([os.path.abspath(arguments.server)])
+        server.send({"jsonrpc": "2.0", "id": 1, "method": "initialize",
+                     "params": {"processId": None, "capabilities": {}}})
+        server.wait_for(lambda m: m.get("id") == 1)
+        server.send({"jsonrpc": "2.0", "method": "initialized", "params": {}})
+        server.send({"jsonrpc": "2.0", "method": "textDocument/didOpen",
+                     "params": {"textDocument": {"uri": uri, "languageId": "vornix",
+                                                 "version": 0, "text": text}}})
+
+        def published(version):
+            return lambda m: (m.get("method") == "textDocument/publishDiagnostics"
+                              and m["params"].get("version") == version)
+
+        first = server.wait_for(published(0))
+        line, character = edit_place(text)
+        timings = []
+        for version in range(1, arguments.edits + 1):
+            if version % 2:
+                change = {"range": {"start": {"line": line, "character": character},
+                                    "end": {"line": line, "character": character}}, "text": "q"}
+            else:
+                change = {"range": {"start": {"line": line, "character": character},
+                                    "end": {"line": line, "character": character + 1}}, "text": ""}
+            start = time.perf_counter()
+            server.send({"jsonrpc": "2.0", "method": "textDocument/didChange",
+                         "params": {"textDocument": {"uri": uri, "version": version},
+                                    "contentChanges": [change]}})
+            server.wait_for_diagnostics(version)
+            timings.append((time.perf_counter() - start) * 1000)
+        server.send({"jsonrpc": "2.0", "id": 2, "method": "shutdown"})
+        server.wait_for(lambda m: m.get("id") == 2)
+        server.send({"jsonrpc": "2.0", "method": "exit"})
+        status = server.process.wait(timeout=10)
+
+    quartiles = statistics.quantiles(timings, n=4)
+    print(f"program: {text.count(chr(10))} lines, {len(text)} bytes, "
+          f"{len(first['params']['diagnostics'])} diagnostics")
+    print(f"didChange -> publishDiagnostics over {len(timings)} edits: "
+          f"median {statistics.median(timings):.2f} ms, quartiles {quartiles[0]:.2f} / "
+          f"{quartiles[2]:.2f} ms, min {min(timings):.2f} ms, max {max(timings):.2f} ms")
+    print(f"server exit status: {status}")
+
+
+if __name__ == "__main__":
+    main()

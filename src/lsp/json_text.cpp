@@ -1,0 +1,61 @@
+#include "lsp/json_text.h"
+
+#include "lsp/position_encoding.h"
+
+namespace vornix {
+namespace {
+
+constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+void appendEscape(std::string& out, unsigned char c) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  switch (c) {
+    case '"':
+      out += "\\\"";
+      return;
+    case '\\':
+      out += "\\\\";
+      return;
+    case '\n':
+      out += "\\n";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
+    case '\t':
+      out += "\\t";
+      return;
+    default:
+      out += "\\u00";
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 0xF]);
+  }
+}
+
+}  // namespace
+
+void appendJsonString(std::string& out, std::string_view text) {
+  out.push_back('"');
+  while (!text.empty()) {
+    auto c = static_cast<unsigned char>(text.front());
+    if (c >= 0x80) {
+      CharacterSpan character = firstCharacter(text);
+      if (character.valid) {
+        out.append(text.substr(0, character.bytes));
+      } else {
+        out += kReplacement;
+      }
+      text.remove_prefix(character.bytes);
+      continue;
+    }
+    if (c < 0x20 || c == '"' || c == '\\') {
+      appendEscape(out, c);
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+    text.remove_prefix(1);
+  }
+  out.push_back('"');
+}
+
+}  // namespace vornix
