@@ -1,6 +1,8 @@
 #include "lsp/diagnostics.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 
 #include "lsp/json_text.h"
 #include "lsp/protocol_types.h"
@@ -49,10 +51,19 @@ class DiagnosticsText {
     first_ = false;
   }
 
+  void number(std::uint64_t value) {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text_.append(digits, end);
+  }
+
   void position(std::size_t offset) {
     Position at = document_.text.positionAt(offset, encoding_);
-    text_ += "{\"line\":" + std::to_string(at.line) +
-             ",\"character\":" + std::to_string(at.character) + "}";
+    text_ += "{\"line\":";
+    number(at.line);
+    text_ += ",\"character\":";
+    number(at.character);
+    text_ += "}";
   }
 
   void range(TextSpan span) {
@@ -72,7 +83,9 @@ class DiagnosticsText {
     separate();
     text_ += "{\"range\":";
     range(span);
-    text_ += ",\"severity\":" + std::to_string(severity) + ",\"code\":";
+    text_ += ",\"severity\":";
+    number(static_cast<std::uint64_t>(severity));
+    text_ += ",\"code\":";
     appendJsonString(text_, code);
     text_ += ",\"source\":";
     appendJsonString(text_, kSource);

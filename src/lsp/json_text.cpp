@@ -32,11 +32,20 @@ void appendEscape(std::string& out, unsigned char c) {
   }
 }
 
+bool needsCare(unsigned char c) {
+  return c < 0x20 || c == '"' || c == '\\' || c >= 0x80;
+}
+
 }  // namespace
 
 void appendJsonString(std::string& out, std::string_view text) {
   out.push_back('"');
   while (!text.empty()) {
+    std::size_t plain = 0;
+    while (plain < text.size() && !needsCare(static_cast<unsigned char>(text[plain]))) ++plain;
+    out.append(text.substr(0, plain));
+    text.remove_prefix(plain);
+    if (text.empty()) break;
     auto c = static_cast<unsigned char>(text.front());
     if (c >= 0x80) {
       CharacterSpan character = firstCharacter(text);
@@ -48,11 +57,7 @@ void appendJsonString(std::string& out, std::string_view text) {
       text.remove_prefix(character.bytes);
       continue;
     }
-    if (c < 0x20 || c == '"' || c == '\\') {
-      appendEscape(out, c);
-    } else {
-      out.push_back(static_cast<char>(c));
-    }
+    appendEscape(out, c);
     text.remove_prefix(1);
   }
   out.push_back('"');
