@@ -142,6 +142,19 @@ TEST_F(DocumentsTest, TheSpecificationOptionChoosesTheFile) {
   EXPECT_EQ(codes(session_.published(uri_).at(0)).size(), 4u);
 }
 
+TEST_F(DocumentsTest, TheSpecificationSettingChoosesTheFileLater) {
+  tree_.write("proj/prog/alu.spec", "<broken");
+  session_.initialize()
+      .open(uri_, kProgram)
+      .notify("workspace/didChangeConfiguration",
+              {{"settings", {{"vornix", {{"specification", "cpu"}}}}}});
+  session_.run();
+  auto published = session_.published(uri_);
+  ASSERT_EQ(published.size(), 2u);
+  EXPECT_EQ(codes(published[0]), (std::vector<std::string>{"specification"}));
+  EXPECT_EQ(codes(published[1]).size(), 4u);
+}
+
 TEST_F(DocumentsTest, ReReadsTheSpecificationOnSaveAndOnWatchedFileChanges) {
   tree_.write("proj/prog/cpu.spec", "<not xml");
   session_.initialize().open(uri_, kProgram);
