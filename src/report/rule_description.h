@@ -9,6 +9,7 @@ namespace vornix {
 
 // What a rule checks, as tools that list rules show it.
 struct RuleDescription {
+  std::string_view name;              // a readable name in capitalised words ("RaceCondition")
   std::string_view shortDescription;  // one sentence
   std::string_view fullDescription;
   std::string_view help;  // how to resolve a finding of this rule

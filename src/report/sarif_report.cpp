@@ -40,21 +40,6 @@ std::string fileUri(std::string_view absolutePath) {
   return "file://" + encodePath(absolutePath);
 }
 
-// "unrecognized-name" -> "UnrecognizedName".
-std::string ruleName(std::string_view id) {
-  std::string name;
-  bool upper = true;
-  for (char c : id) {
-    if (c == '-') {
-      upper = true;
-      continue;
-    }
-    name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
-    upper = false;
-  }
-  return name;
-}
-
 std::string_view level(Severity severity) {
   return severityName(severity);
 }
@@ -67,7 +52,7 @@ std::size_t ruleIndex(Rule rule) {
 Json ruleDescriptor(Rule rule) {
   const RuleDescription& description = describeRule(rule);
   return Json{{"id", ruleId(rule)},
-              {"name", ruleName(ruleId(rule))},
+              {"name", description.name},
               {"shortDescription", Json{{"text", description.shortDescription}}},
               {"fullDescription", Json{{"text", description.fullDescription}}},
               {"defaultConfiguration", Json{{"level", level(defaultSeverity(rule))}}},
