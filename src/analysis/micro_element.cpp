@@ -1,14 +1,16 @@
 #include "analysis/micro_element.h"
 
+#include <atomic>
 #include <iterator>
 
+#include "analysis/race_analysis.h"
 #include "common/text.h"
 
 namespace vornix {
 namespace {
 
 std::uint64_t nextSequence() {
-  static std::uint64_t counter = 0;
+  static std::atomic<std::uint64_t> counter{0};
   return ++counter;
 }
 
@@ -43,7 +45,7 @@ void MicroInstruction::link(const MicroOperationMap& microOperations) {
 
 void MicroInstruction::check(ReportSet& target) {
   for (MicroOperation* operation : operations) operation->check(reports);
-  findRaceConditions();
+  reports.raceConditions = findRaceConditions(reports.accessReports);
   reports.destroyReports(kPortErrors | kNameErrors | kRangeErrors | kAccessReports);
   reports.bindReports(this, kRaceConditions);
   auto& races = reports.raceConditions;

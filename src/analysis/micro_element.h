@@ -44,8 +44,6 @@ class MicroInstruction : public MicroElement {
   void link(const MicroOperationMap& microOperations);
   // Re-checks the linked micro-operations and keeps only race conditions.
   void check(ReportSet& target) override;
-  // Appends one race report per raced element to reports.raceConditions.
-  void findRaceConditions();
 
   std::unique_ptr<std::vector<std::string>> operationNames;  // null after link
   std::set<MicroOperation*, MicroElementOrder> operations;

@@ -1,3 +1,5 @@
+#include "analysis/race_analysis.h"
+
 #include <algorithm>
 #include <iterator>
 #include <map>
@@ -29,9 +31,10 @@ struct AccessSummary {
 
 }  // namespace
 
-void MicroInstruction::findRaceConditions() {
+std::vector<std::unique_ptr<RaceConditionReport>> findRaceConditions(
+    const std::vector<std::unique_ptr<AccessReport>>& accessReports) {
   AccessSummary summary;
-  for (const auto& report : reports.accessReports) {
+  for (const auto& report : accessReports) {
     // Access records in an instruction's set come from its micro-operations' checks.
     auto* operation = static_cast<MicroOperation*>(report->element());
     for (const AccessEntry& entry : report->entries) summary.add(operation, entry);
@@ -40,12 +43,13 @@ void MicroInstruction::findRaceConditions() {
   std::set_intersection(summary.readElements.begin(), summary.readElements.end(),
                         summary.writtenElements.begin(), summary.writtenElements.end(),
                         std::back_inserter(racedElements), DeclarationOrder());
+  std::vector<std::unique_ptr<RaceConditionReport>> races;
   for (const ElementDeclaration* declaration : racedElements) {
     const MicroOperationSet& operations = summary.accessors.find(declaration)->second;
     if (operations.size() < 2) continue;
-    reports.raceConditions.push_back(
-        std::make_unique<RaceConditionReport>(declaration->name, operations));
+    races.push_back(std::make_unique<RaceConditionReport>(declaration->name, operations));
   }
+  return races;
 }
 
 }  // namespace vornix

@@ -1,8 +1,14 @@
 #include "analysis/report_set.h"
 
 #include <iterator>
+#include <vector>
 
 namespace vornix {
+
+// A list added to ReportSet needs its kind in kReportKinds, or no mask reaches it.
+static_assert(sizeof(ReportSet) == std::size(kReportKinds) * sizeof(std::vector<int>),
+              "every report list of ReportSet has its kind in kReportKinds");
+
 namespace {
 
 template <typename ReportT>

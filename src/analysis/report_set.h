@@ -16,8 +16,17 @@ enum ReportMask : unsigned {
   kRangeErrors = 4,
   kRaceConditions = 8,
   kAccessReports = 16,
-  kAllReports = 31,
 };
+
+// Every kind of report list, one per list of ReportSet.
+inline constexpr ReportMask kReportKinds[] = {kPortErrors, kNameErrors, kRangeErrors,
+                                              kRaceConditions, kAccessReports};
+
+inline constexpr unsigned kAllReports = [] {
+  unsigned mask = 0;
+  for (ReportMask kind : kReportKinds) mask |= kind;
+  return mask;
+}();
 
 // The five owned report lists carried by the store and by every micro-element.
 struct ReportSet {

@@ -2,20 +2,19 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <ostream>
 
+#include "common/error.h"
 #include "common/file_system.h"
 #include "common/keyboard.h"
-#include "common/text.h"
-#include "driver/error.h"
-#include "driver/report_builder.h"
-#include "frontend/parser.h"
-#include "frontend/parser_context.h"
-#include "frontend/scanner.h"
+#include "driver/arguments.h"
+#include "frontend/check_program.h"
+#include "frontend/scanner_failure.h"
 #include "report/log_writer.h"
 #include "specification/declaration_table.h"
-#include "specification/generalized_operators.h"
+#include "specification/general_library.h"
 #include "specification/spec_loader.h"
 #include "specification/spec_locator.h"
 
@@ -31,17 +30,6 @@ struct FileCloser {
 std::string withTrailingSlash(std::string path) {
   if (path.empty() || path.back() != '/') path += '/';
   return path;
-}
-
-// The full path of the specification file, or Error "can't find spec file". The name is
-// matched without regard to case; the path uses the name of the entry actually present.
-std::string locateSpecification(FileSystem& fs, const std::string& fileName,
-                                std::string& directory) {
-  if (auto real = findFileInDirectory(fs, fileName, directory)) return directory + *real;
-  if (!findFolderUpward(fs, directory, "spec")) throw Error("can't find spec file");
-  std::string folder = directory;
-  auto real = findFileInDirectory(fs, fileName, folder);
-  return directory + real.value_or(fileName);
 }
 
 // Opens the micro-program; a directory cannot be opened for input.
@@ -60,58 +48,44 @@ int runProgram(const std::vector<std::string>& arguments, FileSystem& fs, Keyboa
     keyboard.waitForKey();
     return kNoLog;
   }
-  ReportBuilder store(arguments[0]);
   try {
     DeclarationTable declarations;
     std::string directory = withTrailingSlash(fs.currentDirectory());
-    std::string fileName = lowerCopy(nthToken(arguments[1], ".", 0) + ".spec");
+    std::string fileName = specificationFileName(arguments[1]);
     console << "specName: " << fileName << '\n' << "specPath: " << directory << '\n';
     std::string path = locateSpecification(fs, fileName, directory);
     if (!loadSpecification(declarations, path, fs, console)) return kNoLog;
-    runCheck(store, declarations, fs, console);
+    runCheck(programBaseName(arguments[0]), declarations, fs, console);
     return kLogWritten;
   } catch (const Error& error) {
     console << error.displayText();
     return kNoLog;
+  } catch (const ScannerFailure& failure) {
+    console.flush();
+    std::cerr << failure.what() << '\n';
+    return kScannerFailure;
   }
 }
 
-void runCheck(ReportBuilder& store, DeclarationTable& declarations, FileSystem& fs,
+void runCheck(const std::string& baseName, const DeclarationTable& declarations, FileSystem& fs,
               std::ostream& console) {
-  parserContainer = &store;
-  parserDeclarations = &declarations;
-  parserFailedElements = &store.failedElements;
-  parserConsole = &console;
-  auto program = openProgram(fs, store.name + ".txt");
-  if (!program) throw Error("can't open " + store.name + ".txt file for input");
-  scannerInput = program.get();
+  auto program = openProgram(fs, baseName + ".txt");
+  if (!program) throw Error("can't open " + baseName + ".txt file for input");
+  const GeneralLibrary library = loadGeneralLibrary(fs);
 
-  int result = parseMicroProgram();
-  restartScanner();  // the scan is over: release its buffers
-  store.syntaxErrors = result == 1 || !store.failedElements.empty();
-
-  std::ofstream log(store.name + ".log", std::ios::out | std::ios::trunc);
-  if (!log) throw Error("can't open " + store.name + ".log file for output");
-  writeLogHeader(store, log);
-  linkMicroInstructions(store);
-  checkMicroElements(store);
-  scanGeneralizedOperators(store, fs, console);
-  checkGeneralizedOperators(store, console);
-  store.finishChecks(declarations);
+  std::ofstream log;
+  CheckOptions options;
+  options.afterParse = [&](const ReportBuilder& store) {
+    log.open(baseName + ".log", std::ios::out | std::ios::trunc);
+    if (!log) throw Error("can't open " + baseName + ".log file for output");
+    writeLogHeader(store, log);
+  };
+  ReportBuilder store;
+  checkProgram(store, ProgramSource::fromFile(program.get()), declarations, library, console,
+               options);
   writeReport(store, log);
   log.close();
-  scannerInput = nullptr;  // the stream closes when `program` goes out of scope
-  if (!log) throw Error("can't write " + store.name + ".log file");
-}
-
-void linkMicroInstructions(ReportBuilder& store) {
-  for (auto& instruction : store.microInstructions) instruction->link(store.microOperations);
-}
-
-void checkMicroElements(ReportBuilder& store) {
-  for (auto& [name, operation] : store.microOperations) operation->check(store.reports);
-  for (auto& instruction : store.microInstructions) instruction->check(store.reports);
-  for (auto& condition : store.logicalConditions) condition->check(store.reports);
+  if (!log) throw Error("can't write " + baseName + ".log file");
 }
 
 }  // namespace vornix

@@ -1,5 +1,8 @@
 #pragma once
 
+// The driver: the command line, files and exit statuses around the checker library. Nothing
+// includes driver/; it may use every other layer.
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -9,7 +12,6 @@ namespace vornix {
 class DeclarationTable;
 class FileSystem;
 class Keyboard;
-class ReportBuilder;
 
 // Exit statuses of the checker: a log was written (whatever it reports), or the run stopped
 // before writing one. Fatal scanner errors exit with kScannerFailure.
@@ -19,11 +21,10 @@ enum ExitStatus { kLogWritten = 0, kNoLog = 1, kScannerFailure = 2 };
 int runProgram(const std::vector<std::string>& arguments, FileSystem& fs, Keyboard& keyboard,
                std::ostream& console);
 
-// Parses the micro-program, checks it and writes its log; throws Error when the micro-program
-// or the log cannot be opened.
-void runCheck(ReportBuilder& store, DeclarationTable& declarations, FileSystem& fs,
+// Checks the micro-program `baseName`.txt and writes `baseName`.log; throws Error when the
+// micro-program or the log cannot be opened or written, ScannerFailure on a fatal scanner
+// error.
+void runCheck(const std::string& baseName, const DeclarationTable& declarations, FileSystem& fs,
               std::ostream& console);
-void linkMicroInstructions(ReportBuilder& store);
-void checkMicroElements(ReportBuilder& store);
 
 }  // namespace vornix

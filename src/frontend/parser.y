@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace vornix {
+struct ParseContext;
 class ElementAccess;
 class MathOperation;
 class OperationExpression;
@@ -23,16 +24,18 @@ class LogicalCondition;
 #include <new>
 #include <optional>
 #include <ostream>
+#include <type_traits>
 
 #include "analysis/expression.h"
 #include "analysis/micro_element.h"
-#include "driver/micro_element_container.h"
+#include "analysis/micro_element_container.h"
 #include "frontend/parser.h"
 #include "frontend/parser_context.h"
-#include "frontend/parser_stack.h"
 #include "frontend/scanner.h"
+#include "frontend/scanner_failure.h"
 #include "frontend/syntax_error_message.h"
 #include "report/report.h"
+#include "specification/constant_table.h"
 #include "specification/declaration_table.h"
 }
 
@@ -56,8 +59,8 @@ class LogicalCondition;
 %code {
 namespace {
 
-int yylex();
-void yyerror(const char* message);
+int yylex(YYSTYPE* value, vornix::ParseContext& ctx);
+void yyerror(vornix::ParseContext& ctx, const char* message);
 
 template <class T>
 std::unique_ptr<T> own(T* object) {
@@ -68,87 +71,50 @@ std::unique_ptr<T> own(T* object) {
 std::string takeText(std::string* value) { return std::move(*own(value)); }
 
 // An operand named by `name`, looked up in the declaration table.
-std::unique_ptr<vornix::ElementAccess> declaredAccess(std::string name,
+std::unique_ptr<vornix::ElementAccess> declaredAccess(const vornix::ParseContext& ctx,
+                                                      std::string name,
                                                       std::unique_ptr<vornix::BitRange> bitRange,
                                                       std::optional<std::string> index,
                                                       std::optional<std::string> bit) {
-  const vornix::ElementDeclaration* declaration = vornix::parserDeclarations->findDeclaration(name);
+  const vornix::ElementDeclaration* declaration = ctx.declarations.findDeclaration(name);
   return std::make_unique<vornix::ElementAccess>(declaration, std::move(bitRange),
                                                  std::move(index), std::move(bit),
                                                  std::move(name));
 }
 
 // A constant operand with its pseudo-declaration.
-std::unique_ptr<vornix::ElementAccess> constantAccess(std::string text, vornix::ElementKind kind) {
-  const vornix::ElementDeclaration* declaration =
-      vornix::parserDeclarations->constantDeclaration(text, kind);
+std::unique_ptr<vornix::ElementAccess> constantAccess(vornix::ParseContext& ctx, std::string text,
+                                                      vornix::ElementKind kind) {
+  const vornix::ElementDeclaration* declaration = ctx.constants.constantDeclaration(text, kind);
   return std::make_unique<vornix::ElementAccess>(declaration, nullptr, std::nullopt,
                                                  std::nullopt, std::move(text));
 }
 
 }  // namespace
 
-/* The stacks start with room for parserStackLimits.initialDepth entries and double up to
-   parserStackLimits.maxDepth; growing past that is reported as a stack overflow. */
+/* The stacks start with room for the context's stackLimits.initialDepth entries and double up
+   to stackLimits.maxDepth; growing past that is reported as a stack overflow. */
 #define YYINITDEPTH 1
 #define yyoverflow(Message, States, StatesBytes, Values, ValuesBytes, Size)               \
   do {                                                                                   \
-    if (!ParserStacks<yy_state_t, YYSTYPE>::grow(States, Values,                         \
-                                                 (StatesBytes) / YYSIZEOF(yy_state_t),   \
-                                                 Size))                                  \
+    if (!growStacks(ctx, States, Values, (StatesBytes) / YYSIZEOF(yy_state_t), Size))    \
       YYNOMEM;                                                                           \
   } while (0)
 
 namespace {
 
-template <class State, class Value>
-struct ParserStacks {
-  static std::vector<State>& states() {
-    static std::vector<State> storage;
-    return storage;
-  }
-  static std::vector<Value>& values() {
-    static std::vector<Value> storage;
-    return storage;
-  }
-
-  template <class Size>
-  static bool grow(State** stateStack, Value** valueStack, Size used, Size* size) {
-    const Size initial = vornix::parserStackLimits.initialDepth;
-    const Size limit = vornix::parserStackLimits.maxDepth;
-    Size wanted;
-    if (*size < initial) {
-      wanted = std::min(initial, limit);
-      if (wanted <= *size) return false;
-    } else {
-      if (limit <= *size) return false;
-      wanted = std::min(*size * 2, limit);
-    }
-    try {
-      std::vector<State> newStates(static_cast<std::size_t>(wanted));
-      std::vector<Value> newValues(static_cast<std::size_t>(wanted));
-      std::copy(*stateStack, *stateStack + used, newStates.begin());
-      std::copy(*valueStack, *valueStack + used, newValues.begin());
-      states().swap(newStates);
-      values().swap(newValues);
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-    *stateStack = states().data();
-    *valueStack = values().data();
-    *size = wanted;
-    return true;
-  }
-
-  static void release() {
-    std::vector<State>().swap(states());
-    std::vector<Value>().swap(values());
-  }
-};
+// Moves the parse's stacks into the context's larger storage; false at the limit or when
+// memory runs out.
+template <class State, class Value, class Size>
+bool growStacks(vornix::ParseContext& ctx, State** stateStack, Value** valueStack, Size used,
+                Size* size);
 
 }  // namespace
 }
 
+%define api.pure full
+%parse-param {vornix::ParseContext& ctx}
+%lex-param {vornix::ParseContext& ctx}
 %define parse.error custom
 
 %token ASSIGN_OPER 258
@@ -186,7 +152,7 @@ txt_file
 
 micro_inst_block
   : MICRO_INST_HEADER ENTER micro_inst_list ENTER
-      { auto list = own($3); vornix::parserContainer->setMicroInstructions(*list); }
+      { auto list = own($3); ctx.container.setMicroInstructions(*list); }
   ;
 
 micro_inst_list
@@ -220,7 +186,7 @@ micro_oper_name_list
 
 micro_oper_block
   : MICRO_OPER_HEADER ENTER micro_oper_list ENTER
-      { auto list = own($3); vornix::parserContainer->setMicroOperations(*list); }
+      { auto list = own($3); ctx.container.setMicroOperations(*list); }
   ;
 
 micro_oper_list
@@ -242,14 +208,14 @@ micro_oper
   | OPER_NAME ':' ENTER
       { own($1); $$ = nullptr; }
   | OPER_NAME ':' error ENTER
-      { vornix::parserFailedElements->push_back(
+      { ctx.failedElements.push_back(
             std::make_unique<vornix::ParserErrorReport>(takeText($1)));
         $$ = nullptr; }
   ;
 
 logical_cond_block
   : LOGICAL_COND_HEADER ENTER logical_cond_list
-      { auto list = own($3); vornix::parserContainer->setLogicalConditions(*list); }
+      { auto list = own($3); ctx.container.setLogicalConditions(*list); }
   | LOGICAL_COND_HEADER ENTER
   | LOGICAL_COND_HEADER
   ;
@@ -275,7 +241,7 @@ logical_cond
         auto condition = own($3);
         $$ = std::make_unique<vornix::LogicalCondition>(std::move(name), std::move(condition)).release(); }
   | COND_NAME ':' error ENTER
-      { vornix::parserFailedElements->push_back(
+      { ctx.failedElements.push_back(
             std::make_unique<vornix::ParserErrorReport>(takeText($1)));
         $$ = nullptr; }
   ;
@@ -342,25 +308,25 @@ arithm_oper
 
 l_operand
   : id_name
-      { $$ = declaredAccess(takeText($1), nullptr, std::nullopt, std::nullopt).release(); }
+      { $$ = declaredAccess(ctx, takeText($1), nullptr, std::nullopt, std::nullopt).release(); }
   | id_name '[' id_name ']'
       { std::string name = takeText($1);
         std::string index = takeText($3);
-        $$ = declaredAccess(std::move(name), nullptr, std::move(index), std::nullopt).release(); }
+        $$ = declaredAccess(ctx, std::move(name), nullptr, std::move(index), std::nullopt).release(); }
   | id_name '(' NUM '-' NUM ')'
       { std::string name = takeText($1);
         std::string first = takeText($3);
         std::string second = takeText($5);
         auto range = std::make_unique<vornix::BitRange>(std::move(first), std::move(second));
-        $$ = declaredAccess(std::move(name), std::move(range), std::nullopt, std::nullopt).release(); }
+        $$ = declaredAccess(ctx, std::move(name), std::move(range), std::nullopt, std::nullopt).release(); }
   | id_name '(' NUM ')'
       { std::string name = takeText($1);
         std::string bit = takeText($3);
-        $$ = declaredAccess(std::move(name), nullptr, std::nullopt, std::move(bit)).release(); }
+        $$ = declaredAccess(ctx, std::move(name), nullptr, std::nullopt, std::move(bit)).release(); }
   | id_name '(' id_name ')'
       { std::string name = takeText($1);
         std::string bit = takeText($3);
-        $$ = declaredAccess(std::move(name), nullptr, std::nullopt, std::move(bit)).release(); }
+        $$ = declaredAccess(ctx, std::move(name), nullptr, std::nullopt, std::move(bit)).release(); }
   ;
 
 r_operand
@@ -370,11 +336,11 @@ r_operand
 
 const_val
   : NUM
-      { $$ = constantAccess(takeText($1), vornix::ElementKind::DecimalConstant).release(); }
+      { $$ = constantAccess(ctx, takeText($1), vornix::ElementKind::DecimalConstant).release(); }
   | BINNUM
-      { $$ = constantAccess(takeText($1), vornix::ElementKind::BinaryConstant).release(); }
+      { $$ = constantAccess(ctx, takeText($1), vornix::ElementKind::BinaryConstant).release(); }
   | HEXPREFIX HEXNUM HEXSUFIX
-      { $$ = constantAccess(takeText($2), vornix::ElementKind::HexConstant).release(); }
+      { $$ = constantAccess(ctx, takeText($2), vornix::ElementKind::HexConstant).release(); }
   ;
 
 id_name
@@ -388,8 +354,17 @@ id_name
 
 namespace {
 
-int yylex() {
-  int code = vornix::nextToken();
+int yylex(YYSTYPE* value, vornix::ParseContext& ctx) {
+  value->text = nullptr;
+  if (ctx.scannerFailure) return 0;
+  int code = 0;
+  try {
+    code = ctx.scanner.next();
+  } catch (const vornix::ScannerFailure& failure) {
+    // Ends the input; the parser then releases what it holds and the failure is rethrown.
+    ctx.scannerFailure = failure.what();
+    return 0;
+  }
   switch (code) {
     case ID:
     case NUM:
@@ -398,18 +373,18 @@ int yylex() {
     case COND_NAME:
     case INST_NAME:
     case OPER_NAME:
-      yylval.text = std::make_unique<std::string>(std::move(vornix::tokenValue)).release();
+      value->text = std::make_unique<std::string>(std::move(ctx.scanner.value())).release();
       break;
     default:
-      yylval.text = nullptr;
       break;
   }
   return code;
 }
 
 // Only stack exhaustion reaches here: syntax errors are reported by yyreport_syntax_error.
-void yyerror(const char* message) {
-  std::ostream& out = *vornix::parserConsole;
+void yyerror(vornix::ParseContext& ctx, const char* message) {
+  if (ctx.scannerFailure) return;
+  std::ostream& out = ctx.console;
   if (std::strcmp(message, "memory exhausted") == 0) {
     out << "ERROR: parser stack overflow\n";
   } else {
@@ -447,8 +422,10 @@ std::vector<int> acceptedTerminals(int state) {
 
 }  // namespace
 
-static int yyreport_syntax_error(const yypcontext_t* context) {
-  std::ostream& out = *vornix::parserConsole;
+static int yyreport_syntax_error(const yypcontext_t* context, vornix::ParseContext& ctx) {
+  // After a fatal scanner error the parse only winds down: no message, stop at once.
+  if (ctx.scannerFailure) return 2;  // 2: give up as on exhausted memory
+  std::ostream& out = ctx.console;
   try {
     std::string message = vornix::syntaxErrorMessage(acceptedTerminals(*context->yyssp));
     out << "ERROR: " << message << '\n';
@@ -460,11 +437,57 @@ static int yyreport_syntax_error(const yypcontext_t* context) {
 
 namespace vornix {
 
-ParserStackLimits parserStackLimits;
+// The state and value stacks of one parse.
+struct ParserStacks {
+  std::vector<yy_state_t> states;
+  std::vector<YYSTYPE> values;
+};
 
-int parseMicroProgram() {
-  int result = yyparse();
-  ParserStacks<yy_state_t, YYSTYPE>::release();
+}  // namespace vornix
+
+namespace {
+
+template <class State, class Value, class Size>
+bool growStacks(vornix::ParseContext& ctx, State** stateStack, Value** valueStack, Size used,
+                Size* size) {
+  static_assert(std::is_same_v<State, yy_state_t> && std::is_same_v<Value, YYSTYPE>);
+  const Size initial = ctx.stackLimits.initialDepth;
+  const Size limit = ctx.stackLimits.maxDepth;
+  Size wanted;
+  if (*size < initial) {
+    wanted = std::min(initial, limit);
+    if (wanted <= *size) return false;
+  } else {
+    if (limit <= *size) return false;
+    wanted = std::min(*size * 2, limit);
+  }
+  vornix::ParserStacks& stacks = *ctx.stacks;
+  try {
+    std::vector<State> newStates(static_cast<std::size_t>(wanted));
+    std::vector<Value> newValues(static_cast<std::size_t>(wanted));
+    std::copy(*stateStack, *stateStack + used, newStates.begin());
+    std::copy(*valueStack, *valueStack + used, newValues.begin());
+    stacks.states.swap(newStates);
+    stacks.values.swap(newValues);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  *stateStack = stacks.states.data();
+  *valueStack = stacks.values.data();
+  *size = wanted;
+  return true;
+}
+
+}  // namespace
+
+namespace vornix {
+
+int parseMicroProgram(ParseContext& context) {
+  ParserStacks stacks;
+  context.stacks = &stacks;
+  int result = yyparse(context);
+  context.stacks = nullptr;
+  if (context.scannerFailure) throw ScannerFailure(*context.scannerFailure);
   return result;
 }
 

@@ -1,22 +1,34 @@
 #pragma once
 
-#include <cstdio>
 #include <iosfwd>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "frontend/parser_stack.h"
 
 namespace vornix {
 
-class IMicroElementContainer;
+class ConstantTable;
 class DeclarationTable;
+class IMicroElementContainer;
 class ParserErrorReport;
+class Scanner;
+struct ParserStacks;
 
-// The process-wide context of the one parse of a run; set by the run before parsing.
-extern IMicroElementContainer* parserContainer;
-extern DeclarationTable* parserDeclarations;
-extern std::vector<std::unique_ptr<ParserErrorReport>>* parserFailedElements;
-extern std::FILE* scannerInput;
-// Where the token trace, the scanner's messages and the syntax error lines go.
-extern std::ostream* parserConsole;
+// Everything one parse reads and writes; the parser keeps nothing outside it.
+struct ParseContext {
+  Scanner& scanner;
+  IMicroElementContainer& container;  // takes each completed block
+  const DeclarationTable& declarations;
+  ConstantTable& constants;
+  std::vector<std::unique_ptr<ParserErrorReport>>& failedElements;
+  std::ostream& console;  // the syntax error lines
+  ParserStackLimits stackLimits;
+  // The text of a fatal scanner error; once set the parse winds down without a word.
+  std::optional<std::string> scannerFailure;
+  ParserStacks* stacks = nullptr;  // the parse's own stack storage, set by parseMicroProgram
+};
 
 }  // namespace vornix

@@ -10,7 +10,4 @@ struct ParserStackLimits {
   int maxDepth = 10000;
 };
 
-// Read at every growth of the stacks; tests lower the numbers to reach the limit.
-extern ParserStackLimits parserStackLimits;
-
 }  // namespace vornix

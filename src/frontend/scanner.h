@@ -1,21 +1,43 @@
 #pragma once
 
+#include <iosfwd>
 #include <string>
+
+#include "frontend/program_source.h"
 
 namespace vornix {
 
-// Scans on from where the previous call stopped and returns the next token code: a named
-// token (258 and up), a single character's own code, or 0 at the end of the input and after
-// a character that cannot start a token. Reads scannerInput (standard input when unset) and
-// writes the token trace to parserConsole.
-int nextToken();
+// The state one scan shares with the generated scanner's actions (flex's "extra" data).
+struct ScannerState {
+  ScannerState(const ProgramSource& source, std::ostream& console)
+      : reader(source), console(console) {}
 
-// The lower-cased text of the most recent valued token (ID, NUM, BINNUM, HEXNUM, COND_NAME,
-// INST_NAME, OPER_NAME); other tokens leave it alone. The parser may move it away.
-extern std::string tokenValue;
+  SourceReader reader;
+  std::ostream& console;  // the token trace and the scanner's messages
+  std::string value;      // the lower-cased text of the most recent valued token
+};
 
-// Forgets every piece of scanner state (mode, buffer, position, tokenValue) so that the next
-// nextToken() starts afresh on scannerInput. A run scans once; this is for tests and tools.
-void restartScanner();
+// One scan of one micro-program. Each object owns all of its scanner state, so any number can
+// run one after another or side by side.
+class Scanner {
+ public:
+  Scanner(const ProgramSource& source, std::ostream& console);
+  ~Scanner();
+  Scanner(const Scanner&) = delete;
+  Scanner& operator=(const Scanner&) = delete;
+
+  // Scans on from where the previous call stopped and returns the next token code: a named
+  // token (258 and up), a single character's own code, or 0 at the end of the input and after
+  // a character that cannot start a token. Throws ScannerFailure on a fatal error.
+  int next();
+
+  // The lower-cased text of the most recent valued token (ID, NUM, BINNUM, HEXNUM, COND_NAME,
+  // INST_NAME, OPER_NAME); other tokens leave it alone. The parser may move it away.
+  std::string& value() { return state_.value; }
+
+ private:
+  ScannerState state_;
+  void* scanner_ = nullptr;  // flex's yyscan_t, owned: released by the destructor
+};
 
 }  // namespace vornix

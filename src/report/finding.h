@@ -18,8 +18,8 @@ enum class Rule : std::uint8_t {
   UnknownOperator,
 };
 
-inline constexpr Rule kAllRules[] = {Rule::Syntax,        Rule::UnrecognizedName, Rule::Width,
-                                     Rule::WidthConstant, Rule::PortDirection,    Rule::Race,
+inline constexpr Rule kAllRules[] = {Rule::Syntax,         Rule::UnrecognizedName, Rule::Width,
+                                     Rule::WidthConstant,  Rule::PortDirection,    Rule::Race,
                                      Rule::UnknownOperator};
 
 enum class Severity : std::uint8_t { Error, Warning };

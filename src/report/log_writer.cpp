@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "analysis/micro_element.h"
-#include "driver/report_builder.h"
+#include "analysis/report_builder.h"
 
 namespace vornix {
 namespace {

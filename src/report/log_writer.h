@@ -1,5 +1,8 @@
 #pragma once
 
+// The report layer: the report records with their texts and the writers over the store (the
+// log). It reads analysis's store beside it, and uses specification and common.
+
 #include <iosfwd>
 #include <memory>
 #include <string>

@@ -1,7 +1,6 @@
 #include "specification/declaration_table.h"
 
-#include "common/text.h"
-#include "driver/error.h"
+#include "common/error.h"
 
 namespace vornix {
 
@@ -20,14 +19,6 @@ void DeclarationTable::setDeclaration(std::unique_ptr<ElementDeclaration> record
 const ElementDeclaration* DeclarationTable::findDeclaration(const std::string& key) const {
   auto it = entries_.find(key);
   return it == entries_.end() ? nullptr : it->second.get();
-}
-
-const ElementDeclaration* DeclarationTable::constantDeclaration(const std::string& text,
-                                                                ElementKind kind) {
-  std::string key = intToText(static_cast<std::int32_t>(kind)) + "-" + text;
-  auto [it, inserted] = entries_.try_emplace(key);
-  if (inserted) it->second = std::make_unique<ElementDeclaration>(text, kind, std::string());
-  return it->second.get();
 }
 
 }  // namespace vornix

@@ -1,5 +1,9 @@
 #pragma once
 
+// The specification layer: finding the specification file and the "general" folder, loading
+// the file (TinyXML) into a DeclarationTable, the program's constants and the generalized
+// operator library. It uses only common.
+
 #include <map>
 #include <memory>
 #include <string>
@@ -8,8 +12,8 @@
 
 namespace vornix {
 
-// Every declaration of the specification file and every constant of the micro-program,
-// keyed by lower-cased name (constants: "<kind code>-<text>"). Owns its records.
+// Every declaration of the specification file, keyed by lower-cased name. Owns its records;
+// read-only once loaded, so one table serves any number of checks.
 class DeclarationTable {
  public:
   // Enters a variable, signal or port; throws Error "element '<name>' was already declared"
@@ -19,8 +23,6 @@ class DeclarationTable {
   void setDeclaration(std::unique_ptr<ElementDeclaration> record);
   // Exact lookup; null when absent.
   const ElementDeclaration* findDeclaration(const std::string& key) const;
-  // The record of a constant, created on first use.
-  const ElementDeclaration* constantDeclaration(const std::string& text, ElementKind kind);
 
   std::size_t size() const { return entries_.size(); }
   const std::map<std::string, std::unique_ptr<ElementDeclaration>>& entries() const {

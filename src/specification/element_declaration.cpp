@@ -1,10 +1,12 @@
 #include "specification/element_declaration.h"
 
+#include <atomic>
+
 namespace vornix {
 namespace {
 
 std::uint64_t nextSequence() {
-  static std::uint64_t counter = 0;
+  static std::atomic<std::uint64_t> counter{0};
   return ++counter;
 }
 

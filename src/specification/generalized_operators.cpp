@@ -1,20 +1,12 @@
 #include "specification/generalized_operators.h"
 
-#include <memory>
-#include <ostream>
-
-#include "analysis/expression.h"
-#include "analysis/port_direction.h"
 #include "common/file_system.h"
 #include "common/text.h"
-#include "driver/report_builder.h"
 
 namespace vornix {
 namespace {
 
 constexpr int kSearchLevels = 3;
-constexpr const char* kOperatorFolder = "general";
-constexpr const char* kOperatorExtension = "txt";
 
 // The parent of the current directory, ending with "/"; the root is its own parent.
 std::string searchStart(FileSystem& fs) {
@@ -66,35 +58,6 @@ void listFileStems(FileSystem& fs, const std::string& extension, const std::stri
     if (entry.isDirectory) continue;
     std::string name = lowerCopy(entry.name);
     if (endsWith(name, suffix)) names.push_back(nthToken(name, ".", 0));
-  }
-}
-
-void scanGeneralizedOperators(ReportBuilder& store, FileSystem& fs, std::ostream& console) {
-  std::vector<std::string> names;
-  std::string folder;
-  if (findFolderBelowParent(fs, kOperatorFolder, folder)) {
-    listFileStems(fs, kOperatorExtension, folder, names);
-  }
-  console << "BEGIN OF GENERALS\n";
-  for (const std::string& name : names) console << "GENERAL: " << name << "\n";
-  console << "END OF GENERALS\n";
-  store.generalizedOperators.insert(names.begin(), names.end());
-}
-
-void checkGeneralizedOperators(ReportBuilder& store, std::ostream& console) {
-  for (const std::unique_ptr<AccessReport>& report : store.reports.accessReports) {
-    for (const AccessEntry& entry : report->entries) {
-      if (entry.kind == AccessKind::GeneralizedCall) {
-        const std::string& name = entry.access->name;
-        console << "GENERAL CHECK: " << name << "\n";
-        if (!store.generalizedOperators.count(name)) {
-          auto unrecognized = std::make_unique<NameErrorReport>(name);
-          unrecognized->setElement(report->element());
-          store.unrecognizedGeneralizedOperators.push_back(std::move(unrecognized));
-        }
-      }
-      applyPortDirectionRule(*report, entry, store.reports.portErrors);
-    }
   }
 }
 

@@ -1,16 +1,11 @@
 #pragma once
 
-#include <iosfwd>
 #include <string>
 #include <vector>
 
 namespace vornix {
 
 class FileSystem;
-class ReportBuilder;
-
-// Finds the "general" folder, lists its operators on `console` and fills the store's set.
-void scanGeneralizedOperators(ReportBuilder& store, FileSystem& fs, std::ostream& console);
 
 // Breadth-first search, three levels, starting at the parent of the current directory.
 // On success `result` is the folder's path (real entry name) ending with "/".
@@ -20,8 +15,5 @@ bool findFolderBelowParent(FileSystem& fs, const std::string& folderName, std::s
 // "." + extension (without regard to case), in listing order, duplicates kept.
 void listFileStems(FileSystem& fs, const std::string& extension, const std::string& folder,
                    std::vector<std::string>& names);
-
-// Compares every recorded generalized call with the set and applies the port direction rule.
-void checkGeneralizedOperators(ReportBuilder& store, std::ostream& console);
 
 }  // namespace vornix

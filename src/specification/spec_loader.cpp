@@ -8,9 +8,9 @@
 #include <memory>
 #include <ostream>
 
+#include "common/error.h"
 #include "common/file_system.h"
 #include "common/text.h"
-#include "driver/error.h"
 #include "specification/declaration_table.h"
 #include "specification/element_declaration.h"
 

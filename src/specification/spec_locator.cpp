@@ -1,5 +1,6 @@
 #include "specification/spec_locator.h"
 
+#include "common/error.h"
 #include "common/file_system.h"
 #include "common/text.h"
 
@@ -54,6 +55,15 @@ void parentDirectory(std::string& path) {
   std::size_t slash = path.find_last_of('/', path.size() - 2);
   if (slash == std::string::npos) return;
   path.erase(slash + 1);
+}
+
+std::string locateSpecification(FileSystem& fs, const std::string& fileName,
+                                std::string& directory) {
+  if (auto real = findFileInDirectory(fs, fileName, directory)) return directory + *real;
+  if (!findFolderUpward(fs, directory, "spec")) throw Error("can't find spec file");
+  std::string folder = directory;
+  auto real = findFileInDirectory(fs, fileName, folder);
+  return directory + real.value_or(fileName);
 }
 
 }  // namespace vornix

@@ -18,6 +18,13 @@ std::optional<std::string> findFileInDirectory(FileSystem& fs, const std::string
 // `directory` to the level + the entry's real name + "/" and returns true; otherwise leaves it.
 bool findFolderUpward(FileSystem& fs, std::string& directory, const std::string& folderName);
 
+// The full path of the specification file `fileName` (lower case): the entry of `directory`
+// of that name without regard to case, else the one in a "spec" folder found by
+// findFolderUpward, which also updates `directory`. The path uses the name of the entry actually
+// present. Throws Error "can't find spec file" when there is no spec folder.
+std::string locateSpecification(FileSystem& fs, const std::string& fileName,
+                                std::string& directory);
+
 // Drops the last component of a path that ends with "/"; the root stays unchanged.
 void parentDirectory(std::string& path);
 

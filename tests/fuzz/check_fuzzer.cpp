@@ -3,22 +3,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
-#include <string>
+#include <string_view>
 
-#include "driver/report_builder.h"
-#include "driver/run.h"
-#include "frontend/parser.h"
-#include "frontend/parser_context.h"
-#include "frontend/scanner.h"
+#include "frontend/check_program.h"
+#include "frontend/scanner_failure.h"
 #include "report/log_writer.h"
 #include "specification/declaration_table.h"
 #include "specification/element_declaration.h"
-#include "specification/generalized_operators.h"
+#include "specification/general_library.h"
 
 namespace {
 
@@ -27,10 +23,6 @@ class NullBuffer : public std::streambuf {
  protected:
   int overflow(int c) override { return traits_type::not_eof(c); }
   std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
-};
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 void declare(vornix::DeclarationTable& table, const char* name, std::int32_t width,
@@ -57,59 +49,33 @@ void fillDeclarations(vornix::DeclarationTable& table) {
       std::make_unique<vornix::ElementDeclaration>("op", 3, 0, ElementKind::FunctionParameter));
 }
 
-// A read-only stream over the bytes. An empty input becomes a one-byte stream positioned at
-// its end, since an empty buffer cannot be opened everywhere.
-std::unique_ptr<std::FILE, FileCloser> openInput(const std::uint8_t* data, std::size_t size) {
-  static char empty = '\0';
-  if (size == 0) {
-    std::unique_ptr<std::FILE, FileCloser> input(fmemopen(&empty, 1, "r"));
-    if (input) std::fseek(input.get(), 0, SEEK_END);
-    return input;
+// Loaded once: every input is checked against the same declarations and operators, as the
+// language server checks every edit of a document.
+struct Fixture {
+  Fixture() {
+    fillDeclarations(declarations);
+    library.operators = {"halt", "dump", "nop"};
+    library.names = {"halt", "dump", "nop"};
   }
-  // fmemopen does not write in "r" mode; the cast only satisfies its signature.
-  void* buffer = const_cast<std::uint8_t*>(data);
-  return std::unique_ptr<std::FILE, FileCloser>(fmemopen(buffer, size, "r"));
-}
+  vornix::DeclarationTable declarations;
+  vornix::GeneralLibrary library;
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto input = openInput(data, size);
-  if (!input) return 0;
-
+  static const Fixture fixture;
   NullBuffer nullBuffer;
-  std::ostream parserOutput(&nullBuffer);
-
-  vornix::ReportBuilder store("prog");
-  vornix::DeclarationTable declarations;
-  fillDeclarations(declarations);
-  store.generalizedOperators = {"halt", "dump", "nop"};
-
-  vornix::parserContainer = &store;
-  vornix::parserDeclarations = &declarations;
-  vornix::parserFailedElements = &store.failedElements;
-  vornix::parserConsole = &parserOutput;
-  vornix::scannerInput = input.get();
-  vornix::restartScanner();
-
-  int result = vornix::parseMicroProgram();
-  store.syntaxErrors = result == 1 || !store.failedElements.empty();
-
-  std::ostringstream log;
-  std::ostringstream console;
-  vornix::writeLogHeader(store, log);
-  vornix::linkMicroInstructions(store);
-  vornix::checkMicroElements(store);
-  vornix::checkGeneralizedOperators(store, console);
-  store.finishChecks(declarations);
-  vornix::writeReport(store, log);
-
-  // Nothing may keep pointing at this input's objects once they are gone.
-  vornix::restartScanner();
-  vornix::scannerInput = nullptr;
-  vornix::parserContainer = nullptr;
-  vornix::parserDeclarations = nullptr;
-  vornix::parserFailedElements = nullptr;
-  vornix::parserConsole = nullptr;
+  std::ostream console(&nullBuffer);
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  try {
+    vornix::CheckResult result = vornix::checkProgram(
+        vornix::ProgramSource::fromText(text), fixture.declarations, fixture.library, console);
+    std::ostringstream log;
+    vornix::writeLogHeader(*result.store, log);
+    vornix::writeReport(*result.store, log);
+  } catch (const vornix::ScannerFailure&) {
+    // A fatal scanner error is an answer too.
+  }
   return 0;
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "report/json_report.h"
-#include "report/sample_findings.h"
+#include "support/sample_findings.h"
 #include "report/sarif_report.h"
 
 namespace {

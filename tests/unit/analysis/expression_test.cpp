@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "analysis/tree_builders.h"
-#include "specification/declaration_table.h"
+#include "specification/constant_table.h"
+#include "support/tree_builders.h"
 
 namespace vornix::testing {
 namespace {
@@ -21,7 +21,7 @@ class ExpressionCheckTest : public ::testing::Test {
   ElementDeclaration c{"c", 4, 1, ElementKind::Signal};
   ElementDeclaration d{"d", 4, 1, ElementKind::Signal};
   ElementDeclaration one{"1", 1, 1, ElementKind::Variable};
-  DeclarationTable constants;
+  ConstantTable constants;
 
   const ElementDeclaration* decimal(const std::string& digits) {
     return constants.constantDeclaration(digits, ElementKind::DecimalConstant);

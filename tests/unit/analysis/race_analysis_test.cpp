@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "analysis/micro_element.h"
-#include "analysis/tree_builders.h"
-#include "specification/declaration_table.h"
+#include "specification/constant_table.h"
+#include "support/tree_builders.h"
 
 namespace vornix::testing {
 namespace {
@@ -19,7 +19,7 @@ class RaceAnalysisTest : public ::testing::Test {
   ElementDeclaration a{"a", 8, 1, ElementKind::Variable};
   ElementDeclaration b{"b", 8, 1, ElementKind::Variable};
   ElementDeclaration x{"x", 8, 16, ElementKind::Variable};
-  DeclarationTable constants;
+  ConstantTable constants;
   MicroOperationMap operations;
 
   std::unique_ptr<ElementAccess> one() {

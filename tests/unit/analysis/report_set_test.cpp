@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/tree_builders.h"
+#include "support/tree_builders.h"
 
 namespace vornix::testing {
 namespace {

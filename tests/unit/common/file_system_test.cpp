@@ -1,4 +1,5 @@
 #include "common/file_system.h"
+#include "support/fake_file_system.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

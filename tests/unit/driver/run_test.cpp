@@ -6,6 +6,7 @@
 
 #include "common/file_system.h"
 #include "common/keyboard.h"
+#include "support/fake_file_system.h"
 
 namespace vornix {
 namespace {

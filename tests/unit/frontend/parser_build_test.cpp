@@ -6,8 +6,8 @@
 #include "analysis/expression.h"
 #include "analysis/micro_element.h"
 #include "frontend/parser_stack.h"
-#include "frontend_session.h"
 #include "specification/element_declaration.h"
+#include "support/frontend_session.h"
 
 namespace vornix {
 namespace {
@@ -127,15 +127,15 @@ TEST_F(ParserBuildTest, ConstantDeclarations) {
   parse(program(
       "y1: a := \"0|1\"\ny2: a := 12\ny3: a := x\"0FF\"\ny4: a := x\"0ff\"\ny5: d := 12\n"));
   struct Case {
-    std::string key;
+    std::string operation;
     std::int32_t width;
     ElementKind kind;
   };
-  for (const auto& c : std::vector<Case>{{"10-\"0|1\"", 3, ElementKind::BinaryConstant},
-                                         {"4-12", 1, ElementKind::DecimalConstant},
-                                         {"7-0ff", 12, ElementKind::HexConstant}}) {
-    SCOPED_TRACE(c.key);
-    const ElementDeclaration* record = declared(c.key);
+  for (const auto& c : std::vector<Case>{{"y1", 3, ElementKind::BinaryConstant},
+                                         {"y2", 1, ElementKind::DecimalConstant},
+                                         {"y3", 12, ElementKind::HexConstant}}) {
+    SCOPED_TRACE(c.operation);
+    const ElementDeclaration* record = assignment(c.operation).source->declaration;
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->width, c.width);
     EXPECT_EQ(record->kind, c.kind);
@@ -145,7 +145,8 @@ TEST_F(ParserBuildTest, ConstantDeclarations) {
   EXPECT_EQ(assignment("y1").source->name, "\"0|1\"");
   EXPECT_EQ(assignment("y3").source->declaration, assignment("y4").source->declaration);
   EXPECT_EQ(assignment("y2").source->declaration, assignment("y5").source->declaration);
-  EXPECT_EQ(declarations().size(), 6u + 3u);
+  EXPECT_EQ(store().constants.size(), 3u);
+  EXPECT_EQ(declarations().size(), 6u);
 }
 
 TEST_F(ParserBuildTest, LogicalConditions) {
@@ -206,21 +207,18 @@ TEST(ParserStackTest, GrowsToItsLimitAndThenOverflows) {
   // the stacks grow as soon as they are full, so a limit of 17 entries is one too few.
   const std::string text = "Micro Instructions:\nY1 = y1 y2\n\nMicro Operations:\ny1: a := b\n\n" +
                            kConditionHeader + "x1: a(1-0) = b(7-0) + c(3-2)\n";
-  const ParserStackLimits saved = parserStackLimits;
   struct Case {
     ParserStackLimits limits;
     int result;
   };
   for (const auto& c :
        std::vector<Case>{{{2, 18}, 0}, {{2, 17}, 2}, {{1, 3}, 2}, {{200, 10000}, 0}}) {
-    parserStackLimits = c.limits;
     FrontendSession session(text);
-    EXPECT_EQ(session.parse(), c.result);
+    EXPECT_EQ(session.parse(c.limits), c.result);
     EXPECT_EQ(session.errorLines(), c.result == 2
                                         ? std::vector<std::string>{"ERROR: parser stack overflow"}
                                         : std::vector<std::string>{});
   }
-  parserStackLimits = saved;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend_session.h"
+#include "support/frontend_session.h"
 
 namespace vornix {
 namespace {

@@ -4,13 +4,45 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+#include <sstream>
+
+#include "frontend/scanner.h"
+#include "frontend/scanner_failure.h"
 #include "frontend/syntax_error_message.h"
-#include "frontend_session.h"
 
 namespace vornix {
 namespace {
 
-using testing::FrontendSession;
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// One scan of a text, read from memory or (the same bytes) through a FILE.
+class ScanSession {
+ public:
+  enum class From { Memory, File };
+  explicit ScanSession(std::string text, From from = From::Memory)
+      : text_(std::move(text)),
+        file_(from == From::File ? openFile(text_) : nullptr),
+        scanner_(file_ ? ProgramSource::fromFile(file_.get()) : ProgramSource::fromText(text_),
+                 console_) {}
+
+  int next() { return scanner_.next(); }
+  const std::string& value() { return scanner_.value(); }
+  std::string output() const { return console_.str(); }
+
+ private:
+  static std::unique_ptr<std::FILE, FileCloser> openFile(std::string& text) {
+    if (text.empty()) return std::unique_ptr<std::FILE, FileCloser>(std::tmpfile());
+    return std::unique_ptr<std::FILE, FileCloser>(fmemopen(text.data(), text.size(), "r"));
+  }
+
+  std::string text_;
+  std::unique_ptr<std::FILE, FileCloser> file_;
+  std::ostringstream console_;
+  Scanner scanner_;
+};
 
 bool isValued(int code) {
   return code == 259 || code == 260 || code == 261 || code == 262 || code == 279 || code == 280 ||
@@ -18,7 +50,7 @@ bool isValued(int code) {
 }
 
 // NAME for named tokens, 'c' for single characters, NAME=value for valued tokens.
-std::string describe(int code) {
+std::string describe(int code, const std::string& value) {
   std::string text;
   if (code < 256) {
     text = std::string("'") + static_cast<char>(code) + "'";
@@ -27,7 +59,7 @@ std::string describe(int code) {
       if (symbol.code == code) text = std::string(symbol.name);
     }
   }
-  if (isValued(code)) text += "=" + tokenValue;
+  if (isValued(code)) text += "=" + value;
   return text;
 }
 
@@ -36,11 +68,11 @@ struct Scan {
   std::string trace;
 };
 
-Scan scanAll(const std::string& input) {
-  FrontendSession session(input);
+Scan scanAll(const std::string& input, ScanSession::From from = ScanSession::From::Memory) {
+  ScanSession session(input, from);
   Scan scan;
-  for (int code = nextToken(); code != 0; code = nextToken()) {
-    scan.tokens.push_back(describe(code));
+  for (int code = session.next(); code != 0; code = session.next()) {
+    scan.tokens.push_back(describe(code, session.value()));
   }
   scan.trace = session.output();
   return scan;
@@ -179,29 +211,31 @@ const std::vector<ScanCase>& scanCases() {
 }
 
 TEST(ScannerTest, TokensValuesAndTrace) {
-  for (const auto& c : scanCases()) {
-    SCOPED_TRACE(c.what);
-    Scan scan = scanAll(c.input);
-    EXPECT_EQ(scan.tokens, c.tokens);
-    EXPECT_EQ(scan.trace, c.trace);
+  for (auto from : {ScanSession::From::Memory, ScanSession::From::File}) {
+    for (const auto& c : scanCases()) {
+      SCOPED_TRACE(c.what);
+      Scan scan = scanAll(c.input, from);
+      EXPECT_EQ(scan.tokens, c.tokens);
+      EXPECT_EQ(scan.trace, c.trace);
+    }
   }
 }
 
 TEST(ScannerTest, ValuelessTokensLeaveTheValueAlone) {
-  FrontendSession session("Abc := \\= x\" 1 \"\n");
-  EXPECT_EQ(nextToken(), 259);
-  EXPECT_EQ(nextToken(), 258);
-  EXPECT_EQ(nextToken(), 272);
-  EXPECT_EQ(nextToken(), 263);
-  EXPECT_EQ(tokenValue, "abc");
+  ScanSession session("Abc := \\= x\" 1 \"\n");
+  EXPECT_EQ(session.next(), 259);
+  EXPECT_EQ(session.next(), 258);
+  EXPECT_EQ(session.next(), 272);
+  EXPECT_EQ(session.next(), 263);
+  EXPECT_EQ(session.value(), "abc");
 }
 
 TEST(ScannerTest, TokenCodes) {
-  FrontendSession session(
+  ScanSession session(
       "Micro Instructions:Micro Operations:Logical Conditions:File Draw "
       ":= a 1 x\"f\" \"1\" && || ^ <= >= \\= > < x1 Y1 y1\n");
   std::vector<int> codes;
-  for (int code = nextToken(); code != 0; code = nextToken()) codes.push_back(code);
+  for (int code = session.next(); code != 0; code = session.next()) codes.push_back(code);
   std::vector<int> expected = {276, 277, 278, 258, 259, 260, 263, 261, 265, 262, 267,
                                268, 269, 270, 271, 272, 273, 274, 279, 280, 281, 266};
   EXPECT_EQ(codes, expected);
@@ -220,11 +254,13 @@ TEST(ScannerTest, CarriageReturnAtABlockBoundary) {
       {"\r", {"ID=a"}},
       {"\r\r\n", {"ID=a"}},
   };
-  for (std::size_t blank : {8190u, 8191u, 8192u, 16381u, 16382u, 16383u}) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::to_string(blank) + " blanks");
-      Scan scan = scanAll("a" + std::string(blank - 1, ' ') + c.tail);
-      EXPECT_EQ(scan.tokens, c.tokens);
+  for (auto from : {ScanSession::From::Memory, ScanSession::From::File}) {
+    for (std::size_t blank : {8190u, 8191u, 8192u, 16381u, 16382u, 16383u}) {
+      for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(blank) + " blanks");
+        Scan scan = scanAll("a" + std::string(blank - 1, ' ') + c.tail, from);
+        EXPECT_EQ(scan.tokens, c.tokens);
+      }
     }
   }
 }
@@ -239,33 +275,36 @@ TEST(ScannerTest, NoTokenOrLineLengthLimit) {
   std::string line(50 * 1000 * 1000, ' ');
   for (std::size_t i = 0; i < line.size(); i += 1000) line[i] = 'a';
   line += "z";
-  FrontendSession session(line);
+  ScanSession session(line);
   std::size_t count = 0;
   int last = 0;
-  for (int code = nextToken(); code != 0; code = nextToken()) {
+  for (int code = session.next(); code != 0; code = session.next()) {
     ++count;
     last = code;
   }
   EXPECT_EQ(count, 50001u);
   EXPECT_EQ(last, 259);
-  EXPECT_EQ(tokenValue, "z");
+  EXPECT_EQ(session.value(), "z");
 }
 
 TEST(ScannerTest, EndOfInputRepeats) {
-  FrontendSession session("a");
-  EXPECT_EQ(nextToken(), 259);
-  EXPECT_EQ(nextToken(), 0);
-  EXPECT_EQ(nextToken(), 0);
+  ScanSession session("a");
+  EXPECT_EQ(session.next(), 259);
+  EXPECT_EQ(session.next(), 0);
+  EXPECT_EQ(session.next(), 0);
 }
 
-TEST(ScannerDeathTest, ReadErrorEndsTheProgram) {
-  FrontendSession session("");
-  std::FILE* directory = std::fopen("/", "r");
+TEST(ScannerTest, ReadErrorIsReportedToTheCaller) {
+  std::unique_ptr<std::FILE, FileCloser> directory(std::fopen("/", "r"));
   ASSERT_NE(directory, nullptr);
-  scannerInput = directory;
-  restartScanner();
-  EXPECT_EXIT(nextToken(), ::testing::ExitedWithCode(2), "^input in flex scanner failed\n$");
-  std::fclose(directory);
+  std::ostringstream console;
+  Scanner scanner(ProgramSource::fromFile(directory.get()), console);
+  try {
+    scanner.next();
+    FAIL() << "no failure";
+  } catch (const ScannerFailure& failure) {
+    EXPECT_STREQ(failure.what(), "input in flex scanner failed");
+  }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "report/sample_findings.h"
+#include "support/sample_findings.h"
 #include "report/source_lines.h"
 
 namespace vornix {

@@ -4,7 +4,7 @@
 
 #include "report/finding_summary.h"
 #include "report/rule_description.h"
-#include "report/sample_findings.h"
+#include "support/sample_findings.h"
 
 namespace vornix {
 namespace {

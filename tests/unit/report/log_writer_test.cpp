@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/tree_builders.h"
+#include "support/tree_builders.h"
 
 #include <sstream>
 
 #include "analysis/micro_element.h"
-#include "driver/report_builder.h"
+#include "analysis/report_builder.h"
 
 namespace vornix {
 namespace {
@@ -24,7 +24,7 @@ class LogWriterTest : public ::testing::Test {
   std::unique_ptr<MicroOperation> y1 = testing::callingOperation("y1");
   std::unique_ptr<MicroOperation> y2 = testing::callingOperation("y2");
   std::unique_ptr<MicroOperation> y3 = testing::callingOperation("y3");
-  ReportBuilder store{"prog"};
+  ReportBuilder store;
 
   std::string header() {
     std::ostringstream log;
@@ -129,7 +129,7 @@ TEST_F(LogWriterTest, OneSectionAloneAndAfterTheHeader) {
 // A store whose extension reports something of its own.
 class ExtendedStore : public ReportBuilder {
  public:
-  ExtendedStore() : ReportBuilder("prog") {}
+  ExtendedStore() = default;
   bool writeExtraReport(std::ostream& log) override {
     log << "extra\n";
     return false;

@@ -6,7 +6,7 @@
 
 #include "common/version.h"
 #include "report/rule_description.h"
-#include "report/sample_findings.h"
+#include "support/sample_findings.h"
 
 namespace vornix {
 namespace {

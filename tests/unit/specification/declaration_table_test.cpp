@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "driver/error.h"
+#include "common/error.h"
 
 namespace vornix {
 namespace {
@@ -46,49 +46,9 @@ TEST(DeclarationTable, ParametersReplaceWhateverHadTheirName) {
 TEST(DeclarationTable, LookupIsExactOnTheKey) {
   DeclarationTable table;
   table.addDeclaration(declared("acc", 8, ElementKind::Variable));
-  table.constantDeclaration("12", ElementKind::DecimalConstant);
   EXPECT_NE(table.findDeclaration("acc"), nullptr);
   EXPECT_EQ(table.findDeclaration("Acc"), nullptr);
   EXPECT_EQ(table.findDeclaration("12"), nullptr);
-  EXPECT_EQ(table.findDeclaration("4-12")->name, "12");
-}
-
-TEST(DeclarationTable, ConstantsAreSharedPerKindAndText) {
-  DeclarationTable table;
-  const ElementDeclaration* first = table.constantDeclaration("10", ElementKind::DecimalConstant);
-  for (int use = 0; use < 9; ++use) {
-    EXPECT_EQ(table.constantDeclaration("10", ElementKind::DecimalConstant), first);
-  }
-  const ElementDeclaration* hex = table.constantDeclaration("10", ElementKind::HexConstant);
-  EXPECT_NE(hex, first);
-  EXPECT_EQ(table.size(), 2u);
-  EXPECT_EQ(table.findDeclaration("4-10"), first);
-  EXPECT_EQ(table.findDeclaration("7-10"), hex);
-}
-
-TEST(DeclarationTable, ConstantWidthsFollowTheKind) {
-  struct Case {
-    const char* text;
-    ElementKind kind;
-    std::int32_t width;
-  };
-  const Case cases[] = {
-      {"123456", ElementKind::DecimalConstant, 1},
-      {"1F0", ElementKind::HexConstant, 12},
-      {"'01010101'", ElementKind::BinaryConstant, 8},
-      {"''", ElementKind::BinaryConstant, 0},
-      {"abc", ElementKind::Variable, 0},
-  };
-  DeclarationTable table;
-  for (const Case& c : cases) {
-    const ElementDeclaration* record = table.constantDeclaration(c.text, c.kind);
-    EXPECT_EQ(record->width, c.width) << c.text;
-    EXPECT_EQ(record->size, 0) << c.text;
-    EXPECT_EQ(record->name, c.text);
-    EXPECT_EQ(record->kind, c.kind);
-    EXPECT_TRUE(record->text.empty());
-  }
-  EXPECT_EQ(table.entries().begin()->first, "10-''");
 }
 
 TEST(ElementDeclaration, SequenceFollowsCreationOrder) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/file_system.h"
+#include "support/fake_file_system.h"
 
 namespace vornix {
 namespace {

@@ -1,17 +1,6 @@
-#include "driver/report_builder.h"
-
-#include "common/text.h"
+#include "analysis/report_builder.h"
 
 namespace vornix {
-
-std::string programBaseName(const std::string& argument) {
-  std::size_t slash = argument.rfind('/');
-  std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-  return argument.substr(0, start) + nthToken(std::string_view(argument).substr(start), ".", 0);
-}
-
-ReportBuilder::ReportBuilder(const std::string& programArgument)
-    : name(programBaseName(programArgument)) {}
 
 void ReportBuilder::setMicroInstructions(std::vector<std::unique_ptr<MicroInstruction>>& list) {
   microInstructions.swap(list);
@@ -29,7 +18,7 @@ void ReportBuilder::setLogicalConditions(std::vector<std::unique_ptr<LogicalCond
   logicalConditions.swap(list);
 }
 
-void ReportBuilder::finishChecks(DeclarationTable&) {}
+void ReportBuilder::finishChecks(const DeclarationTable&) {}
 
 bool ReportBuilder::writeExtraReport(std::ostream&) {
   return true;

@@ -1,37 +1,14 @@
-#include "driver/report_builder.h"
+#include "analysis/report_builder.h"
 
 #include <gtest/gtest.h>
 
-#include "analysis/tree_builders.h"
+#include "support/tree_builders.h"
 
 namespace vornix {
 namespace {
 
-TEST(ProgramBaseName, KeepsTheDirectoryAndCutsTheLastComponentAtItsFirstDot) {
-  const struct {
-    const char* argument;
-    const char* name;
-  } cases[] = {
-      {"prog", "prog"},
-      {"prog.txt", "prog"},
-      {"prog.old.txt", "prog"},
-      {"Prog", "Prog"},
-      {".prog", "prog"},
-      {"./prog.txt", "./prog"},
-      {"./prog", "./prog"},
-      {"../d/prog.txt", "../d/prog"},
-      {"my.dir/prog", "my.dir/prog"},
-      {"/abs/path/p.a.b", "/abs/path/p"},
-      {"", ""},
-      {".", ""},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(programBaseName(c.argument), c.name) << c.argument;
-  }
-}
-
 TEST(ReportBuilder, LaterMicroOperationOfTheSameNameReplacesTheEarlierInByteOrder) {
-  ReportBuilder store("prog");
+  ReportBuilder store;
   std::vector<std::unique_ptr<MicroOperation>> list;
   list.push_back(testing::callingOperation("y2"));
   list.push_back(testing::callingOperation("y10"));
@@ -45,7 +22,7 @@ TEST(ReportBuilder, LaterMicroOperationOfTheSameNameReplacesTheEarlierInByteOrde
 }
 
 TEST(ReportBuilder, TakesTheInstructionAndConditionListsInTextOrder) {
-  ReportBuilder store("prog");
+  ReportBuilder store;
   std::vector<std::unique_ptr<MicroInstruction>> instructions;
   instructions.push_back(
       std::make_unique<MicroInstruction>("y2", std::make_unique<std::vector<std::string>>()));

@@ -1,17 +1,13 @@
 #pragma once
 
-#include <cstdio>
-#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "driver/report_builder.h"
-#include "frontend/parser.h"
-#include "frontend/parser_context.h"
-#include "frontend/scanner.h"
+#include "analysis/report_builder.h"
+#include "frontend/check_program.h"
 #include "specification/declaration_table.h"
 
 namespace vornix::testing {
@@ -20,7 +16,7 @@ namespace vornix::testing {
 // written at each of them.
 class RecordingStore : public ReportBuilder {
  public:
-  RecordingStore() : ReportBuilder("prog") {}
+  explicit RecordingStore(const std::ostringstream& console) : console_(console) {}
   void setMicroInstructions(std::vector<std::unique_ptr<MicroInstruction>>& list) override {
     ++instructionCalls;
     note("instructions");
@@ -51,40 +47,22 @@ class RecordingStore : public ReportBuilder {
   }
 
  private:
-  void note(const char* block) {
-    if (auto* console = dynamic_cast<std::ostringstream*>(parserConsole)) {
-      handOvers_.emplace_back(console->str().size(), block);
-    }
-  }
+  void note(const char* block) { handOvers_.emplace_back(console_.str().size(), block); }
+  const std::ostringstream& console_;
   std::vector<std::pair<std::size_t, std::string>> handOvers_;
 };
 
-// Points the scanner and the parser at an in-memory micro-program, a fresh store and
-// declaration table, and a console captured in a string; restores the context afterwards.
+// One parse of an in-memory micro-program into a fresh store and declaration table, with the
+// console captured in a string.
 class FrontendSession {
  public:
-  explicit FrontendSession(const std::string& text) : text_(text) {
-    input_ = text_.empty() ? std::tmpfile() : fmemopen(text_.data(), text_.size(), "r");
-    parserContainer = &store;
-    parserDeclarations = &declarations;
-    parserFailedElements = &store.failedElements;
-    scannerInput = input_;
-    parserConsole = &console;
-    restartScanner();
-  }
-  ~FrontendSession() {
-    restartScanner();
-    scannerInput = nullptr;
-    parserConsole = &std::cout;
-    parserContainer = nullptr;
-    parserDeclarations = nullptr;
-    parserFailedElements = nullptr;
-    if (input_ != nullptr) std::fclose(input_);
-  }
+  explicit FrontendSession(std::string text) : text_(std::move(text)) {}
   FrontendSession(const FrontendSession&) = delete;
   FrontendSession& operator=(const FrontendSession&) = delete;
 
-  int parse() { return parseMicroProgram(); }
+  int parse(const ParserStackLimits& limits = {}) {
+    return parseProgram(store, ProgramSource::fromText(text_), declarations, console, limits);
+  }
   std::string output() const { return console.str(); }
 
   // Every syntax error line, in order, from its "ERROR: " on (text that the scanner copied
@@ -117,13 +95,12 @@ class FrontendSession {
     return names;
   }
 
-  RecordingStore store;
-  DeclarationTable declarations;
   std::ostringstream console;
+  RecordingStore store{console};
+  DeclarationTable declarations;
 
  private:
   std::string text_;
-  std::FILE* input_ = nullptr;
 };
 
 }  // namespace vornix::testing

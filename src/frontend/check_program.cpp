@@ -1,0 +1,38 @@
+#include "frontend/check_program.h"
+
+#include "analysis/check_stages.h"
+#include "frontend/parser.h"
+#include "frontend/parser_context.h"
+#include "frontend/scanner.h"
+
+namespace vornix {
+
+int parseProgram(ReportBuilder& store, const ProgramSource& source,
+                 const DeclarationTable& declarations, std::ostream& console,
+                 const ParserStackLimits& stackLimits) {
+  Scanner scanner(source, console);
+  ParseContext context{scanner, store,       declarations, store.constants, store.failedElements,
+                       console, stackLimits, std::nullopt, nullptr};
+  int status = parseMicroProgram(context);
+  store.syntaxErrors = status == 1 || !store.failedElements.empty();
+  return status;
+}
+
+int checkProgram(ReportBuilder& store, const ProgramSource& source,
+                 const DeclarationTable& declarations, const GeneralLibrary& library,
+                 std::ostream& console, const CheckOptions& options) {
+  int status = parseProgram(store, source, declarations, console, options.stackLimits);
+  if (options.afterParse) options.afterParse(store);
+  runCheckStages(store, declarations, library, console);
+  return status;
+}
+
+CheckResult checkProgram(const ProgramSource& source, const DeclarationTable& declarations,
+                         const GeneralLibrary& library, std::ostream& console,
+                         const CheckOptions& options) {
+  CheckResult result{std::make_unique<ReportBuilder>(), 0};
+  result.parseStatus = checkProgram(*result.store, source, declarations, library, console, options);
+  return result;
+}
+
+}  // namespace vornix

@@ -1,0 +1,54 @@
+#pragma once
+
+// The front end: the flex scanner and the bison parser build one micro-program's elements into
+// a store, and checkProgram runs the whole check of a program held in memory or in a file.
+// It may use analysis, report, specification and common; nothing here knows files by name,
+// options or exit statuses.
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+
+#include "analysis/report_builder.h"
+#include "frontend/parser_stack.h"
+#include "frontend/program_source.h"
+
+namespace vornix {
+
+class DeclarationTable;
+struct GeneralLibrary;
+
+struct CheckOptions {
+  // Runs between the parse and the check stages (the command line opens its log there); an
+  // exception it throws ends the check.
+  std::function<void(const ReportBuilder&)> afterParse;
+  ParserStackLimits stackLimits;
+};
+
+// The outcome of one check: the store with every element and report list, and how the parse
+// ended (0 accepted, 1 abandoned on a syntax error, 2 parser stack exhausted).
+struct CheckResult {
+  std::unique_ptr<ReportBuilder> store;
+  int parseStatus = 0;
+};
+
+// Parses the program into `store` (which notes whether there were syntax errors) and returns
+// the parse status. The token trace and the syntax error lines go to `console`.
+// Throws ScannerFailure on a fatal scanner error.
+int parseProgram(ReportBuilder& store, const ProgramSource& source,
+                 const DeclarationTable& declarations, std::ostream& console,
+                 const ParserStackLimits& stackLimits = {});
+
+// Parses and checks one program in `store`: the parse, options.afterParse, then every check
+// stage. The declarations and the library are only read, so they serve any number of checks,
+// also from several threads at once. Throws ScannerFailure on a fatal scanner error.
+int checkProgram(ReportBuilder& store, const ProgramSource& source,
+                 const DeclarationTable& declarations, const GeneralLibrary& library,
+                 std::ostream& console, const CheckOptions& options = {});
+
+// The same with a plain store of its own.
+CheckResult checkProgram(const ProgramSource& source, const DeclarationTable& declarations,
+                         const GeneralLibrary& library, std::ostream& console,
+                         const CheckOptions& options = {});
+
+}  // namespace vornix

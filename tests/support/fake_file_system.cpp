@@ -1,0 +1,57 @@
+#include "support/fake_file_system.h"
+
+namespace vornix {
+
+std::string FakeFileSystem::normalize(const std::string& path) {
+  std::string result = path;
+  while (result.size() > 1 && result.back() == '/') result.pop_back();
+  return result;
+}
+
+void FakeFileSystem::addParents(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    entries_[path.substr(0, slash)] = true;
+  }
+}
+
+void FakeFileSystem::addFile(const std::string& path) {
+  std::string key = normalize(path);
+  addParents(key);
+  entries_[key] = false;
+}
+
+void FakeFileSystem::addDirectory(const std::string& path) {
+  std::string key = normalize(path);
+  addParents(key);
+  entries_[key] = true;
+}
+
+void FakeFileSystem::addUnreadableDirectory(const std::string& path) {
+  addDirectory(path);
+  unreadable_.insert(normalize(path));
+}
+
+std::optional<std::vector<DirectoryEntry>> FakeFileSystem::listDirectory(const std::string& path) {
+  std::string key = normalize(path);
+  if (!isDirectory(key) || unreadable_.count(key)) return std::nullopt;
+  std::string prefix = key == "/" ? key : key + "/";
+  std::vector<DirectoryEntry> entries;
+  for (auto it = entries_.lower_bound(prefix); it != entries_.end(); ++it) {
+    const std::string& full = it->first;
+    if (full.compare(0, prefix.size(), prefix) != 0) break;
+    std::string rest = full.substr(prefix.size());
+    if (rest.empty() || rest.find('/') != std::string::npos) continue;
+    entries.push_back({rest, it->second});
+  }
+  return entries;  // std::map keeps byte order
+}
+
+bool FakeFileSystem::isDirectory(const std::string& path) {
+  std::string key = normalize(path);
+  if (key == "/") return true;
+  auto it = entries_.find(key);
+  return it != entries_.end() && it->second;
+}
+
+}  // namespace vornix
