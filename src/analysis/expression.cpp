@@ -24,13 +24,14 @@ void reportMismatch(ReportSet& set, const ElementAccess& first, const ElementAcc
                     bool warning) {
   auto mismatch = std::make_unique<WidthMismatch>(WidthMismatch{
       first.name, intToText(accessWidth(first)), second.name, intToText(accessWidth(second))});
-  set.rangeErrors.push_back(std::make_unique<RangeErrorReport>(std::move(mismatch), warning));
+  set.rangeErrors.push_back(
+      std::make_unique<RangeErrorReport>(std::move(mismatch), warning, &first));
 }
 
 void reportResultMismatch(ReportSet& set, const ElementAccess& first, std::int64_t resultWidth) {
   auto mismatch = std::make_unique<WidthMismatch>(WidthMismatch{
       first.name, intToText(accessWidth(first)), kMathResultName, intToText(resultWidth)});
-  set.rangeErrors.push_back(std::make_unique<RangeErrorReport>(std::move(mismatch), false));
+  set.rangeErrors.push_back(std::make_unique<RangeErrorReport>(std::move(mismatch), false, &first));
 }
 
 // The width a math operation yields, read from the set its check filled: known only when its
@@ -71,7 +72,7 @@ bool isIncrement(const ElementAccess& target, const MathOperation& math) {
 // A comparison operand joins the comparison's one access record, or is a name error.
 void recordOperand(ReportSet& set, AccessReport& operands, const ElementAccess& access) {
   if (!access.declaration) {
-    set.nameErrors.push_back(std::make_unique<NameErrorReport>(access.name));
+    set.nameErrors.push_back(std::make_unique<NameErrorReport>(access.name, &access));
     return;
   }
   operands.entries.push_back(AccessEntry{&access, AccessKind::Read});
@@ -133,7 +134,7 @@ std::int64_t accessWidth(const ElementAccess& access) {
 
 void ElementAccess::check(ReportSet& set, AccessKind kind) const {
   if (!declaration) {
-    set.nameErrors.push_back(std::make_unique<NameErrorReport>(name));
+    set.nameErrors.push_back(std::make_unique<NameErrorReport>(name, this));
     return;
   }
   set.accessReports.push_back(singleAccess(*this, kind));
@@ -179,6 +180,28 @@ void BoolComparisonExpression::check(ReportSet& set) const {
     checkAgainstResult(set, *left, *math);
   }
   if (!operands->entries.empty()) set.accessReports.push_back(std::move(operands));
+}
+
+void forEachAccess(const Expression& expression,
+                   const std::function<void(const ElementAccess&)>& visit) {
+  auto sides = [&](const ElementAccess& first, const ElementAccess* source,
+                   const MathOperation* math) {
+    visit(first);
+    if (source) visit(*source);
+    if (math) {
+      visit(*math->left);
+      visit(*math->right);
+    }
+  };
+  if (auto* assignment = dynamic_cast<const AssignmentExpression*>(&expression)) {
+    sides(*assignment->target, assignment->source.get(), assignment->math.get());
+  } else if (auto* call = dynamic_cast<const GeneralizedCallExpression*>(&expression)) {
+    visit(*call->access);
+  } else if (auto* operand = dynamic_cast<const BoolOperandExpression*>(&expression)) {
+    visit(*operand->operand);
+  } else if (auto* comparison = dynamic_cast<const BoolComparisonExpression*>(&expression)) {
+    sides(*comparison->left, comparison->source.get(), comparison->math.get());
+  }
 }
 
 }  // namespace vornix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@ class ElementAccess {
   std::optional<std::string> index;
   std::optional<std::string> bit;
   std::string name;
+  std::uint32_t offset = 0;  // where the name starts in the program
 };
 
 // The number of bits an operand touches; only for accesses with a declaration.
@@ -106,5 +108,9 @@ class BoolComparisonExpression : public BooleanExpression {
   std::unique_ptr<ElementAccess> source;
   std::unique_ptr<MathOperation> math;
 };
+
+// Calls `visit` with every operand of the expression in the order written.
+void forEachAccess(const Expression& expression,
+                   const std::function<void(const ElementAccess&)>& visit);
 
 }  // namespace vornix

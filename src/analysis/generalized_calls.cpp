@@ -24,7 +24,7 @@ void checkGeneralizedCalls(ReportBuilder& store, const GeneralLibrary& library,
         const std::string& name = entry.access->name;
         console << "GENERAL CHECK: " << name << "\n";
         if (!library.contains(name)) {
-          auto unrecognized = std::make_unique<NameErrorReport>(name);
+          auto unrecognized = std::make_unique<NameErrorReport>(name, entry.access);
           unrecognized->setElement(report->element());
           store.unrecognizedGeneralizedOperators.push_back(std::move(unrecognized));
         }

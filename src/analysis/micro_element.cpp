@@ -36,9 +36,14 @@ LogicalCondition::LogicalCondition(std::string name, std::unique_ptr<BooleanExpr
 
 void MicroInstruction::link(const MicroOperationMap& microOperations) {
   if (!operationNames) return;
-  for (const std::string& operationName : *operationNames) {
+  listed.reserve(operationNames->size());
+  for (std::size_t i = 0; i < operationNames->size(); ++i) {
+    std::string& operationName = (*operationNames)[i];
     auto found = microOperations.find(operationName);
-    if (found != microOperations.end()) operations.insert(found->second.get());
+    MicroOperation* operation = found == microOperations.end() ? nullptr : found->second.get();
+    if (operation) operations.insert(operation);
+    std::uint32_t offset = i < operationNameOffsets.size() ? operationNameOffsets[i] : 0;
+    listed.push_back({std::move(operationName), operation, offset});
   }
   operationNames.reset();
 }

@@ -28,6 +28,7 @@ class MicroElement {
 
   ReportSet reports;  // working set, empty between checks
   std::string name;
+  std::uint32_t nameOffset = 0;  // where the name starts in the program
   // Creation order in the process; stands for object identity wherever elements are
   // ordered by identity.
   const std::uint64_t sequence;
@@ -46,6 +47,15 @@ class MicroInstruction : public MicroElement {
   void check(ReportSet& target) override;
 
   std::unique_ptr<std::vector<std::string>> operationNames;  // null after link
+  std::vector<std::uint32_t> operationNameOffsets;           // one per listed name
+  // Every listed name in list order, after link: the micro-operation (null when there is none
+  // of that name) and where the name stands.
+  struct ListedOperation {
+    std::string name;
+    const MicroOperation* operation;
+    std::uint32_t offset;
+  };
+  std::vector<ListedOperation> listed;
   std::set<MicroOperation*, MicroElementOrder> operations;
 };
 

@@ -25,7 +25,8 @@ void applyPortDirectionRule(const AccessReport& report, const AccessEntry& entry
   std::optional<std::int32_t> isOutput = misuseFlag(declaration->kind, entry.kind);
   if (!isOutput) return;
   auto misuse = std::make_unique<PortMisuse>(PortMisuse{entry.access->name, *isOutput});
-  portErrors.push_back(std::make_unique<PortErrorReport>(report.element(), std::move(misuse)));
+  portErrors.push_back(
+      std::make_unique<PortErrorReport>(report.element(), std::move(misuse), entry.access));
 }
 
 }  // namespace vornix

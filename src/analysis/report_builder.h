@@ -12,6 +12,7 @@
 #include "analysis/micro_element.h"
 #include "analysis/micro_element_container.h"
 #include "analysis/report_set.h"
+#include "analysis/source_records.h"
 #include "specification/constant_table.h"
 
 namespace vornix {
@@ -40,6 +41,7 @@ class ReportBuilder : public IMicroElementContainer {
   std::vector<std::unique_ptr<ParserErrorReport>> failedElements;
   std::vector<std::unique_ptr<NameErrorReport>> unrecognizedGeneralizedOperators;
   bool syntaxErrors = false;
+  SourceRecords source;
 };
 
 }  // namespace vornix

@@ -11,9 +11,10 @@ int parseProgram(ReportBuilder& store, const ProgramSource& source,
                  const DeclarationTable& declarations, std::ostream& console,
                  const ParserStackLimits& stackLimits) {
   Scanner scanner(source, console);
-  ParseContext context{scanner, store,       declarations, store.constants, store.failedElements,
-                       console, stackLimits, std::nullopt, nullptr};
+  ParseContext context(scanner, store, declarations, store.constants, store.failedElements, console,
+                       store.source, stackLimits);
   int status = parseMicroProgram(context);
+  store.source.lines = scanner.takeLines();
   store.syntaxErrors = status == 1 || !store.failedElements.empty();
   return status;
 }

@@ -1,12 +1,26 @@
 /* The micro-program grammar and the objects built while it is parsed. */
 
 %code requires {
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace vornix {
 struct ParseContext;
+
+// A valued token: its lower-cased text and where it starts in the scanned text.
+struct TokenText {
+  std::string text;
+  std::uint32_t offset = 0;
+};
+
+// The micro-operation names of an instruction's list, with where each starts.
+struct OperationNameList {
+  std::vector<std::string> names;
+  std::vector<std::uint32_t> offsets;
+};
+
 class ElementAccess;
 class MathOperation;
 class OperationExpression;
@@ -29,6 +43,7 @@ class LogicalCondition;
 #include "analysis/expression.h"
 #include "analysis/micro_element.h"
 #include "analysis/micro_element_container.h"
+#include "analysis/source_records.h"
 #include "frontend/parser.h"
 #include "frontend/parser_context.h"
 #include "frontend/scanner.h"
@@ -42,8 +57,8 @@ class LogicalCondition;
 /* Every semantic value that is a pointer owns its object until an action moves it on;
    whatever error recovery or an abandoned parse throws away is freed by %destructor. */
 %union {
-  std::string* text;
-  std::vector<std::string>* names;
+  vornix::TokenText* token;
+  vornix::OperationNameList* names;
   vornix::ElementAccess* access;
   vornix::MathOperation* math;
   vornix::OperationExpression* operation;
@@ -68,26 +83,51 @@ std::unique_ptr<T> own(T* object) {
 }
 
 // Takes the text out of a token value and frees the value.
-std::string takeText(std::string* value) { return std::move(*own(value)); }
+std::string takeText(vornix::TokenText* value) { return std::move(own(value)->text); }
 
 // An operand named by `name`, looked up in the declaration table.
 std::unique_ptr<vornix::ElementAccess> declaredAccess(const vornix::ParseContext& ctx,
-                                                      std::string name,
+                                                      vornix::TokenText* token,
                                                       std::unique_ptr<vornix::BitRange> bitRange,
                                                       std::optional<std::string> index,
                                                       std::optional<std::string> bit) {
+  std::uint32_t offset = token->offset;
+  std::string name = takeText(token);
   const vornix::ElementDeclaration* declaration = ctx.declarations.findDeclaration(name);
-  return std::make_unique<vornix::ElementAccess>(declaration, std::move(bitRange),
-                                                 std::move(index), std::move(bit),
-                                                 std::move(name));
+  auto access = std::make_unique<vornix::ElementAccess>(declaration, std::move(bitRange),
+                                                        std::move(index), std::move(bit),
+                                                        std::move(name));
+  access->offset = offset;
+  return access;
 }
 
 // A constant operand with its pseudo-declaration.
-std::unique_ptr<vornix::ElementAccess> constantAccess(vornix::ParseContext& ctx, std::string text,
+std::unique_ptr<vornix::ElementAccess> constantAccess(vornix::ParseContext& ctx,
+                                                      vornix::TokenText* token,
                                                       vornix::ElementKind kind) {
+  std::uint32_t offset = token->offset;
+  std::string text = takeText(token);
   const vornix::ElementDeclaration* declaration = ctx.constants.constantDeclaration(text, kind);
-  return std::make_unique<vornix::ElementAccess>(declaration, nullptr, std::nullopt,
-                                                 std::nullopt, std::move(text));
+  auto access = std::make_unique<vornix::ElementAccess>(declaration, nullptr, std::nullopt,
+                                                        std::nullopt, std::move(text));
+  access->offset = offset;
+  return access;
+}
+
+// A micro-element named by `token`, built from the rest of its line.
+template <class Element, class Body>
+Element* namedElement(vornix::TokenText* token, std::unique_ptr<Body> body) {
+  std::uint32_t offset = token->offset;
+  auto element = std::make_unique<Element>(takeText(token), std::move(body));
+  element->nameOffset = offset;
+  return element.release();
+}
+
+// Notes a micro-operation or logical condition whose line failed to parse.
+void failedElement(vornix::ParseContext& ctx, vornix::TokenText* token) {
+  std::uint32_t offset = token->offset;
+  ctx.failedElements.push_back(std::make_unique<vornix::ParserErrorReport>(takeText(token)));
+  ctx.failedElements.back()->nameOffset = offset;
 }
 
 }  // namespace
@@ -118,16 +158,16 @@ bool growStacks(vornix::ParseContext& ctx, State** stateStack, Value** valueStac
 %define parse.error custom
 
 %token ASSIGN_OPER 258
-%token <text> ID 259 NUM 260 HEXNUM 261 BINNUM 262
+%token <token> ID 259 NUM 260 HEXNUM 261 BINNUM 262
 %token HEXPREFIX 263 COMP_OPER 264 HEXSUFIX 265 ENTER 266
 %token AND_OPER 267 OR_OPER 268 XOR_OPER 269
 %token LE_OP 270 GE_OP 271 NE_OP 272 G_OP 273 L_OP 274
 %token QUOTED_EQUALS 275 "\"=\""
 %token '{' '}'
 %token MICRO_INST_HEADER 276 MICRO_OPER_HEADER 277 LOGICAL_COND_HEADER 278
-%token <text> COND_NAME 279 INST_NAME 280 OPER_NAME 281
+%token <token> COND_NAME 279 INST_NAME 280 OPER_NAME 281
 
-%type <text> id_name
+%type <token> id_name
 %type <names> micro_oper_name_list
 %type <access> l_operand r_operand const_val
 %type <math> math_operation
@@ -168,20 +208,28 @@ micro_inst_list
 
 micro_inst
   : INST_NAME '=' micro_oper_name_list ENTER
-      { std::string name = takeText($1);
-        auto names = own($3);
-        $$ = std::make_unique<vornix::MicroInstruction>(std::move(name), std::move(names)).release(); }
+      { std::uint32_t offset = $1->offset;
+        std::string name = takeText($1);
+        auto list = own($3);
+        auto names = std::make_unique<std::vector<std::string>>(std::move(list->names));
+        auto instruction = std::make_unique<vornix::MicroInstruction>(std::move(name), std::move(names));
+        instruction->nameOffset = offset;
+        instruction->operationNameOffsets = std::move(list->offsets);
+        $$ = instruction.release(); }
   ;
 
 micro_oper_name_list
   : OPER_NAME
-      { std::string name = takeText($1);
-        auto list = std::make_unique<std::vector<std::string>>();
-        list->reserve(5);
-        list->push_back(std::move(name));
+      { auto list = std::make_unique<vornix::OperationNameList>();
+        list->names.reserve(5);
+        list->offsets.reserve(5);
+        list->offsets.push_back($1->offset);
+        list->names.push_back(takeText($1));
         $$ = list.release(); }
   | micro_oper_name_list OPER_NAME
-      { $$ = $1; $$->push_back(takeText($2)); }
+      { $$ = $1;
+        $$->offsets.push_back($2->offset);
+        $$->names.push_back(takeText($2)); }
   ;
 
 micro_oper_block
@@ -202,14 +250,12 @@ micro_oper_list
 
 micro_oper
   : OPER_NAME ':' operation ENTER
-      { std::string name = takeText($1);
-        auto body = own($3);
-        $$ = std::make_unique<vornix::MicroOperation>(std::move(name), std::move(body)).release(); }
+      { auto body = own($3);
+        $$ = namedElement<vornix::MicroOperation>($1, std::move(body)); }
   | OPER_NAME ':' ENTER
       { own($1); $$ = nullptr; }
   | OPER_NAME ':' error ENTER
-      { ctx.failedElements.push_back(
-            std::make_unique<vornix::ParserErrorReport>(takeText($1)));
+      { failedElement(ctx, $1);
         $$ = nullptr; }
   ;
 
@@ -233,16 +279,13 @@ logical_cond_list
 
 logical_cond
   : COND_NAME ':' cond_expr ENTER
-      { std::string name = takeText($1);
-        auto condition = own($3);
-        $$ = std::make_unique<vornix::LogicalCondition>(std::move(name), std::move(condition)).release(); }
+      { auto condition = own($3);
+        $$ = namedElement<vornix::LogicalCondition>($1, std::move(condition)); }
   | COND_NAME ':' cond_expr
-      { std::string name = takeText($1);
-        auto condition = own($3);
-        $$ = std::make_unique<vornix::LogicalCondition>(std::move(name), std::move(condition)).release(); }
+      { auto condition = own($3);
+        $$ = namedElement<vornix::LogicalCondition>($1, std::move(condition)); }
   | COND_NAME ':' error ENTER
-      { ctx.failedElements.push_back(
-            std::make_unique<vornix::ParserErrorReport>(takeText($1)));
+      { failedElement(ctx, $1);
         $$ = nullptr; }
   ;
 
@@ -260,8 +303,10 @@ operation
         auto source = own($4);
         $$ = std::make_unique<vornix::AssignmentExpression>(std::move(target), std::move(source), nullptr).release(); }
   | id_name
-      { auto access = std::make_unique<vornix::ElementAccess>(nullptr, nullptr, std::nullopt,
+      { std::uint32_t offset = $1->offset;
+        auto access = std::make_unique<vornix::ElementAccess>(nullptr, nullptr, std::nullopt,
                                                               std::nullopt, takeText($1));
+        access->offset = offset;
         $$ = std::make_unique<vornix::GeneralizedCallExpression>(std::move(access)).release(); }
   ;
 
@@ -308,25 +353,21 @@ arithm_oper
 
 l_operand
   : id_name
-      { $$ = declaredAccess(ctx, takeText($1), nullptr, std::nullopt, std::nullopt).release(); }
+      { $$ = declaredAccess(ctx, $1, nullptr, std::nullopt, std::nullopt).release(); }
   | id_name '[' id_name ']'
-      { std::string name = takeText($1);
-        std::string index = takeText($3);
-        $$ = declaredAccess(ctx, std::move(name), nullptr, std::move(index), std::nullopt).release(); }
+      { std::string index = takeText($3);
+        $$ = declaredAccess(ctx, $1, nullptr, std::move(index), std::nullopt).release(); }
   | id_name '(' NUM '-' NUM ')'
-      { std::string name = takeText($1);
-        std::string first = takeText($3);
+      { std::string first = takeText($3);
         std::string second = takeText($5);
         auto range = std::make_unique<vornix::BitRange>(std::move(first), std::move(second));
-        $$ = declaredAccess(ctx, std::move(name), std::move(range), std::nullopt, std::nullopt).release(); }
+        $$ = declaredAccess(ctx, $1, std::move(range), std::nullopt, std::nullopt).release(); }
   | id_name '(' NUM ')'
-      { std::string name = takeText($1);
-        std::string bit = takeText($3);
-        $$ = declaredAccess(ctx, std::move(name), nullptr, std::nullopt, std::move(bit)).release(); }
+      { std::string bit = takeText($3);
+        $$ = declaredAccess(ctx, $1, nullptr, std::nullopt, std::move(bit)).release(); }
   | id_name '(' id_name ')'
-      { std::string name = takeText($1);
-        std::string bit = takeText($3);
-        $$ = declaredAccess(ctx, std::move(name), nullptr, std::nullopt, std::move(bit)).release(); }
+      { std::string bit = takeText($3);
+        $$ = declaredAccess(ctx, $1, nullptr, std::nullopt, std::move(bit)).release(); }
   ;
 
 r_operand
@@ -336,11 +377,11 @@ r_operand
 
 const_val
   : NUM
-      { $$ = constantAccess(ctx, takeText($1), vornix::ElementKind::DecimalConstant).release(); }
+      { $$ = constantAccess(ctx, $1, vornix::ElementKind::DecimalConstant).release(); }
   | BINNUM
-      { $$ = constantAccess(ctx, takeText($1), vornix::ElementKind::BinaryConstant).release(); }
+      { $$ = constantAccess(ctx, $1, vornix::ElementKind::BinaryConstant).release(); }
   | HEXPREFIX HEXNUM HEXSUFIX
-      { $$ = constantAccess(ctx, takeText($2), vornix::ElementKind::HexConstant).release(); }
+      { $$ = constantAccess(ctx, $2, vornix::ElementKind::HexConstant).release(); }
   ;
 
 id_name
@@ -354,8 +395,22 @@ id_name
 
 namespace {
 
+// Notes a syntax error line at the last token read.
+void noteSyntaxError(vornix::ParseContext& ctx, std::string message) {
+  ctx.source.syntaxErrors.push_back(vornix::SyntaxErrorRecord{
+      std::move(message), ctx.lookaheadOffset, ctx.lookaheadLength, ctx.lookaheadAtEnd});
+}
+
+// Notes where a block header stands.
+void noteHeader(vornix::ParseContext& ctx, int code) {
+  vornix::SourceRecords& source = ctx.source;
+  if (code == MICRO_INST_HEADER) source.instructionsHeader = ctx.lookaheadOffset;
+  if (code == MICRO_OPER_HEADER) source.operationsHeader = ctx.lookaheadOffset;
+  if (code == LOGICAL_COND_HEADER) source.conditionsHeader = ctx.lookaheadOffset;
+}
+
 int yylex(YYSTYPE* value, vornix::ParseContext& ctx) {
-  value->text = nullptr;
+  value->token = nullptr;
   if (ctx.scannerFailure) return 0;
   int code = 0;
   try {
@@ -365,6 +420,9 @@ int yylex(YYSTYPE* value, vornix::ParseContext& ctx) {
     ctx.scannerFailure = failure.what();
     return 0;
   }
+  ctx.lookaheadOffset = ctx.scanner.tokenOffset();
+  ctx.lookaheadLength = ctx.scanner.tokenLength();
+  ctx.lookaheadAtEnd = code == 0 && !ctx.scanner.stoppedAtBadCharacter();
   switch (code) {
     case ID:
     case NUM:
@@ -373,7 +431,16 @@ int yylex(YYSTYPE* value, vornix::ParseContext& ctx) {
     case COND_NAME:
     case INST_NAME:
     case OPER_NAME:
-      value->text = std::make_unique<std::string>(std::move(ctx.scanner.value())).release();
+      value->token = std::make_unique<vornix::TokenText>(vornix::TokenText{
+          std::move(ctx.scanner.value()), ctx.lookaheadOffset}).release();
+      break;
+    case MICRO_INST_HEADER:
+    case MICRO_OPER_HEADER:
+    case LOGICAL_COND_HEADER:
+      noteHeader(ctx, code);
+      break;
+    case 0:
+      if (ctx.scanner.stoppedAtBadCharacter()) noteSyntaxError(ctx, ctx.scanner.badCharacterMessage());
       break;
     default:
       break;
@@ -384,12 +451,10 @@ int yylex(YYSTYPE* value, vornix::ParseContext& ctx) {
 // Only stack exhaustion reaches here: syntax errors are reported by yyreport_syntax_error.
 void yyerror(vornix::ParseContext& ctx, const char* message) {
   if (ctx.scannerFailure) return;
-  std::ostream& out = ctx.console;
-  if (std::strcmp(message, "memory exhausted") == 0) {
-    out << "ERROR: parser stack overflow\n";
-  } else {
-    out << "ERROR: " << message << '\n';
-  }
+  std::string text =
+      std::strcmp(message, "memory exhausted") == 0 ? "parser stack overflow" : message;
+  ctx.console << "ERROR: " << text << '\n';
+  noteSyntaxError(ctx, std::move(text));
 }
 
 // The position in kTerminalSymbols of every grammar symbol number of a terminal.
@@ -426,12 +491,14 @@ static int yyreport_syntax_error(const yypcontext_t* context, vornix::ParseConte
   // After a fatal scanner error the parse only winds down: no message, stop at once.
   if (ctx.scannerFailure) return 2;  // 2: give up as on exhausted memory
   std::ostream& out = ctx.console;
+  std::string message;
   try {
-    std::string message = vornix::syntaxErrorMessage(acceptedTerminals(*context->yyssp));
-    out << "ERROR: " << message << '\n';
+    message = vornix::syntaxErrorMessage(acceptedTerminals(*context->yyssp));
   } catch (const std::bad_alloc&) {
-    out << "ERROR: parse error; also virtual memory exceeded\n";
+    message = "parse error; also virtual memory exceeded";
   }
+  out << "ERROR: " << message << '\n';
+  noteSyntaxError(ctx, std::move(message));
   return 0;
 }
 

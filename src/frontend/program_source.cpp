@@ -56,6 +56,7 @@ std::optional<std::size_t> SourceReader::readBlock(char* buf, std::size_t room,
     last = '\n';
   }
   buf[kept++] = last;
+  lines_.append(buf, kept);
   return kept;
 }
 

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <utility>
+
+#include "common/line_table.h"
 
 namespace vornix {
 
@@ -36,6 +39,10 @@ class SourceReader {
   // 0 at the end; std::nullopt when the file cannot be read.
   std::optional<std::size_t> readBlock(char* buf, std::size_t room, std::size_t pending);
 
+  // The lines of everything delivered so far.
+  const LineTable& lines() const { return lines_; }
+  LineTable takeLines() { return std::move(lines_); }
+
  private:
   std::size_t readRaw(char* buf, std::size_t want);
   bool failed() const;
@@ -44,6 +51,7 @@ class SourceReader {
 
   ProgramSource source_;
   std::size_t position_ = 0;  // in the text
+  LineTable lines_;
 };
 
 }  // namespace vornix

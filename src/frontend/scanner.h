@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
@@ -15,6 +16,12 @@ struct ScannerState {
   SourceReader reader;
   std::ostream& console;  // the token trace and the scanner's messages
   std::string value;      // the lower-cased text of the most recent valued token
+  // Offsets in the text as scanned (carriage returns before line feeds dropped).
+  std::uint64_t position = 0;    // just past the last matched text
+  std::uint64_t tokenStart = 0;  // of the last matched text
+  std::uint32_t tokenLength = 0;
+  bool badCharacter = false;  // the last token was a character that cannot start one
+  char badByte = 0;           // and this was the character
 };
 
 // One scan of one micro-program. Each object owns all of its scanner state, so any number can
@@ -34,6 +41,19 @@ class Scanner {
   // The lower-cased text of the most recent valued token (ID, NUM, BINNUM, HEXNUM, COND_NAME,
   // INST_NAME, OPER_NAME); other tokens leave it alone. The parser may move it away.
   std::string& value() { return state_.value; }
+
+  // Where the last token returned by next() starts and how long it is; at the end of the
+  // input, the end with length 0.
+  std::uint32_t tokenOffset() const;
+  std::uint32_t tokenLength() const { return state_.tokenLength; }
+  bool atEnd() const { return state_.tokenLength == 0; }
+  // True when next() returned 0 for a character that cannot start a token.
+  bool stoppedAtBadCharacter() const { return state_.badCharacter; }
+  // That character's line of the console without its "ERROR" lead:
+  // "token can not start with: '&'" (a NUL byte shows as nothing).
+  std::string badCharacterMessage() const;
+  // The lines of the text read so far.
+  LineTable takeLines() { return state_.reader.takeLines(); }
 
  private:
   ScannerState state_;

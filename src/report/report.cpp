@@ -6,8 +6,9 @@ namespace vornix {
 
 Report::~Report() = default;
 
-PortErrorReport::PortErrorReport(MicroElement* element, std::unique_ptr<PortMisuse> misuse)
-    : misuse(std::move(misuse)) {
+PortErrorReport::PortErrorReport(MicroElement* element, std::unique_ptr<PortMisuse> misuse,
+                                 const ElementAccess* site)
+    : misuse(std::move(misuse)), site(site) {
   setElement(element);
 }
 

@@ -11,6 +11,7 @@
 
 namespace vornix {
 
+class ElementAccess;
 class MicroElement;
 class MicroOperation;
 
@@ -25,6 +26,15 @@ class ParserErrorReport : public Report {
  public:
   explicit ParserErrorReport(std::string name) : elementName(std::move(name)) {}
   std::string elementName;
+  std::uint32_t nameOffset = 0;  // where its name starts in the program
+};
+
+// A syntax error line of the console, with where it was detected.
+struct SyntaxErrorRecord {
+  std::string message;       // the line's text after its "ERROR" lead
+  std::uint32_t offset = 0;  // the token, or the character, it was detected at
+  std::uint32_t length = 0;
+  bool atEnd = false;  // detected at the end of the input
 };
 
 // A report that belongs to a micro-element.
@@ -56,9 +66,11 @@ class MicroElementErrorReport : public MicroElementReport, public IErrorReport {
 
 class NameErrorReport : public MicroElementErrorReport {
  public:
-  explicit NameErrorReport(std::string name) : unrecognizedName(std::move(name)) {}
+  explicit NameErrorReport(std::string name, const ElementAccess* site = nullptr)
+      : unrecognizedName(std::move(name)), site(site) {}
   std::string errorText() const override;
   std::string unrecognizedName;
+  const ElementAccess* site;  // the use of the name
 };
 
 struct PortMisuse {
@@ -68,9 +80,11 @@ struct PortMisuse {
 
 class PortErrorReport : public MicroElementErrorReport {
  public:
-  PortErrorReport(MicroElement* element, std::unique_ptr<PortMisuse> misuse);
+  PortErrorReport(MicroElement* element, std::unique_ptr<PortMisuse> misuse,
+                  const ElementAccess* site = nullptr);
   std::string errorText() const override;
   std::unique_ptr<PortMisuse> misuse;
+  const ElementAccess* site;  // the use of the port
 };
 
 using MicroOperationSet = std::set<MicroOperation*, MicroElementOrder>;
@@ -93,11 +107,13 @@ struct WidthMismatch {
 
 class RangeErrorReport : public MicroElementErrorReport {
  public:
-  RangeErrorReport(std::unique_ptr<WidthMismatch> mismatch, bool warning)
-      : mismatch(std::move(mismatch)), warning(warning) {}
+  RangeErrorReport(std::unique_ptr<WidthMismatch> mismatch, bool warning,
+                   const ElementAccess* site = nullptr)
+      : mismatch(std::move(mismatch)), warning(warning), site(site) {}
   std::string errorText() const override;
   std::unique_ptr<WidthMismatch> mismatch;
   bool warning = false;
+  const ElementAccess* site;  // the first access of the pair
 };
 
 }  // namespace vornix

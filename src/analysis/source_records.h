@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "common/line_table.h"
+#include "report/report.h"
+
+namespace vornix {
+
+// What the parse notes about the text itself: its lines, its syntax errors in console order and
+// where the three block headers stand.
+struct SourceRecords {
+  LineTable lines;
+  std::vector<SyntaxErrorRecord> syntaxErrors;
+  std::optional<std::uint32_t> instructionsHeader;
+  std::optional<std::uint32_t> operationsHeader;
+  std::optional<std::uint32_t> conditionsHeader;
+};
+
+}  // namespace vornix
