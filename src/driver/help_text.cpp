@@ -36,6 +36,7 @@ Options:
                          unrecognized-name, width, width-constant, port-direction, race,
                          unknown-operator
       --lsp              serve the language server protocol on standard input and output
+                         (reserved: not part of this build yet)
   --                     read every argument after it as a name, even one beginning with -
 
 With FILE '-' the document goes to standard output, which then carries nothing else.
@@ -48,9 +49,10 @@ Files:
 
 Exit status:
   0  the log was written and --fail-on did not apply
-  1  no log was written: usage, a bad option, the specification not found or not loaded,
-     the micro-program or the log not openable
-  2  the scanner failed fatally (read error, out of memory)
+  1  no log was written (usage, a bad option, the specification not found or not loaded,
+     the micro-program or the log not openable), or a --json or --sarif file could not be
+     written
+  2  the scanner failed fatally (read error, input buffer overflow, out of memory)
   3  the log was written and a finding reached the --fail-on level
 )";
 

@@ -191,6 +191,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   for (int index = optind; index < argc; ++index)
     line.options.positionals.emplace_back(argv[index]);
   line.error = checkCombination(line.options);
+  // A document on standard output leaves no room for the console.
+  if (line.options.jsonFile == "-" || line.options.sarifFile == "-") line.options.quiet = true;
   return line;
 }
 

@@ -4,6 +4,8 @@ same options, and that the first three give the same exit statuses and rules:
 
     options_agree.py HELP_COMMAND... -- MAN_PAGE README COMPLETION
 
+(for example `options_agree.py build/Vornix --help -- doc/Vornix.1 README.md completions/Vornix.bash`)
+
 HELP_COMMAND is run and its standard output read as the help text."""
 import re
 import subprocess

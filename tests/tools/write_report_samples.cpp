@@ -6,8 +6,8 @@
 #include <string>
 
 #include "report/json_report.h"
-#include "support/sample_findings.h"
 #include "report/sarif_report.h"
+#include "support/sample_findings.h"
 
 namespace {
 

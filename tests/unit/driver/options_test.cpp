@@ -56,6 +56,9 @@ TEST(ParseCommandLine, AcceptedCommandLines) {
          return o.specFile == "a b.spec" && o.generalFolder == "ops" && o.jsonFile == "-" &&
                 o.sarifFile == "out.sarif" && o.positionals == Positionals{"prog"};
        }},
+      {"a document on standard output implies quiet",
+       {"--sarif=-", "prog", "cpu"},
+       [](const Options& o) { return o.quiet && o.sarifFile == "-"; }},
       {"the last of a repeated option wins",
        {"--color=never", "--color=always"},
        [](const Options& o) { return o.color == ColorMode::Always; }},

@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "support/sample_findings.h"
 #include "report/source_lines.h"
+#include "support/sample_findings.h"
 
 namespace vornix {
 namespace {
