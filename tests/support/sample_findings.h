@@ -41,17 +41,17 @@ inline std::vector<Finding> everyRuleFindings() {
                     {5, 6, 5, 9}),
       sampleFinding(Rule::WidthConstant, "x2", "different access width of 'acc' (16) and '0' (1)",
                     "prog.txt", {6, 5, 6, 8}),
-      sampleFinding(Rule::Race, "Y1", "race condition for 'pc' in Micro Operations: y1 y2 ",
+      sampleFinding(Rule::Race, "Y1", "race condition for 'pc' in Micro Operations: y1 y2",
                     "prog.txt", {2, 9, 2, 11}),
       sampleFinding(Rule::PortDirection, "y1", "input port 'pc' is used as target", "prog.txt",
                     {4, 5, 4, 7}),
-      sampleFinding(Rule::UnknownOperator, "y3", "unknown generalized operator 'reset'",
+      sampleFinding(Rule::UnknownOperator, "y3", "unrecognized generalized operator 'reset'",
                     "sub dir/other.txt", {1, 1, 1, 6}),
       sampleFinding(Rule::Syntax, "", "token can not start with: '\xff'", "prog.txt",
                     {6, 12, 6, 12}),
   };
-  findings[3].related = {{"prog.txt", {4, 1, 4, 3}, "micro-operation 'y1' is defined here"},
-                         {"prog.txt", {5, 2, 5, 4}, "micro-operation 'y2' is defined here"}};
+  findings[3].related = {{"prog.txt", {4, 1, 4, 3}, "micro-operation y1 is defined here"},
+                         {"prog.txt", {5, 2, 5, 4}, "micro-operation y2 is defined here"}};
   return findings;
 }
 

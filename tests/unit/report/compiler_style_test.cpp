@@ -22,16 +22,16 @@ std::string render(const std::vector<Finding>& findings, TextStyle style,
 
 TEST(CompilerStyle, OneLinePerFindingInPlaceOrderWithNotesAfterTheirFinding) {
   EXPECT_EQ(render(everyRuleFindings(), {}),
-            "prog.txt:2:9: error: Y1: race condition for 'pc' in Micro Operations: y1 y2  [race]\n"
-            "prog.txt:4:1: note: micro-operation 'y1' is defined here\n"
-            "prog.txt:5:2: note: micro-operation 'y2' is defined here\n"
+            "prog.txt:2:9: error: Y1: race condition for 'pc' in Micro Operations: y1 y2 [race]\n"
+            "prog.txt:4:1: note: micro-operation y1 is defined here\n"
+            "prog.txt:5:2: note: micro-operation y2 is defined here\n"
             "prog.txt:4:5: error: y1: different access width of 'pc' (8) and 'acc' (16) [width]\n"
             "prog.txt:4:5: error: y1: input port 'pc' is used as target [port-direction]\n"
             "prog.txt:5:6: error: y2: unrecognized name 'carry' [unrecognized-name]\n"
             "prog.txt:6:5: warning: x2: different access width of 'acc' (16) and '0' (1) "
             "[width-constant]\n"
             "prog.txt:6:12: error: token can not start with: '\xff' [syntax]\n"
-            "sub dir/other.txt:1:1: error: y3: unknown generalized operator 'reset' "
+            "sub dir/other.txt:1:1: error: y3: unrecognized generalized operator 'reset' "
             "[unknown-operator]\n");
 }
 
@@ -50,7 +50,7 @@ TEST(CompilerStyle, CaretsMarkTheTokenUnderItsSourceLine) {
             "prog.txt:6:12: error: token can not start with: '\xff' [syntax]\n"
             "    6 | x2: acc = 0\n"
             "      |            ^\n"
-            "sub dir/other.txt:1:1: error: y3: unknown generalized operator 'reset' "
+            "sub dir/other.txt:1:1: error: y3: unrecognized generalized operator 'reset' "
             "[unknown-operator]\n");
 }
 
@@ -59,10 +59,10 @@ TEST(CompilerStyle, CaretsOfARelatedLocationAndOfATokenRunningOntoTheNextLine) {
   race.related.resize(1);
   race.range = {4, 11, 5, 3};
   EXPECT_EQ(render({race}, {.color = false, .carets = true}),
-            "prog.txt:4:11: error: Y1: race condition for 'pc' in Micro Operations: y1 y2  [race]\n"
+            "prog.txt:4:11: error: Y1: race condition for 'pc' in Micro Operations: y1 y2 [race]\n"
             "    4 | y1: pc := acc\n"
             "      |           ^~~\n"
-            "prog.txt:4:1: note: micro-operation 'y1' is defined here\n"
+            "prog.txt:4:1: note: micro-operation y1 is defined here\n"
             "    4 | y1: pc := acc\n"
             "      | ^~\n");
 }

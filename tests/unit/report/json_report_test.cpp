@@ -31,12 +31,12 @@ TEST(JsonReport, EveryFieldOfADiagnosticWithItsRelatedLocations) {
   Json document = jsonReport(testing::everyRuleFindings(), testing::sampleRun());
   EXPECT_EQ(document["diagnostics"][3], Json::parse(R"({
     "rule": "race", "severity": "error", "element": "Y1",
-    "message": "race condition for 'pc' in Micro Operations: y1 y2 ",
+    "message": "race condition for 'pc' in Micro Operations: y1 y2",
     "location": {"file": "prog.txt", "line": 2, "column": 9, "endLine": 2, "endColumn": 11},
     "related": [
-      {"message": "micro-operation 'y1' is defined here",
+      {"message": "micro-operation y1 is defined here",
        "location": {"file": "prog.txt", "line": 4, "column": 1, "endLine": 4, "endColumn": 3}},
-      {"message": "micro-operation 'y2' is defined here",
+      {"message": "micro-operation y2 is defined here",
        "location": {"file": "prog.txt", "line": 5, "column": 2, "endLine": 5, "endColumn": 4}}]
   })"));
   EXPECT_EQ(document["diagnostics"][2]["severity"], "warning");

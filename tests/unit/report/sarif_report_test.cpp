@@ -46,7 +46,7 @@ TEST(SarifReport, ResultsPointAtTheirRuleRegionAndRelatedLocations) {
   ASSERT_EQ(run["results"].size(), 7u);
   EXPECT_EQ(run["results"][3], Json::parse(R"({
     "ruleId": "race", "ruleIndex": 5, "level": "error",
-    "message": {"text": "race condition for 'pc' in Micro Operations: y1 y2 "},
+    "message": {"text": "race condition for 'pc' in Micro Operations: y1 y2"},
     "locations": [{
       "physicalLocation": {
         "artifactLocation": {"uri": "prog.txt", "uriBaseId": "%SRCROOT%", "index": 0},
@@ -56,11 +56,11 @@ TEST(SarifReport, ResultsPointAtTheirRuleRegionAndRelatedLocations) {
       {"id": 1, "physicalLocation": {
          "artifactLocation": {"uri": "prog.txt", "uriBaseId": "%SRCROOT%", "index": 0},
          "region": {"startLine": 4, "startColumn": 1, "endLine": 4, "endColumn": 3}},
-       "message": {"text": "micro-operation 'y1' is defined here"}},
+       "message": {"text": "micro-operation y1 is defined here"}},
       {"id": 2, "physicalLocation": {
          "artifactLocation": {"uri": "prog.txt", "uriBaseId": "%SRCROOT%", "index": 0},
          "region": {"startLine": 5, "startColumn": 2, "endLine": 5, "endColumn": 4}},
-       "message": {"text": "micro-operation 'y2' is defined here"}}]
+       "message": {"text": "micro-operation y2 is defined here"}}]
   })"));
   EXPECT_EQ(run["results"][2]["level"], "warning");
   EXPECT_EQ(run["results"][2]["ruleIndex"], 3);
