@@ -9,9 +9,11 @@
 #include "common/error.h"
 #include "driver/options.h"
 #include "driver/run.h"
+#include "report/column_units.h"
 #include "report/compiler_style.h"
 #include "report/json_report.h"
 #include "report/sarif_report.h"
+#include "report/source_lines.h"
 
 namespace vornix {
 namespace {
@@ -65,8 +67,12 @@ void writeFindingOutputs(const Options& options, const std::vector<Finding>& fin
                   [&](std::ostream& out) { writeJsonReport(out, findings, run); });
   }
   if (options.sarifFile) {
+    // SARIF counts columns in code points; the findings count bytes.
+    const std::string text = readText(run.program);
+    const std::vector<Finding> sarifFindings =
+        withCodePointColumns(findings, run.program, SourceLines(text));
     writeDocument(*options.sarifFile, streams.out,
-                  [&](std::ostream& out) { writeSarifReport(out, findings, run); });
+                  [&](std::ostream& out) { writeSarifReport(out, sarifFindings, run); });
   }
 }
 
