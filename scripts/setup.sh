@@ -1,23 +1,44 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages the build needs are installed. As root it installs what is
-# missing with apt-get; otherwise it prints the install line and stops.
+# missing with apt-get; otherwise it prints the install line and stops. When npm is present it
+# then installs the test-only SARIF validator into build/npm (never committed).
 set -euo pipefail
-packages=(g++ cmake ninja-build flex bison libtinyxml-dev libgtest-dev pkg-config python3
-          nlohmann-json3-dev neovim)
+top=$(cd "$(dirname "$0")/.." && pwd)
+packages=(g++ cmake ninja-build flex bison libtinyxml-dev libgtest-dev pkg-config
+          nlohmann-json3-dev python3 python3-jsonschema vim neovim)
+# The SARIF validator comes from the npm registry; Debian's npm brings the tool when the
+# machine has none of its own.
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
   [ "$status" = "install ok installed" ] || missing+=("$package")
 done
-[ "${#missing[@]}" -eq 0 ] && exit 0
-if [ "$(id -u)" -eq 0 ]; then
+if [ "${#missing[@]}" -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages: ${missing[*]}" >&2
+    echo "Install them with:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  exit 0
 fi
-echo "Missing packages: ${missing[*]}" >&2
-echo "Install them with:" >&2
-echo "  sudo apt-get install -y ${missing[*]}" >&2
-exit 1
+
+# Microsoft's SARIF multitool validates the SARIF the tests write; without npm those tests are
+# skipped.
+npm_prefix="$top/build/npm"
+multitool="$npm_prefix/node_modules/.bin/sarif-multitool"
+if command -v npm >/dev/null && [ ! -x "$multitool" ]; then
+  mkdir -p "$npm_prefix"
+  if npm install --prefix "$npm_prefix" --no-audit --no-fund --loglevel=error \
+      @microsoft/sarif-multitool@5 >/dev/null; then
+    # the platform binary is made executable by an install script that npm may not run
+    chmod u+x "$npm_prefix"/node_modules/@microsoft/sarif-multitool-*/Sarif.Multitool 2>/dev/null || true
+  else
+    echo "Could not install @microsoft/sarif-multitool; the SARIF validation tests are skipped" >&2
+  fi
+fi
+exit 0

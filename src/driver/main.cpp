@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -22,7 +23,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   vornix::RealFileSystem fs;
   vornix::TerminalKeyboard keyboard;
-  int status = vornix::runProgram(arguments, fs, keyboard, std::cout);
+  vornix::Streams streams{std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
+                          std::getenv("NO_COLOR")};
+  int status = vornix::runProgram(arguments, fs, keyboard, streams);
   std::cout.flush();
+  std::cerr.flush();
   return status;
 }

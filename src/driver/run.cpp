@@ -2,16 +2,23 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iostream>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <sstream>
 
 #include "common/error.h"
 #include "common/file_system.h"
 #include "common/keyboard.h"
 #include "driver/arguments.h"
+#include "driver/finding_outputs.h"
+#include "driver/help_text.h"
+#include "driver/options.h"
 #include "frontend/check_program.h"
 #include "frontend/scanner_failure.h"
+#include "report/finding_collector.h"
+#include "report/finding_filter.h"
+#include "report/finding_summary.h"
 #include "report/log_writer.h"
 #include "specification/declaration_table.h"
 #include "specification/general_library.h"
@@ -22,6 +29,7 @@ namespace vornix {
 namespace {
 
 constexpr char kUsage[] = "Usage:  Vornix <ASM Name> <Specification Name>\n";
+constexpr char kLoaderProgress[] = "Spec file: ";
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -38,54 +46,188 @@ std::unique_ptr<std::FILE, FileCloser> openProgram(FileSystem& fs, const std::st
   return std::unique_ptr<std::FILE, FileCloser>(std::fopen(path.c_str(), "rb"));
 }
 
+bool readableFile(FileSystem& fs, const std::string& path) {
+  return !fs.isDirectory(path) && std::ifstream(path).is_open();
+}
+
+// What a checked program's files were, for the findings documents.
+struct CheckedFiles {
+  std::string program;
+  std::string log;
+  std::string specification;
+  std::string general;  // empty when no folder was found
+};
+
+// One run of the command line. Without options the console is standard output and carries
+// everything, stop conditions included; quiet runs silence it and print stop conditions, with
+// the same words, on standard error.
+class CommandLineRun {
+ public:
+  CommandLineRun(const Options& options, FileSystem& fs, Keyboard& keyboard, const Streams& streams)
+      : options_(options),
+        fs_(fs),
+        keyboard_(keyboard),
+        streams_(streams),
+        console_(options.quiet ? silent_ : streams.out),
+        stops_(options.quiet ? streams.err : streams.out) {}
+
+  int run() {
+    if (options_.positionals.size() < (options_.specFile ? 1u : 2u)) return usage();
+    if (std::string refused = unreadableChoice(); !refused.empty()) {
+      streams_.err << "Vornix: " << refused << '\n';
+      return kNoLog;
+    }
+    try {
+      DeclarationTable declarations;
+      std::string path = specificationPath();
+      verbose("specification file " + path);
+      if (!load(declarations, path)) return kNoLog;
+      CheckedFiles files = check(declarations, path);
+      return finish(files);
+    } catch (const Error& error) {
+      stops_ << error.displayText();
+      return kNoLog;
+    } catch (const ScannerFailure& failure) {
+      streams_.out.flush();
+      streams_.err << failure.what() << '\n';
+      return kScannerFailure;
+    }
+  }
+
+ private:
+  int usage() {
+    stops_ << kUsage;
+    stops_.flush();
+    keyboard_.waitForKey();
+    return kNoLog;
+  }
+
+  // The reason a --spec file or --general folder cannot be used; empty when both can.
+  std::string unreadableChoice() {
+    if (options_.specFile && !readableFile(fs_, *options_.specFile)) {
+      return "cannot read the specification file '" + *options_.specFile + "'";
+    }
+    if (options_.generalFolder && !fs_.listDirectory(*options_.generalFolder)) {
+      return "cannot read the general folder '" + *options_.generalFolder + "'";
+    }
+    return "";
+  }
+
+  // The file given with --spec, or the result of the search from the second name.
+  std::string specificationPath() {
+    if (options_.specFile) return *options_.specFile;
+    std::string directory = withTrailingSlash(fs_.currentDirectory());
+    std::string fileName = specificationFileName(options_.positionals[1]);
+    console_ << "specName: " << fileName << '\n' << "specPath: " << directory << '\n';
+    return locateSpecification(fs_, fileName, directory);
+  }
+
+  // Loads the specification. A quiet run keeps the loader's lines and, when the load fails,
+  // prints them on standard error, all but the progress line.
+  bool load(DeclarationTable& declarations, const std::string& path) {
+    if (!options_.quiet) return loadSpecification(declarations, path, fs_, console_);
+    std::ostringstream lines;
+    if (loadSpecification(declarations, path, fs_, lines)) return true;
+    std::istringstream read(lines.str());
+    for (std::string line; std::getline(read, line);) {
+      if (line.rfind(kLoaderProgress, 0) != 0) streams_.err << line << '\n';
+    }
+    return false;
+  }
+
+  GeneralLibrary library() {
+    if (!options_.generalFolder) return loadGeneralLibrary(fs_);
+    return generalLibraryFromFolder(fs_, withTrailingSlash(*options_.generalFolder));
+  }
+
+  CheckedFiles check(const DeclarationTable& declarations, const std::string& specPath) {
+    const std::string baseName = programBaseName(options_.positionals[0]);
+    CheckedFiles files{baseName + ".txt", baseName + ".log", specPath, ""};
+    auto program = openProgram(fs_, files.program);
+    if (!program) throw Error("can't open " + baseName + ".txt file for input");
+    const GeneralLibrary operators = library();
+    files.general = operators.folder;
+    verboseLibrary(operators);
+
+    std::ofstream log;
+    CheckOptions checkOptions;
+    checkOptions.afterParse = [&](const ReportBuilder& parsed) {
+      log.open(files.log, std::ios::out | std::ios::trunc);
+      if (!log) throw Error("can't open " + baseName + ".log file for output");
+      writeLogHeader(parsed, log);
+    };
+    checkProgram(store_, ProgramSource::fromFile(program.get()), declarations, operators, console_,
+                 checkOptions);
+    writeReport(store_, log);
+    log.close();
+    if (!log) throw Error("can't write " + baseName + ".log file");
+    verbose("log written to " + files.log);
+    return files;
+  }
+
+  // The outputs made from the findings, the quiet summary and the exit status.
+  int finish(const CheckedFiles& files) {
+    if (!wantsFindings(options_)) return kLogWritten;
+    std::vector<Finding> findings =
+        withoutRules(collectFindings(store_, files.program), options_.disabledRules);
+    const bool failed = reachesFailLevel(findings, options_.failOn);
+    RunMetadata run;
+    run.program = files.program;
+    run.specification = files.specification;
+    if (!files.general.empty()) run.general = files.general;
+    run.log = files.log;
+    run.exitStatus = failed ? kFindingsFailed : kLogWritten;
+    run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
+    writeFindingOutputs(options_, findings, run, streams_);
+    if (options_.quiet) streams_.err << summaryLine(files.log, findings) << '\n';
+    return run.exitStatus;
+  }
+
+  void verbose(const std::string& line) {
+    if (!options_.verbose) return;
+    streams_.out.flush();  // keeps the two streams in order on one terminal
+    streams_.err << "Vornix: " << line << '\n';
+  }
+
+  void verboseLibrary(const GeneralLibrary& operators) {
+    if (operators.folder.empty()) return verbose("no general folder found");
+    std::size_t count = operators.operators.size();
+    verbose("general folder " + operators.folder + " with " + std::to_string(count) +
+            (count == 1 ? " operator file" : " operator files"));
+  }
+
+  const Options& options_;
+  FileSystem& fs_;
+  Keyboard& keyboard_;
+  const Streams& streams_;
+  std::ostream silent_{nullptr};  // a stream without a buffer drops what it is given
+  std::ostream& console_;
+  std::ostream& stops_;
+  ReportBuilder store_;
+};
+
 }  // namespace
 
 int runProgram(const std::vector<std::string>& arguments, FileSystem& fs, Keyboard& keyboard,
-               std::ostream& console) {
-  if (arguments.size() < 2) {
-    console << kUsage;
-    console.flush();
-    keyboard.waitForKey();
+               const Streams& streams) {
+  CommandLine line = parseCommandLine(arguments);
+  if (!line.ok()) {
+    streams.err << refusalText(line.error);
     return kNoLog;
   }
-  try {
-    DeclarationTable declarations;
-    std::string directory = withTrailingSlash(fs.currentDirectory());
-    std::string fileName = specificationFileName(arguments[1]);
-    console << "specName: " << fileName << '\n' << "specPath: " << directory << '\n';
-    std::string path = locateSpecification(fs, fileName, directory);
-    if (!loadSpecification(declarations, path, fs, console)) return kNoLog;
-    runCheck(programBaseName(arguments[0]), declarations, fs, console);
+  if (line.options.help) {
+    streams.out << helpText();
     return kLogWritten;
-  } catch (const Error& error) {
-    console << error.displayText();
-    return kNoLog;
-  } catch (const ScannerFailure& failure) {
-    console.flush();
-    std::cerr << failure.what() << '\n';
-    return kScannerFailure;
   }
-}
-
-void runCheck(const std::string& baseName, const DeclarationTable& declarations, FileSystem& fs,
-              std::ostream& console) {
-  auto program = openProgram(fs, baseName + ".txt");
-  if (!program) throw Error("can't open " + baseName + ".txt file for input");
-  const GeneralLibrary library = loadGeneralLibrary(fs);
-
-  std::ofstream log;
-  CheckOptions options;
-  options.afterParse = [&](const ReportBuilder& store) {
-    log.open(baseName + ".log", std::ios::out | std::ios::trunc);
-    if (!log) throw Error("can't open " + baseName + ".log file for output");
-    writeLogHeader(store, log);
-  };
-  ReportBuilder store;
-  checkProgram(store, ProgramSource::fromFile(program.get()), declarations, library, console,
-               options);
-  writeReport(store, log);
-  log.close();
-  if (!log) throw Error("can't write " + baseName + ".log file");
+  if (line.options.version) {
+    streams.out << versionText();
+    return kLogWritten;
+  }
+  if (line.options.lsp) {
+    streams.err << refusalText("the language server is not part of this build");
+    return kNoLog;
+  }
+  return CommandLineRun(line.options, fs, keyboard, streams).run();
 }
 
 }  // namespace vornix

@@ -9,22 +9,24 @@
 
 namespace vornix {
 
-class DeclarationTable;
 class FileSystem;
 class Keyboard;
 
-// Exit statuses of the checker: a log was written (whatever it reports), or the run stopped
-// before writing one. Fatal scanner errors exit with kScannerFailure.
-enum ExitStatus { kLogWritten = 0, kNoLog = 1, kScannerFailure = 2 };
+// Exit statuses of the checker: a log was written (or help or the version was printed), the
+// run stopped before writing one, the scanner failed fatally, or the log was written and a
+// finding reached the --fail-on level.
+enum ExitStatus { kLogWritten = 0, kNoLog = 1, kScannerFailure = 2, kFindingsFailed = 3 };
+
+// Where the run prints, and what it knows of standard error for colour.
+struct Streams {
+  std::ostream& out;  // standard output: the console
+  std::ostream& err;  // standard error
+  bool errIsTerminal = false;
+  const char* noColor = nullptr;  // the value of NO_COLOR; null when it is not set
+};
 
 // The whole program for one command line (the arguments after the program name).
 int runProgram(const std::vector<std::string>& arguments, FileSystem& fs, Keyboard& keyboard,
-               std::ostream& console);
-
-// Checks the micro-program `baseName`.txt and writes `baseName`.log; throws Error when the
-// micro-program or the log cannot be opened or written, ScannerFailure on a fatal scanner
-// error.
-void runCheck(const std::string& baseName, const DeclarationTable& declarations, FileSystem& fs,
-              std::ostream& console);
+               const Streams& streams);
 
 }  // namespace vornix

@@ -6,7 +6,7 @@
 
 #include "lsp/json_text.h"
 #include "lsp/protocol_types.h"
-#include "lsp/source_lines.h"
+#include "lsp/source_offsets.h"
 
 namespace vornix {
 namespace {
@@ -74,11 +74,6 @@ class DiagnosticsText {
     text_ += "}";
   }
 
-  TextSpan spanOf(const SourceRange& range) const {
-    std::size_t begin = lines_.offsetOf(range.line, range.column);
-    return {begin, std::max(begin, lines_.offsetOf(range.endLine, range.endColumn))};
-  }
-
   void head(TextSpan span, int severity, std::string_view code, std::string_view message) {
     separate();
     text_ += "{\"range\":";
@@ -102,7 +97,7 @@ class DiagnosticsText {
   }
 
   void findingDiagnostic(const Finding& finding) {
-    head(spanOf(finding.range),
+    head(lines_.spanOf(finding.range),
          finding.severity == Severity::Warning ? kWarningSeverity : kErrorSeverity,
          ruleId(finding.rule),
          finding.message.empty() ? ruleId(finding.rule) : std::string_view(finding.message));
@@ -125,7 +120,7 @@ class DiagnosticsText {
         text_ = "{\"uri\":";
         appendJsonString(text_, document_.uri);
         text_ += ",\"range\":";
-        range(spanOf(place.range));
+        range(lines_.spanOf(place.range));
         text_ += "}";
         std::swap(location, text_);
       } else {
@@ -145,7 +140,7 @@ class DiagnosticsText {
   const OpenDocument& document_;
   PositionEncoding encoding_;
   const ForeignLocation& elsewhere_;
-  SourceLines lines_;
+  SourceOffsets lines_;
   std::string text_;
   bool first_ = true;
 };

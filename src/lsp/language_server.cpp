@@ -15,7 +15,7 @@
 #include "lsp/message_writer.h"
 #include "lsp/protocol_types.h"
 #include "lsp/references.h"
-#include "lsp/source_lines.h"
+#include "lsp/source_offsets.h"
 #include "lsp/uri.h"
 
 namespace vornix {
@@ -366,11 +366,7 @@ json LanguageServer::foreignLocation(const std::string& file, SourceRange range)
   std::string uri = uriFromPath(file);
   auto open = documents_.find(uri);
   TextDocument text(open != documents_.end() ? open->second.text.text() : readFile(file));
-  SourceLines lines(text.text());
-  TextSpan span{lines.offsetOf(range.line, range.column),
-                lines.offsetOf(range.endLine, range.endColumn)};
-  span.end = std::max(span.begin, span.end);
-  return locationToJson(uri, text, span, encoding_);
+  return locationToJson(uri, text, SourceOffsets(text.text()).spanOf(range), encoding_);
 }
 
 OpenDocument* LanguageServer::currentDocument(const json& params) {

@@ -5,17 +5,12 @@
 #include "frontend/check_program.h"
 #include "frontend/program_source.h"
 #include "lsp/check_environment.h"
-#include "lsp/source_lines.h"
+#include "lsp/source_offsets.h"
 #include "report/finding_collector.h"
 #include "report/program_index.h"
 
 namespace vornix {
 namespace {
-
-TextSpan spanOf(const SourceLines& lines, const SourceRange& range) {
-  std::size_t begin = lines.offsetOf(range.line, range.column);
-  return {begin, std::max(begin, lines.offsetOf(range.endLine, range.endColumn))};
-}
 
 BlockKind blockOf(SymbolKind kind) {
   switch (kind) {
@@ -30,7 +25,7 @@ BlockKind blockOf(SymbolKind kind) {
 }
 
 // The blocks whose header was read, in text order, each with its elements.
-std::vector<IndexedBlock> blocksOf(const ProgramIndex& program, const SourceLines& lines) {
+std::vector<IndexedBlock> blocksOf(const ProgramIndex& program, const SourceOffsets& lines) {
   const std::pair<const std::optional<SourceRange>&, BlockKind> headers[] = {
       {program.instructionsHeader, BlockKind::Instructions},
       {program.operationsHeader, BlockKind::Operations},
@@ -38,12 +33,12 @@ std::vector<IndexedBlock> blocksOf(const ProgramIndex& program, const SourceLine
   std::vector<IndexedBlock> blocks;
   for (const auto& [header, kind] : headers) {
     if (!header) continue;
-    TextSpan headerSpan = spanOf(lines, *header);
+    TextSpan headerSpan = lines.spanOf(*header);
     IndexedBlock block{kind, headerSpan, headerSpan, {}};
     for (const ProgramIndex::Symbol& symbol : program.symbols) {
       if (blockOf(symbol.kind) != kind) continue;
-      IndexedElement element{symbol.name, spanOf(lines, symbol.lineRange),
-                             spanOf(lines, symbol.nameRange)};
+      IndexedElement element{symbol.name, lines.spanOf(symbol.lineRange),
+                             lines.spanOf(symbol.nameRange)};
       block.span.end = std::max(block.span.end, element.span.end);
       block.elements.push_back(std::move(element));
     }
@@ -52,14 +47,14 @@ std::vector<IndexedBlock> blocksOf(const ProgramIndex& program, const SourceLine
   return blocks;
 }
 
-std::vector<SymbolUse> usesOf(const ProgramIndex& program, const SourceLines& lines) {
+std::vector<SymbolUse> usesOf(const ProgramIndex& program, const SourceOffsets& lines) {
   std::vector<SymbolUse> uses;
   for (const ProgramIndex::Reference& reference : program.references) {
     if (reference.constant) continue;
     UseKind kind = reference.kind == ReferenceKind::Operation         ? UseKind::MicroOperation
                    : reference.kind == ReferenceKind::GeneralizedCall ? UseKind::GeneralizedCall
                                                                       : UseKind::Operand;
-    uses.push_back({kind, reference.name, spanOf(lines, reference.range)});
+    uses.push_back({kind, reference.name, lines.spanOf(reference.range)});
   }
   return uses;
 }
@@ -76,7 +71,7 @@ DocumentAnalysis ProgramChecker::analyze(const std::string& path, std::string_vi
   std::shared_ptr<const ReportBuilder> store = std::move(result.store);
   analysis.buildIndex = [store](std::string_view checkedText) {
     ProgramIndex program = buildProgramIndex(*store);
-    SourceLines lines(checkedText);
+    SourceOffsets lines(checkedText);
     return DocumentIndex{blocksOf(program, lines), usesOf(program, lines)};
   };
   return analysis;

@@ -13,7 +13,7 @@
 #   expect.stdout  exact standard output; {CWD} stands for the absolute working directory and
 #                  {ROOT} for the absolute case root
 #   expect.lines   lines that must occur in standard output in this order (same substitutions)
-#   expect.stderr  exact standard error
+#   expect.stderr  exact standard error (same substitutions)
 #   expect.log     exact bytes of the log (expect.logname names it, default prog.log)
 #   expect.nolog   no log may exist after the run
 # The case root is laid three folders deep in a fresh temporary folder, so the upward and
@@ -77,7 +77,8 @@ if [ -f "$case_dir/expect.lines" ]; then
       "$tmp/want.lines" "$tmp/out" || fail "stdout lacks expected lines"
 fi
 if [ -f "$case_dir/expect.stderr" ]; then
-  cmp -s "$case_dir/expect.stderr" "$tmp/err" || { fail "stderr differs"; diff -a "$case_dir/expect.stderr" "$tmp/err" | head -20; }
+  substitute "$case_dir/expect.stderr" > "$tmp/want.err"
+  cmp -s "$tmp/want.err" "$tmp/err" || { fail "stderr differs"; diff -a "$tmp/want.err" "$tmp/err" | head -20; }
 fi
 logname=prog.log
 [ -f "$case_dir/expect.logname" ] && logname=$(head -n 1 "$case_dir/expect.logname")

@@ -17,14 +17,34 @@ class CountingKeyboard : public Keyboard {
   int waits = 0;
 };
 
+// One run on a fake file system, with both streams captured.
+struct Captured {
+  int status = 0;
+  std::string out;
+  std::string err;
+  int waits = 0;
+};
+
+Captured run(const std::vector<std::string>& arguments, FakeFileSystem& fs) {
+  CountingKeyboard keyboard;
+  std::ostringstream out;
+  std::ostringstream err;
+  Captured captured;
+  captured.status = runProgram(arguments, fs, keyboard, Streams{out, err});
+  captured.out = out.str();
+  captured.err = err.str();
+  captured.waits = keyboard.waits;
+  return captured;
+}
+
 TEST(RunProgram, FewerThanTwoArgumentsPrintUsageAndWaitForAKey) {
   for (const auto& arguments : {std::vector<std::string>{}, std::vector<std::string>{"prog"}}) {
     FakeFileSystem fs("/work");
-    CountingKeyboard keyboard;
-    std::ostringstream console;
-    EXPECT_EQ(runProgram(arguments, fs, keyboard, console), kNoLog);
-    EXPECT_EQ(console.str(), "Usage:  Vornix <ASM Name> <Specification Name>\n");
-    EXPECT_EQ(keyboard.waits, 1);
+    Captured result = run(arguments, fs);
+    EXPECT_EQ(result.status, kNoLog);
+    EXPECT_EQ(result.out, "Usage:  Vornix <ASM Name> <Specification Name>\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.waits, 1);
   }
 }
 
@@ -32,14 +52,54 @@ TEST(RunProgram, MissingSpecificationEndsTheRunWithoutALog) {
   FakeFileSystem fs("/home/u/work");
   fs.addFile("/home/u/work/prog.txt");
   fs.addDirectory("/home/u/work/cpu.spec");  // a directory is not the file
-  CountingKeyboard keyboard;
-  std::ostringstream console;
-  EXPECT_EQ(runProgram({"prog", "Cpu.Xml"}, fs, keyboard, console), kNoLog);
-  EXPECT_EQ(console.str(),
+  Captured result = run({"prog", "Cpu.Xml"}, fs);
+  EXPECT_EQ(result.status, kNoLog);
+  EXPECT_EQ(result.out,
             "specName: cpu.spec\n"
             "specPath: /home/u/work/\n"
             "Error: can't find spec file.\n");
-  EXPECT_EQ(keyboard.waits, 0);
+  EXPECT_EQ(result.waits, 0);
+}
+
+TEST(RunProgram, QuietRunsMoveStopConditionsToStandardError) {
+  FakeFileSystem fs("/home/u/work");
+  Captured stopped = run({"-q", "prog", "cpu"}, fs);
+  EXPECT_EQ(stopped.status, kNoLog);
+  EXPECT_EQ(stopped.out, "");
+  EXPECT_EQ(stopped.err, "Error: can't find spec file.\n");
+  Captured usage = run({"prog", "--quiet"}, fs);
+  EXPECT_EQ(usage.out, "");
+  EXPECT_EQ(usage.err, "Usage:  Vornix <ASM Name> <Specification Name>\n");
+  EXPECT_EQ(usage.waits, 1);
+}
+
+TEST(RunProgram, HelpVersionAndRefusalsTouchNothing) {
+  FakeFileSystem fs("/home/u/work");
+  Captured help = run({"prog", "--help", "cpu"}, fs);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Exit status:"), std::string::npos);
+  EXPECT_EQ(help.waits, 0);
+  Captured version = run({"-V"}, fs);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("Vornix ", 0), 0u);
+  Captured refused = run({"prog", "cpu", "--bogus"}, fs);
+  EXPECT_EQ(refused.status, kNoLog);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, "Vornix: unknown option '--bogus'\nTry 'Vornix --help'.\n");
+  EXPECT_EQ(refused.waits, 0);
+}
+
+TEST(RunProgram, UnreadableSpecOrGeneralChoiceIsAClearError) {
+  FakeFileSystem fs("/home/u/work");
+  fs.addDirectory("/home/u/work/ops.spec");
+  Captured spec = run({"--spec=ops.spec", "prog"}, fs);
+  EXPECT_EQ(spec.status, kNoLog);
+  EXPECT_EQ(spec.out, "");
+  EXPECT_EQ(spec.err, "Vornix: cannot read the specification file 'ops.spec'\n");
+  Captured general = run({"--general=/nowhere", "prog", "cpu"}, fs);
+  EXPECT_EQ(general.status, kNoLog);
+  EXPECT_EQ(general.out, "");
+  EXPECT_EQ(general.err, "Vornix: cannot read the general folder '/nowhere'\n");
 }
 
 }  // namespace

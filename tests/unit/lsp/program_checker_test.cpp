@@ -7,7 +7,7 @@
 
 #include "common/file_system.h"
 #include "lsp/check_environment.h"
-#include "lsp/source_lines.h"
+#include "lsp/source_offsets.h"
 #include "lsp/text_document.h"
 #include "protocol_session.h"
 
@@ -105,12 +105,11 @@ TEST_F(ProgramCheckerTest, PlacesFindingsAndUsesAlikeWithCrLfLineEnds) {
   const std::string crlf = std::regex_replace(std::string(kProgram), std::regex("\n"), "\r\n");
   auto places = [](const std::string& text, const DocumentAnalysis& analysis) {
     TextDocument document(text);
-    SourceLines lines(text);
+    SourceOffsets lines(text);
     std::vector<std::string> found;
     for (const Finding& finding : analysis.findings) {
-      TextSpan span{lines.offsetOf(finding.range.line, finding.range.column),
-                    lines.offsetOf(finding.range.endLine, finding.range.endColumn)};
-      found.push_back(std::string(ruleId(finding.rule)) + " " + where(document, span));
+      found.push_back(std::string(ruleId(finding.rule)) + " " +
+                      where(document, lines.spanOf(finding.range)));
     }
     for (const SymbolUse& use : analysis.buildIndex(text).uses)
       found.push_back(use.name + " " + where(document, use.span));

@@ -1,13 +1,14 @@
-#include "lsp/source_lines.h"
+#include "lsp/source_offsets.h"
 
 #include <gtest/gtest.h>
 
 namespace vornix {
 namespace {
 
-TEST(SourceLines, MapsCheckerLinesAndColumnsToOffsets) {
+TEST(SourceOffsets, MapsCheckerLinesAndColumnsToOffsets) {
   // Lines end at LF only: the lone CR is a character of line 2.
-  SourceLines lines("ab\r\ncd\rx\nlast");
+  const std::string_view text = "ab\r\ncd\rx\nlast";
+  SourceOffsets lines(text);
   struct Case {
     std::uint32_t line;
     std::uint32_t column;
@@ -28,6 +29,12 @@ TEST(SourceLines, MapsCheckerLinesAndColumnsToOffsets) {
   for (const Case& c : cases) {
     EXPECT_EQ(lines.offsetOf(c.line, c.column), c.offset) << c.line << ":" << c.column;
   }
+  TextSpan backwards = lines.spanOf({2, 3, 1, 1});
+  EXPECT_EQ(backwards.begin, 6u);
+  EXPECT_EQ(backwards.end, 6u);
+  SourceOffsets ended("a\n");
+  EXPECT_EQ(ended.offsetOf(2, 1), 2u);  // the empty line after the last line end
+  EXPECT_EQ(ended.offsetOf(3, 1), 2u);
 }
 
 }  // namespace

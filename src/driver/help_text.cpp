@@ -1,0 +1,72 @@
+#include "driver/help_text.h"
+
+#include "common/version.h"
+
+namespace vornix {
+namespace {
+
+constexpr std::string_view kHelp =
+    R"(Usage: Vornix [OPTION]... <ASM Name> <Specification Name>
+       Vornix [OPTION]... --spec=FILE <ASM Name>
+
+Checks the micro-program <ASM Name>.txt against the declarations of the specification
+<Specification Name>.spec and the generalized operators of a folder named "general", and
+writes the findings to <ASM Name>.log. An extension on either name is optional.
+
+Options:
+  -h, --help             print this help and exit
+  -V, --version          print the version and exit
+  -q, --quiet            print nothing on standard output; an error that stops the run goes
+                         to standard error, and so does one summary line at the end
+  -v, --verbose          name the specification file, the general folder and the log on
+                         standard error
+      --spec=FILE        load FILE as the specification instead of searching for it
+      --general=DIR      take the generalized operators from DIR instead of searching
+      --diagnostics=gcc  print the findings on standard error as
+                         FILE:LINE:COLUMN: SEVERITY: ELEMENT: MESSAGE [RULE]
+      --color=WHEN       colour those findings and show the source line under each: auto
+                         (when standard error is a terminal and NO_COLOR is unset), always
+                         or never; the default is auto
+      --json=FILE        write the findings as a JSON document to FILE
+      --sarif=FILE       write the findings as a SARIF 2.1.0 log to FILE
+      --fail-on=LEVEL    exit with status 3 when the log was written and a finding of LEVEL
+                         or worse is present: never (the default), error or warning
+  -Wno-RULE              leave the findings of RULE out of the outputs above and of
+                         --fail-on; the log keeps them. RULE is one of syntax,
+                         unrecognized-name, width, width-constant, port-direction, race,
+                         unknown-operator
+      --lsp              serve the language server protocol on standard input and output
+                         (reserved: not part of this build yet)
+  --                     read every argument after it as a name, even one beginning with -
+
+With FILE '-' the document goes to standard output, which then carries nothing else.
+
+Files:
+  The specification file is looked for in the current directory, letter case ignored, then
+  in a folder named "spec" in the current directory, its parent or its grandparent.
+  The general folder is searched breadth first from the parent of the current directory,
+  three levels deep; each .txt file in it is one generalized operator.
+
+Exit status:
+  0  the log was written and --fail-on did not apply
+  1  no log was written (usage, a bad option, the specification not found or not loaded,
+     the micro-program or the log not openable), or a --json or --sarif file could not be
+     written
+  2  the scanner failed fatally (read error, input buffer overflow, out of memory)
+  3  the log was written and a finding reached the --fail-on level
+)";
+
+}  // namespace
+
+std::string_view helpText() {
+  return kHelp;
+}
+
+std::string versionText() {
+  std::string text = "Vornix ";
+  text += kVersion;
+  text += '\n';
+  return text;
+}
+
+}  // namespace vornix

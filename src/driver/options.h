@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/finding.h"
+#include "report/finding_filter.h"
+
+namespace vornix {
+
+enum class ColorMode { Auto, Always, Never };
+enum class DiagnosticsFormat { None, Gcc };
+
+// Everything the command line asks for. The positionals are read as the two plain arguments
+// always were: the micro-program, then the specification name; further ones are ignored.
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool quiet = false;
+  bool verbose = false;
+  bool lsp = false;
+  std::optional<std::string> specFile;
+  std::optional<std::string> generalFolder;
+  std::optional<std::string> jsonFile;   // "-" is standard output
+  std::optional<std::string> sarifFile;  // "-" is standard output
+  DiagnosticsFormat diagnostics = DiagnosticsFormat::None;
+  ColorMode color = ColorMode::Auto;
+  FailLevel failOn = FailLevel::Never;
+  std::set<Rule> disabledRules;
+  std::vector<std::string> positionals;
+};
+
+// The outcome of reading a command line: the options, or the one-line reason it was refused
+// ("unknown option '--x'"), without the program name.
+struct CommandLine {
+  Options options;
+  std::string error;
+  bool ok() const { return error.empty(); }
+};
+
+// Reads the arguments after the program name. An argument that begins with "-" (other than
+// "-" itself) is an option wherever it stands, until "--"; everything after "--" is positional.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+// Whether the findings text gets colour and carets: always, never, or when the stream is a
+// terminal and NO_COLOR (the environment variable's value, null when unset) is unset or empty.
+bool colorEnabled(ColorMode mode, bool terminal, const char* noColor);
+
+// "Vornix: <error>\nTry 'Vornix --help'.\n"
+std::string refusalText(std::string_view error);
+
+}  // namespace vornix

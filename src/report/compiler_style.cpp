@@ -1,0 +1,124 @@
+#include "report/compiler_style.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <ostream>
+
+#include "report/finding_order.h"
+#include "report/source_lines.h"
+
+namespace vornix {
+namespace {
+
+constexpr std::string_view kBold = "\033[1m";
+constexpr std::string_view kRed = "\033[1;31m";
+constexpr std::string_view kMagenta = "\033[1;35m";
+constexpr std::string_view kCyan = "\033[1;36m";
+constexpr std::string_view kGreen = "\033[1;32m";
+constexpr std::string_view kReset = "\033[0m";
+
+// Writes text in a colour when colour is on.
+class Painter {
+ public:
+  Painter(std::ostream& out, bool color) : out_(out), color_(color) {}
+
+  void write(std::string_view text, std::string_view colour) {
+    if (color_) out_ << colour;
+    out_ << text;
+    if (color_) out_ << kReset;
+  }
+  std::ostream& plain() { return out_; }
+
+ private:
+  std::ostream& out_;
+  bool color_;
+};
+
+// Line indexes of the source texts, built the first time a file's line is shown.
+class LineCache {
+ public:
+  explicit LineCache(const SourceTexts& sources) : sources_(sources) {}
+
+  std::optional<std::string_view> line(const std::string& file, std::uint32_t number) {
+    auto found = indexes_.find(file);
+    if (found == indexes_.end()) {
+      auto source = sources_.find(file);
+      if (source == sources_.end()) return std::nullopt;
+      found = indexes_.emplace(file, SourceLines(source->second)).first;
+    }
+    return found->second.line(number);
+  }
+
+ private:
+  const SourceTexts& sources_;
+  std::map<std::string, SourceLines, std::less<>> indexes_;
+};
+
+std::string location(const std::string& file, const SourceRange& range) {
+  return file + ':' + std::to_string(range.line) + ':' + std::to_string(range.column) + ':';
+}
+
+// The caret line's lead: the bytes before the column as blanks, tabs kept so that the caret
+// sits under the token whatever the tab width.
+std::string caretLead(std::string_view line, std::uint32_t column) {
+  std::string lead;
+  for (std::uint32_t at = 0; at + 1 < column; ++at) {
+    lead += at < line.size() && line[at] == '\t' ? '\t' : ' ';
+  }
+  return lead;
+}
+
+// "^" under the first byte, "~" under the rest of the token on this line.
+std::string caretMarks(std::string_view line, const SourceRange& range) {
+  std::uint32_t end =
+      range.endLine == range.line ? range.endColumn : static_cast<std::uint32_t>(line.size()) + 1;
+  std::size_t width = end > range.column ? end - range.column : 1;
+  return "^" + std::string(width - 1, '~');
+}
+
+void writeSourceLine(Painter& painter, LineCache& lines, const std::string& file,
+                     const SourceRange& range) {
+  std::optional<std::string_view> line = lines.line(file, range.line);
+  if (!line) return;
+  std::string number = std::to_string(range.line);
+  std::size_t width = std::max<std::size_t>(number.size(), 4);
+  painter.plain() << ' ' << std::string(width - number.size(), ' ') << number << " | " << *line
+                  << '\n';
+  painter.plain() << ' ' << std::string(width, ' ') << " | " << caretLead(*line, range.column);
+  painter.write(caretMarks(*line, range), kGreen);
+  painter.plain() << '\n';
+}
+
+void writeFinding(Painter& painter, LineCache& lines, const Finding& finding, TextStyle style) {
+  bool warning = finding.severity == Severity::Warning;
+  painter.write(location(finding.file, finding.range), kBold);
+  painter.plain() << ' ';
+  painter.write(std::string(severityName(finding.severity)) + ':', warning ? kMagenta : kRed);
+  painter.plain() << ' ';
+  if (!finding.element.empty()) painter.plain() << finding.element << ": ";
+  painter.plain() << finding.message << " [";
+  painter.write(ruleId(finding.rule), warning ? kMagenta : kRed);
+  painter.plain() << "]\n";
+  if (style.carets) writeSourceLine(painter, lines, finding.file, finding.range);
+  for (const RelatedLocation& related : finding.related) {
+    painter.write(location(related.file, related.range), kBold);
+    painter.plain() << ' ';
+    painter.write("note:", kCyan);
+    painter.plain() << ' ' << related.message << '\n';
+    if (style.carets) writeSourceLine(painter, lines, related.file, related.range);
+  }
+}
+
+}  // namespace
+
+void writeCompilerStyle(std::ostream& out, const std::vector<Finding>& findings,
+                        const SourceTexts& sources, TextStyle style) {
+  Painter painter(out, style.color);
+  LineCache lines(sources);
+  for (const Finding* finding : inLocationOrder(findings)) {
+    writeFinding(painter, lines, *finding, style);
+  }
+}
+
+}  // namespace vornix

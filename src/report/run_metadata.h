@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace vornix {
+
+// What the JSON and SARIF documents say about the run besides its findings.
+struct RunMetadata {
+  std::string program;                 // the micro-program's path
+  std::string specification;           // the specification file's path
+  std::optional<std::string> general;  // the generalized operator folder, when one was used
+  std::string log;                     // the log's path
+  int exitStatus = 0;
+  bool completed = true;  // the checks ran to the end (whether or not the status gates on them)
+  std::string workingDirectory;  // absolute, ending with "/"; relative paths start here
+};
+
+}  // namespace vornix

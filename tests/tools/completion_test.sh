@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs the bash completion function on a few command lines and checks what it offers:
+#   completion_test.sh COMPLETION_FILE
+set -u
+source "$1"
+failed=0
+expect() {
+  local want=$1
+  shift
+  COMP_WORDS=("$@")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMPREPLY=()
+  _Vornix
+  if [ "${COMPREPLY[*]-}" != "$want" ]; then
+    echo "FAIL: [$*] offered '${COMPREPLY[*]-}', expected '$want'"
+    failed=1
+  fi
+}
+expect "--color=" Vornix --co
+expect "auto always never" Vornix --color =          # "=" splits the word
+expect "always" Vornix prog --color = al
+expect "--fail-on=warning" Vornix --fail-on=w        # "=" does not split it
+expect "gcc" Vornix --diagnostics =
+expect "-Wno-width -Wno-width-constant" Vornix -Wno-wid
+expect "--spec= --sarif=" Vornix --s
+expect "" Vornix -- -                                # after --, names only
+[ "$failed" = 0 ] && echo "completion offers what it should"
+exit "$failed"

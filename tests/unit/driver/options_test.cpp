@@ -1,0 +1,136 @@
+#include "driver/options.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace vornix {
+namespace {
+
+using Arguments = std::vector<std::string>;
+using Positionals = std::vector<std::string>;
+
+struct Accepted {
+  const char* name;
+  Arguments arguments;
+  std::function<bool(const Options&)> holds;
+};
+
+TEST(ParseCommandLine, AcceptedCommandLines) {
+  const Accepted cases[] = {
+      {"two plain arguments",
+       {"prog", "cpu"},
+       [](const Options& o) {
+         return o.positionals == Positionals{"prog", "cpu"} && !o.quiet && !o.help &&
+                o.failOn == FailLevel::Never && o.color == ColorMode::Auto &&
+                o.diagnostics == DiagnosticsFormat::None && !o.specFile && o.disabledRules.empty();
+       }},
+      {"extra positionals are kept",
+       {"prog", "cpu", "more", "x.txt"},
+       [](const Options& o) { return o.positionals.size() == 4; }},
+      {"no arguments", {}, [](const Options& o) { return o.positionals.empty(); }},
+      {"options anywhere",
+       {"prog", "-q", "cpu", "--verbose"},
+       [](const Options& o) {
+         return o.quiet && o.verbose && o.positionals == Positionals{"prog", "cpu"};
+       }},
+      {"clustered short options",
+       {"-qv", "prog", "cpu"},
+       [](const Options& o) { return o.quiet && o.verbose; }},
+      {"after -- everything is positional",
+       {"--", "-x", "--help", "-"},
+       [](const Options& o) {
+         return !o.help && o.positionals == Positionals{"-x", "--help", "-"};
+       }},
+      {"a lone - is positional",
+       {"-", "cpu"},
+       [](const Options& o) {
+         return o.positionals == Positionals{"-", "cpu"};
+       }},
+      {"help and version",
+       {"-h", "--version"},
+       [](const Options& o) { return o.help && o.version; }},
+      {"file options with = and as the next argument",
+       {"--spec=a b.spec", "--general", "ops", "--json=-", "--sarif", "out.sarif", "prog"},
+       [](const Options& o) {
+         return o.specFile == "a b.spec" && o.generalFolder == "ops" && o.jsonFile == "-" &&
+                o.sarifFile == "out.sarif" && o.positionals == Positionals{"prog"};
+       }},
+      {"a document on standard output implies quiet",
+       {"--sarif=-", "prog", "cpu"},
+       [](const Options& o) { return o.quiet && o.sarifFile == "-"; }},
+      {"the last of a repeated option wins",
+       {"--color=never", "--color=always"},
+       [](const Options& o) { return o.color == ColorMode::Always; }},
+      {"choices",
+       {"--diagnostics=gcc", "--fail-on=warning", "--color=never", "--lsp"},
+       [](const Options& o) {
+         return o.diagnostics == DiagnosticsFormat::Gcc && o.failOn == FailLevel::Warning &&
+                o.color == ColorMode::Never && o.lsp;
+       }},
+      {"fail-on error",
+       {"--fail-on=error"},
+       [](const Options& o) { return o.failOn == FailLevel::Error; }},
+      {"rules turned off",
+       {"-Wno-width-constant", "-W", "no-race", "-Wno-syntax"},
+       [](const Options& o) {
+         return o.disabledRules == std::set<Rule>{Rule::WidthConstant, Rule::Race, Rule::Syntax};
+       }},
+      {"a unique prefix of a long option",
+       {"--verb", "--col=never"},
+       [](const Options& o) { return o.verbose && o.color == ColorMode::Never; }},
+  };
+  for (const Accepted& c : cases) {
+    CommandLine line = parseCommandLine(c.arguments);
+    EXPECT_TRUE(line.ok()) << c.name << ": " << line.error;
+    EXPECT_TRUE(c.holds(line.options)) << c.name;
+  }
+}
+
+TEST(ParseCommandLine, RefusedCommandLines) {
+  const std::pair<Arguments, const char*> cases[] = {
+      {{"prog", "cpu", "--x"}, "unknown option '--x'"},
+      {{"--x=3", "prog", "cpu"}, "unknown option '--x'"},
+      {{"-x", "prog", "cpu"}, "unknown option '-x'"},
+      {{"-qz"}, "unknown option '-z'"},
+      {{"--s=a"}, "unknown option '--s'"},  // ambiguous: --spec or --sarif
+      {{"--color=blue"}, "invalid value 'blue' for '--color' (auto, always or never)"},
+      {{"--fail-on=info"}, "invalid value 'info' for '--fail-on' (never, error or warning)"},
+      {{"--diagnostics=msvc"}, "invalid value 'msvc' for '--diagnostics' (gcc)"},
+      {{"-Wno-bogus"}, "unknown option '-Wno-bogus'"},
+      {{"-Wwidth"}, "unknown option '-Wwidth'"},
+      {{"-W"}, "option '-W' needs a value"},
+      {{"prog", "--spec"}, "option '--spec' needs a value"},
+      {{"--spec="}, "option '--spec' needs a value"},
+      {{"--quiet=yes"}, "option '--quiet' takes no value"},
+      {{"--json=-", "--sarif=-"}, "--json and --sarif cannot both write to standard output"},
+  };
+  for (const auto& [arguments, error] : cases) {
+    EXPECT_EQ(parseCommandLine(arguments).error, error) << arguments.front();
+  }
+}
+
+TEST(ParseCommandLine, EachParseStartsAfresh) {
+  EXPECT_FALSE(parseCommandLine({"-qx"}).ok());
+  CommandLine line = parseCommandLine({"-v", "prog"});
+  EXPECT_TRUE(line.ok());
+  EXPECT_FALSE(line.options.quiet);
+  EXPECT_EQ(line.options.positionals, Positionals{"prog"});
+}
+
+TEST(ParseCommandLine, RefusalNamesTheHelpOption) {
+  EXPECT_EQ(refusalText("unknown option '--x'"),
+            "Vornix: unknown option '--x'\nTry 'Vornix --help'.\n");
+}
+
+TEST(ColorEnabled, FollowsTheModeTheTerminalAndNoColor) {
+  EXPECT_TRUE(colorEnabled(ColorMode::Always, false, "1"));
+  EXPECT_FALSE(colorEnabled(ColorMode::Never, true, nullptr));
+  EXPECT_TRUE(colorEnabled(ColorMode::Auto, true, nullptr));
+  EXPECT_TRUE(colorEnabled(ColorMode::Auto, true, ""));
+  EXPECT_FALSE(colorEnabled(ColorMode::Auto, true, "1"));
+  EXPECT_FALSE(colorEnabled(ColorMode::Auto, false, nullptr));
+}
+
+}  // namespace
+}  // namespace vornix

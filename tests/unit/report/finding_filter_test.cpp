@@ -1,0 +1,77 @@
+#include "report/finding_filter.h"
+
+#include <gtest/gtest.h>
+
+#include "report/finding_summary.h"
+#include "report/rule_description.h"
+#include "support/sample_findings.h"
+
+namespace vornix {
+namespace {
+
+std::vector<Finding> withSeverities(std::size_t errors, std::size_t warnings) {
+  std::vector<Finding> findings;
+  Finding error = testing::everyRuleFindings()[0];
+  Finding warning = testing::everyRuleFindings()[2];
+  findings.insert(findings.end(), errors, error);
+  findings.insert(findings.end(), warnings, warning);
+  return findings;
+}
+
+TEST(WithoutRules, DropsTheRulesAndKeepsTheOrder) {
+  std::vector<Finding> kept =
+      withoutRules(testing::everyRuleFindings(), {Rule::Race, Rule::Width, Rule::Syntax});
+  std::vector<Rule> rules;
+  for (const Finding& finding : kept) rules.push_back(finding.rule);
+  EXPECT_EQ(rules, (std::vector<Rule>{Rule::UnrecognizedName, Rule::WidthConstant,
+                                      Rule::PortDirection, Rule::UnknownOperator}));
+  EXPECT_EQ(withoutRules(testing::everyRuleFindings(), {}).size(), 7u);
+}
+
+TEST(ReachesFailLevel, EachLevelAgainstEachMix) {
+  struct Case {
+    std::size_t errors, warnings;
+    bool never, error, warning;
+  };
+  const Case cases[] = {
+      {0, 0, false, false, false},
+      {0, 2, false, false, true},
+      {1, 0, false, true, true},
+      {3, 1, false, true, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<Finding> findings = withSeverities(c.errors, c.warnings);
+    EXPECT_EQ(reachesFailLevel(findings, FailLevel::Never), c.never) << c.errors << c.warnings;
+    EXPECT_EQ(reachesFailLevel(findings, FailLevel::Error), c.error) << c.errors << c.warnings;
+    EXPECT_EQ(reachesFailLevel(findings, FailLevel::Warning), c.warning) << c.errors << c.warnings;
+  }
+}
+
+TEST(SummaryLine, CountsWithSingularAndPlural) {
+  const std::tuple<std::size_t, std::size_t, const char*> cases[] = {
+      {0, 0, "prog.log: no findings"},
+      {1, 0, "prog.log: 1 error"},
+      {2, 0, "prog.log: 2 errors"},
+      {0, 1, "prog.log: 1 warning"},
+      {3, 1, "prog.log: 3 errors, 1 warning"},
+      {1, 2, "prog.log: 1 error, 2 warnings"},
+  };
+  for (const auto& [errors, warnings, line] : cases) {
+    EXPECT_EQ(summaryLine("prog.log", withSeverities(errors, warnings)), line);
+  }
+}
+
+TEST(RuleDescription, EveryRuleIsDescribedAndFoundByItsId) {
+  for (Rule rule : kAllRules) {
+    EXPECT_EQ(ruleFromId(ruleId(rule)), rule);
+    EXPECT_FALSE(describeRule(rule).name.empty());
+    EXPECT_FALSE(describeRule(rule).shortDescription.empty());
+    EXPECT_FALSE(describeRule(rule).fullDescription.empty());
+    EXPECT_FALSE(describeRule(rule).help.empty());
+  }
+  EXPECT_EQ(ruleFromId("Width"), std::nullopt);
+  EXPECT_EQ(ruleFromId(""), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vornix

@@ -1,0 +1,110 @@
+#include "report/sarif_report.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "common/version.h"
+#include "report/rule_description.h"
+#include "support/sample_findings.h"
+
+namespace vornix {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json sampleRun(RunMetadata run = testing::sampleRun()) {
+  Json log = sarifReport(testing::everyRuleFindings(), run);
+  EXPECT_EQ(log["version"], "2.1.0");
+  EXPECT_EQ(log["runs"].size(), 1u);
+  return log["runs"][0];
+}
+
+TEST(SarifReport, DriverListsEveryRuleInRuleOrder) {
+  Json driver = sampleRun()["tool"]["driver"];
+  EXPECT_EQ(driver["name"], "Vornix");
+  EXPECT_EQ(driver["version"], std::string(kVersion));
+  EXPECT_EQ(driver["informationUri"], std::string(kHomePage));
+  ASSERT_EQ(driver["rules"].size(), std::size(kAllRules));
+  for (std::size_t index = 0; index < std::size(kAllRules); ++index) {
+    Rule rule = kAllRules[index];
+    const Json& descriptor = driver["rules"][index];
+    EXPECT_EQ(descriptor["id"], std::string(ruleId(rule)));
+    EXPECT_EQ(descriptor["name"], std::string(describeRule(rule).name));
+    EXPECT_EQ(descriptor["shortDescription"]["text"],
+              std::string(describeRule(rule).shortDescription));
+    EXPECT_EQ(descriptor["fullDescription"]["text"],
+              std::string(describeRule(rule).fullDescription));
+    EXPECT_EQ(descriptor["help"]["text"], std::string(describeRule(rule).help));
+    EXPECT_EQ(descriptor["defaultConfiguration"]["level"],
+              rule == Rule::WidthConstant ? "warning" : "error");
+  }
+}
+
+TEST(SarifReport, ResultsPointAtTheirRuleRegionAndRelatedLocations) {
+  Json run = sampleRun();
+  ASSERT_EQ(run["results"].size(), 7u);
+  EXPECT_EQ(run["results"][3], Json::parse(R"({
+    "ruleId": "race", "ruleIndex": 5, "level": "error",
+    "message": {"text": "race condition for 'pc' in Micro Operations: y1 y2"},
+    "locations": [{
+      "physicalLocation": {
+        "artifactLocation": {"uri": "prog.txt", "uriBaseId": "%SRCROOT%", "index": 0},
+        "region": {"startLine": 2, "startColumn": 9, "endLine": 2, "endColumn": 11}},
+      "logicalLocations": [{"name": "Y1"}]}],
+    "relatedLocations": [
+      {"id": 1, "physicalLocation": {
+         "artifactLocation": {"uri": "prog.txt", "uriBaseId": "%SRCROOT%", "index": 0},
+         "region": {"startLine": 4, "startColumn": 1, "endLine": 4, "endColumn": 3}},
+       "message": {"text": "micro-operation y1 is defined here"}},
+      {"id": 2, "physicalLocation": {
+         "artifactLocation": {"uri": "prog.txt", "uriBaseId": "%SRCROOT%", "index": 0},
+         "region": {"startLine": 5, "startColumn": 2, "endLine": 5, "endColumn": 4}},
+       "message": {"text": "micro-operation y2 is defined here"}}]
+  })"));
+  EXPECT_EQ(run["results"][2]["level"], "warning");
+  EXPECT_EQ(run["results"][2]["ruleIndex"], 3);
+  EXPECT_FALSE(run["results"][6]["locations"][0].contains("logicalLocations"));  // syntax
+}
+
+TEST(SarifReport, ArtifactsAndBaseUriAreEncoded) {
+  Json run = sampleRun();
+  EXPECT_EQ(run["originalUriBaseIds"],
+            Json::parse(R"({"%SRCROOT%": {"uri": "file:///home/u/work%20dir/"}})"));
+  EXPECT_EQ(run["artifacts"], Json::parse(R"([
+    {"location": {"uri": "prog.txt", "uriBaseId": "%SRCROOT%"}, "roles": ["analysisTarget"]},
+    {"location": {"uri": "sub%20dir/other.txt", "uriBaseId": "%SRCROOT%"}}])"));
+  EXPECT_EQ(run["results"][5]["locations"][0]["physicalLocation"]["artifactLocation"]["index"], 1);
+}
+
+TEST(SarifReport, AbsolutePathsAreFileUrisAndNoBaseWithoutAWorkingDirectory) {
+  RunMetadata metadata = testing::sampleRun();
+  metadata.workingDirectory.clear();
+  metadata.program = "/abs/#1/prog.txt";
+  Json run = sampleRun(metadata);
+  EXPECT_FALSE(run.contains("originalUriBaseIds"));
+  EXPECT_EQ(run["artifacts"][0]["location"],
+            Json::parse(R"({"uri": "file:///abs/%231/prog.txt"})"));
+  EXPECT_EQ(run["artifacts"][1]["location"], Json::parse(R"({"uri": "prog.txt"})"));
+}
+
+TEST(SarifReport, InvocationCarriesTheExitStatus) {
+  RunMetadata metadata = testing::sampleRun();
+  EXPECT_EQ(sampleRun(metadata)["invocations"],
+            Json::parse(R"([{"executionSuccessful": true, "exitCode": 3}])"));
+  metadata.exitStatus = 2;
+  metadata.completed = false;
+  EXPECT_EQ(sampleRun(metadata)["invocations"],
+            Json::parse(R"([{"executionSuccessful": false, "exitCode": 2}])"));
+}
+
+TEST(SarifReport, WrittenTextReplacesInvalidUtf8) {
+  std::ostringstream out;
+  writeSarifReport(out, testing::everyRuleFindings(), testing::sampleRun());
+  Json back = Json::parse(out.str());
+  EXPECT_EQ(back["runs"][0]["results"][6]["message"]["text"],
+            "token can not start with: '\xEF\xBF\xBD'");
+}
+
+}  // namespace
+}  // namespace vornix
