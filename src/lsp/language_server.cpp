@@ -275,6 +275,10 @@ void LanguageServer::didChange(const json& params) {
     return;
   }
   OpenDocument& document = found->second;
+  document.changed = true;  // also when a malformed change below stops the others
+  if (member(identifier, "version").is_number_integer()) {
+    document.version = identifier["version"].get<std::int64_t>();
+  }
   for (const json& change : params.at("contentChanges")) {
     std::string text = change.at("text").get<std::string>();
     const json& range = member(change, "range");
@@ -286,10 +290,6 @@ void LanguageServer::didChange(const json& params) {
     std::size_t end = document.text.offsetAt(positionFromJson(range.at("end")), encoding_);
     document.text.replace(begin, end, text);
   }
-  if (member(identifier, "version").is_number_integer()) {
-    document.version = identifier["version"].get<std::int64_t>();
-  }
-  document.changed = true;
 }
 
 void LanguageServer::didSave(const json&) {
