@@ -36,7 +36,7 @@ Options:
                          unrecognized-name, width, width-constant, port-direction, race,
                          unknown-operator
       --lsp              serve the language server protocol on standard input and output
-                         (reserved: not part of this build yet)
+                         (the same server as vornix-ls); every other argument is ignored
   --                     read every argument after it as a name, even one beginning with -
 
 With FILE '-' the document goes to standard output, which then carries nothing else.

@@ -4,21 +4,16 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "common/file_system.h"
 #include "common/keyboard.h"
 #include "driver/run.h"
-#include "lsp/server_loop.h"
 
 int main(int argc, char** argv) {
   // A console reader that goes away (a pipe into head, say) must not cost the log: writes to a
   // closed pipe then fail quietly instead of killing the process.
   std::signal(SIGPIPE, SIG_IGN);
-  if (argc > 1 && std::string_view(argv[1]) == "--lsp") {
-    return vornix::runLanguageServer(STDIN_FILENO, STDOUT_FILENO, std::cerr);
-  }
   std::ios::sync_with_stdio(false);
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   vornix::RealFileSystem fs;

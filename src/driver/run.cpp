@@ -1,5 +1,7 @@
 #include "driver/run.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "driver/options.h"
 #include "frontend/check_program.h"
 #include "frontend/scanner_failure.h"
+#include "lsp/server_loop.h"
 #include "report/finding_collector.h"
 #include "report/finding_filter.h"
 #include "report/finding_summary.h"
@@ -223,10 +226,7 @@ int runProgram(const std::vector<std::string>& arguments, FileSystem& fs, Keyboa
     streams.out << versionText();
     return kLogWritten;
   }
-  if (line.options.lsp) {
-    streams.err << refusalText("the language server is not part of this build");
-    return kNoLog;
-  }
+  if (line.options.lsp) return runLanguageServer(STDIN_FILENO, STDOUT_FILENO, streams.err);
   return CommandLineRun(line.options, fs, keyboard, streams).run();
 }
 
