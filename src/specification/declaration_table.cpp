@@ -25,7 +25,7 @@ const ElementDeclaration* DeclarationTable::findDeclaration(const std::string& k
 const ElementDeclaration* DeclarationTable::constantDeclaration(const std::string& text,
                                                                 ElementKind kind) {
   std::string key = intToText(static_cast<std::int32_t>(kind)) + "-" + text;
-  auto [it, inserted] = entries_.try_emplace(key);
+  auto [it, inserted] = constants_.try_emplace(key);
   if (inserted) it->second = std::make_unique<ElementDeclaration>(text, kind, std::string());
   return it->second.get();
 }

@@ -8,8 +8,9 @@
 
 namespace vornix {
 
-// Every declaration of the specification file and every constant of the micro-program,
-// keyed by lower-cased name (constants: "<kind code>-<text>"). Owns its records.
+// Every declaration of the specification file, keyed by lower-cased name, and every constant of
+// the micro-program, keyed "<kind code>-<text>" in a map of their own: a declared name that
+// looks like a constant's key never shares a record with the constant. Owns its records.
 class DeclarationTable {
  public:
   // Enters a variable, signal or port; throws Error "element '<name>' was already declared"
@@ -17,18 +18,21 @@ class DeclarationTable {
   void addDeclaration(std::unique_ptr<ElementDeclaration> record);
   // Enters a function parameter, replacing whatever had its name.
   void setDeclaration(std::unique_ptr<ElementDeclaration> record);
-  // Exact lookup; null when absent.
+  // Exact lookup among the declared elements; null when absent. Constants are never found here.
   const ElementDeclaration* findDeclaration(const std::string& key) const;
   // The record of a constant, created on first use.
   const ElementDeclaration* constantDeclaration(const std::string& text, ElementKind kind);
 
-  std::size_t size() const { return entries_.size(); }
-  const std::map<std::string, std::unique_ptr<ElementDeclaration>>& entries() const {
-    return entries_;
-  }
+  using RecordMap = std::map<std::string, std::unique_ptr<ElementDeclaration>>;
+
+  // Declared elements and constants together.
+  std::size_t size() const { return entries_.size() + constants_.size(); }
+  const RecordMap& entries() const { return entries_; }
+  const RecordMap& constants() const { return constants_; }
 
  private:
-  std::map<std::string, std::unique_ptr<ElementDeclaration>> entries_;
+  RecordMap entries_;
+  RecordMap constants_;
 };
 
 }  // namespace vornix

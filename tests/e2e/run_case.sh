@@ -3,6 +3,8 @@
 #   bash run_case.sh BINARY CASE_DIR
 # A fixture folder holds:
 #   tree/          files copied into the case root (optional)
+#   requires       bash script run in the case root first (optional); when it fails, the case
+#                  is skipped (exit status 77) and its output says why. $VORNIX is the binary
 #   setup          bash script run in the case root before the run (optional); CASE_DIR
 #                  names the fixture folder
 #   args           command-line arguments, one per line (default: prog and cpu)
@@ -28,6 +30,12 @@ mkdir -p "$root"
 if [ -d "$case_dir/tree" ]; then
   cp -a "$case_dir/tree/." "$root/"
   chmod -R u+w "$root"
+fi
+if [ -f "$case_dir/requires" ]; then
+  if ! reason=$(cd "$root" && VORNIX="$bin" bash "$case_dir/requires" 2>&1); then
+    echo "skipped: ${reason:-the condition cannot be made here}"
+    exit 77
+  fi
 fi
 if [ -f "$case_dir/setup" ]; then
   (cd "$root" && CASE_DIR="$case_dir" bash "$case_dir/setup") || { echo "setup failed"; exit 1; }

@@ -41,9 +41,6 @@ class ParserBuildTest : public ::testing::Test {
     EXPECT_NE(body, nullptr);
     return *body;
   }
-  const ElementDeclaration* declared(const std::string& name) {
-    return declarations().findDeclaration(name);
-  }
 
   std::unique_ptr<FrontendSession> session_;
 };
@@ -135,8 +132,8 @@ TEST_F(ParserBuildTest, ConstantDeclarations) {
                                          {"4-12", 1, ElementKind::DecimalConstant},
                                          {"7-0ff", 12, ElementKind::HexConstant}}) {
     SCOPED_TRACE(c.key);
-    const ElementDeclaration* record = declared(c.key);
-    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(declarations().constants().count(c.key), 1u);
+    const ElementDeclaration* record = declarations().constants().at(c.key).get();
     EXPECT_EQ(record->width, c.width);
     EXPECT_EQ(record->kind, c.kind);
     EXPECT_EQ(record->size, 0);

@@ -50,7 +50,33 @@ TEST(DeclarationTable, LookupIsExactOnTheKey) {
   EXPECT_NE(table.findDeclaration("acc"), nullptr);
   EXPECT_EQ(table.findDeclaration("Acc"), nullptr);
   EXPECT_EQ(table.findDeclaration("12"), nullptr);
-  EXPECT_EQ(table.findDeclaration("4-12")->name, "12");
+  EXPECT_EQ(table.findDeclaration("4-12"), nullptr);  // constants are not declarations
+  EXPECT_EQ(table.constants().at("4-12")->name, "12");
+}
+
+// A declared name that looks like a constant's key and the constant itself are two records:
+// neither can take the other's place, in whichever order they arrive.
+TEST(DeclarationTable, ConstantsNeverShareARecordWithDeclaredElements) {
+  DeclarationTable table;
+  table.addDeclaration(declared("4-1", 8, ElementKind::Variable));
+  table.setDeclaration(declared("7-ff", 3, ElementKind::FunctionParameter));
+  const ElementDeclaration* one = table.constantDeclaration("1", ElementKind::DecimalConstant);
+  const ElementDeclaration* hex = table.constantDeclaration("ff", ElementKind::HexConstant);
+  EXPECT_EQ(one->kind, ElementKind::DecimalConstant);
+  EXPECT_EQ(one->width, 1);
+  EXPECT_EQ(hex->kind, ElementKind::HexConstant);
+  EXPECT_EQ(hex->width, 8);
+  EXPECT_EQ(table.findDeclaration("4-1")->kind, ElementKind::Variable);
+  EXPECT_EQ(table.findDeclaration("4-1")->width, 8);
+  EXPECT_EQ(table.findDeclaration("7-ff")->kind, ElementKind::FunctionParameter);
+
+  DeclarationTable later;  // the constant first, then the look-alike declaration
+  const ElementDeclaration* empty = later.constantDeclaration("''", ElementKind::BinaryConstant);
+  later.addDeclaration(declared("10-''", 2, ElementKind::Signal));
+  EXPECT_EQ(later.constantDeclaration("''", ElementKind::BinaryConstant), empty);
+  EXPECT_EQ(empty->kind, ElementKind::BinaryConstant);
+  EXPECT_EQ(later.findDeclaration("10-''")->kind, ElementKind::Signal);
+  EXPECT_EQ(later.size(), 2u);
 }
 
 TEST(DeclarationTable, ConstantsAreSharedPerKindAndText) {
@@ -62,8 +88,8 @@ TEST(DeclarationTable, ConstantsAreSharedPerKindAndText) {
   const ElementDeclaration* hex = table.constantDeclaration("10", ElementKind::HexConstant);
   EXPECT_NE(hex, first);
   EXPECT_EQ(table.size(), 2u);
-  EXPECT_EQ(table.findDeclaration("4-10"), first);
-  EXPECT_EQ(table.findDeclaration("7-10"), hex);
+  EXPECT_EQ(table.constants().at("4-10").get(), first);
+  EXPECT_EQ(table.constants().at("7-10").get(), hex);
 }
 
 TEST(DeclarationTable, ConstantWidthsFollowTheKind) {
@@ -88,7 +114,19 @@ TEST(DeclarationTable, ConstantWidthsFollowTheKind) {
     EXPECT_EQ(record->kind, c.kind);
     EXPECT_TRUE(record->text.empty());
   }
-  EXPECT_EQ(table.entries().begin()->first, "10-''");
+  EXPECT_EQ(table.constants().begin()->first, "10-''");
+  EXPECT_TRUE(table.entries().empty());
+}
+
+// Widths of constants too long for 32 bits stop at the largest width, as bit-range bounds do.
+TEST(ElementDeclaration, ConstantWidthsSaturate) {
+  constexpr std::int32_t kMax = 2147483647;
+  EXPECT_EQ(constantWidth(536870911, ElementKind::HexConstant), 2147483644);
+  EXPECT_EQ(constantWidth(536870912, ElementKind::HexConstant), kMax);
+  EXPECT_EQ(constantWidth(std::size_t{1} << 40, ElementKind::HexConstant), kMax);
+  EXPECT_EQ(constantWidth(2147483649u, ElementKind::BinaryConstant), kMax);
+  EXPECT_EQ(constantWidth(2147483650u, ElementKind::BinaryConstant), kMax);
+  EXPECT_EQ(constantWidth(std::size_t{1} << 40, ElementKind::DecimalConstant), 1);
 }
 
 TEST(ElementDeclaration, SequenceFollowsCreationOrder) {
