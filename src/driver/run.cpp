@@ -63,7 +63,9 @@ int runProgram(const std::vector<std::string>& arguments, FileSystem& fs, Keyboa
   ReportBuilder store(arguments[0]);
   try {
     DeclarationTable declarations;
-    std::string directory = withTrailingSlash(fs.currentDirectory());
+    std::string current = fs.currentDirectory();
+    if (current.empty()) throw Error("can't read the current directory");
+    std::string directory = withTrailingSlash(current);
     std::string fileName = lowerCopy(nthToken(arguments[1], ".", 0) + ".spec");
     console << "specName: " << fileName << '\n' << "specPath: " << directory << '\n';
     std::string path = locateSpecification(fs, fileName, directory);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs one end-to-end fixture folder against the checker binary:
 #   bash run_case.sh BINARY CASE_DIR
+# With VORNIX_WRAPPER set (to "valgrind --error-exitcode=99 ...", say) every run of the binary
+# goes through that command.
 # A fixture folder holds:
 #   tree/          files copied into the case root (optional)
 #   requires       bash script run in the case root first (optional); when it fails, the case
@@ -25,6 +27,11 @@ bin=$(realpath "$1")
 case_dir=$(realpath "$2")
 tmp=$(mktemp -d)
 trap 'chmod -R u+rwx "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT
+if [ -n "${VORNIX_WRAPPER:-}" ]; then
+  printf '#!/bin/sh\nexec %s "%s" "$@"\n' "$VORNIX_WRAPPER" "$bin" > "$tmp/wrapped-binary"
+  chmod +x "$tmp/wrapped-binary"
+  bin="$tmp/wrapped-binary"
+fi
 root="$tmp/w1/w2/root"
 mkdir -p "$root"
 if [ -d "$case_dir/tree" ]; then
