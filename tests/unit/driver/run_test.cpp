@@ -41,5 +41,15 @@ TEST(RunProgram, MissingSpecificationEndsTheRunWithoutALog) {
   EXPECT_EQ(keyboard.waits, 0);
 }
 
+// A current directory that was deleted cannot be read; nothing is searched in its stead.
+TEST(RunProgram, UnreadableCurrentDirectoryEndsTheRun) {
+  FakeFileSystem fs("");
+  fs.addFile("/cpu.spec");
+  CountingKeyboard keyboard;
+  std::ostringstream console;
+  EXPECT_EQ(runProgram({"prog", "cpu"}, fs, keyboard, console), kNoLog);
+  EXPECT_EQ(console.str(), "Error: can't read the current directory.\n");
+}
+
 }  // namespace
 }  // namespace vornix

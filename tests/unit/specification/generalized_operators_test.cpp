@@ -92,6 +92,7 @@ TEST(ListFileStems, TakesTxtFilesWithoutRegardToCase) {
     fs.addFile(std::string("/w/general/") + name);
   }
   fs.addDirectory("/w/general/x.txt");
+  fs.addSpecialFile("/w/general/fifo.txt");  // a FIFO or a device is no operator either
   std::vector<std::string> names{"kept"};
   listFileStems(fs, "txt", "/w/general/", names);
   EXPECT_EQ(names, (std::vector<std::string>{"kept", "txt", "mul", "sub", "add", "add"}));
@@ -113,6 +114,16 @@ TEST(ScanGeneralizedOperators, PrintsTheListingAndFillsTheSet) {
   EXPECT_EQ(console.str(),
             "BEGIN OF GENERALS\nGENERAL: sub\nGENERAL: add\nGENERAL: add\nEND OF GENERALS\n");
   EXPECT_EQ(store.generalizedOperators, (std::set<std::string>{"add", "sub"}));
+}
+
+TEST(ScanGeneralizedOperators, UnreadableCurrentDirectorySearchesNothing) {
+  FakeFileSystem fs("");
+  fs.addFile("/general/add.txt");
+  ReportBuilder store("prog");
+  std::ostringstream console;
+  scanGeneralizedOperators(store, fs, console);
+  EXPECT_EQ(console.str(), "BEGIN OF GENERALS\nEND OF GENERALS\n");
+  EXPECT_TRUE(store.generalizedOperators.empty());
 }
 
 TEST(ScanGeneralizedOperators, NoFolderGivesOnlyTheFrame) {
