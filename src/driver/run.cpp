@@ -1,12 +1,13 @@
 #include "driver/run.h"
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
+#include <new>
 #include <ostream>
 
 #include "common/file_system.h"
 #include "common/keyboard.h"
+#include "common/log_file.h"
 #include "common/text.h"
 #include "driver/error.h"
 #include "driver/report_builder.h"
@@ -23,6 +24,7 @@ namespace vornix {
 namespace {
 
 constexpr char kUsage[] = "Usage:  Vornix <ASM Name> <Specification Name>\n";
+constexpr char kOutOfMemory[] = "Error: out of memory.\n";
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -75,6 +77,9 @@ int runProgram(const std::vector<std::string>& arguments, FileSystem& fs, Keyboa
   } catch (const Error& error) {
     console << error.displayText();
     return kNoLog;
+  } catch (const std::bad_alloc&) {
+    console << kOutOfMemory;  // a fixed text: there may be no memory to build one
+    return kNoLog;
   }
 }
 
@@ -92,7 +97,7 @@ void runCheck(ReportBuilder& store, DeclarationTable& declarations, FileSystem& 
   restartScanner();  // the scan is over: release its buffers
   store.syntaxErrors = result == 1 || !store.failedElements.empty();
 
-  std::ofstream log(store.name + ".log", std::ios::out | std::ios::trunc);
+  LogFile log(store.name + ".log");
   if (!log) throw Error("can't open " + store.name + ".log file for output");
   writeLogHeader(store, log);
   linkMicroInstructions(store);

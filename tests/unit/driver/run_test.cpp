@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "common/file_system.h"
 #include "common/keyboard.h"
@@ -49,6 +53,26 @@ TEST(RunProgram, UnreadableCurrentDirectoryEndsTheRun) {
   std::ostringstream console;
   EXPECT_EQ(runProgram({"prog", "cpu"}, fs, keyboard, console), kNoLog);
   EXPECT_EQ(console.str(), "Error: can't read the current directory.\n");
+}
+
+// Memory runs out while the specification is being looked for.
+class ExhaustedFileSystem : public FakeFileSystem {
+ public:
+  using FakeFileSystem::FakeFileSystem;
+  std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string&) override {
+    throw std::bad_alloc();
+  }
+};
+
+TEST(RunProgram, RunningOutOfMemoryEndsTheRunWithAnError) {
+  ExhaustedFileSystem fs("/work");
+  CountingKeyboard keyboard;
+  std::ostringstream console;
+  EXPECT_EQ(runProgram({"prog", "cpu"}, fs, keyboard, console), kNoLog);
+  EXPECT_EQ(console.str(),
+            "specName: cpu.spec\n"
+            "specPath: /work/\n"
+            "Error: out of memory.\n");
 }
 
 }  // namespace
