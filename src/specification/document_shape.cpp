@@ -63,6 +63,7 @@ class ShapeWalk {
   StartTag startTag(const char* p, std::size_t depth);
   const char* endTag(const char* p, const std::string& tag) const;
   bool attributeTaken(const std::vector<std::string>& names) const;
+  bool charge(std::size_t depth, const char* where);
   void stamp(const char* now);
   int stepOver(const unsigned char*& p) const;
   void report(std::string description, const char* where);
@@ -71,6 +72,7 @@ class ShapeWalk {
   ShapeLimits limits_;
   TiXmlEncoding encoding_ = TIXML_ENCODING_UNKNOWN;
   std::string declaredEncoding_;
+  std::size_t totalDepth_ = 0;
   // The library's location cursor: how far it has counted, and the row and column there.
   const char* stamped_;
   int row_ = 0;
@@ -156,6 +158,7 @@ const char* ShapeWalk::element(const char* p) {
     if (!p || !*p) return nullptr;  // the content ends before its end tag
     if (*p != '<') {
       stamp(p);
+      if (!charge(endTags.size(), p)) return nullptr;
       p = skip(plainText_.Parse(p, nullptr, encoding_));
       continue;
     }
@@ -173,6 +176,7 @@ const char* ShapeWalk::element(const char* p) {
       atStartTag = true;
       continue;
     }
+    if (!charge(endTags.size(), p)) return nullptr;
     p = skip(leaf(kind, p));
   }
 }
@@ -184,6 +188,7 @@ StartTag ShapeWalk::startTag(const char* p, std::size_t depth) {
     report("Elements nested more than " + std::to_string(limits_.maxDepth) + " levels deep.", p);
     return {};
   }
+  if (!charge(depth, p)) return {};
   std::string name;
   p = Lexer::ReadName(skip(p + 1), &name, encoding_);
   if (!p || !*p) return {};
@@ -209,6 +214,17 @@ StartTag ShapeWalk::startTag(const char* p, std::size_t depth) {
     }
   }
   return {};
+}
+
+// Adds the depth of a node that is about to be parsed to the total; false, with a violation,
+// once the total goes past its limit.
+bool ShapeWalk::charge(std::size_t depth, const char* where) {
+  totalDepth_ += depth;
+  if (totalDepth_ <= limits_.maxTotalDepth) return true;
+  report("Elements nested deeply too often (the depths of all nodes add up to more than " +
+             std::to_string(limits_.maxTotalDepth) + ").",
+         where);
+  return false;
 }
 
 bool ShapeWalk::attributeTaken(const std::vector<std::string>& names) const {

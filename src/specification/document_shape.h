@@ -6,12 +6,15 @@
 
 namespace vornix {
 
-// How deep elements may nest and how many attributes one element may carry. The XML library
-// parses nested elements by recursion and checks each attribute against all earlier ones of
-// its element, so both bound what a specification file can cost in stack and in time.
+// How deep elements may nest, how many attributes one element may carry, and how far the depths
+// of all nodes (elements, texts, comments and the like) may add up. The XML library parses
+// nested elements by recursion, checks each attribute against all earlier ones of its element,
+// and climbs from each node it parses to the top of the tree: the three bound what a
+// specification file can cost in stack and in time.
 struct ShapeLimits {
   std::size_t maxDepth = 0;
   std::size_t maxAttributes = 0;
+  std::size_t maxTotalDepth = 0;
 };
 
 // Where a document first goes past one of the limits: the description and the 1-based row and

@@ -235,17 +235,19 @@ void readDocument(TiXmlDocument& document, DeclarationReader& reader) {
   }
 }
 
-// The limits on nesting and attributes. The library needs about 250 bytes of stack for each
+// The limits on the document's shape. The library needs about 250 bytes of stack for each
 // level of nesting, to parse it and again to free it; half of what the thread has left is
-// allowed for that, counting 512 bytes a level.
+// allowed for that, counting 512 bytes a level. The total depth keeps the library's climbs to
+// the top of the tree well under a second.
 constexpr std::size_t kMaxNesting = 4096;
 constexpr std::size_t kStackPerLevel = 512;
 constexpr std::size_t kMinNesting = 16;
 constexpr std::size_t kMaxAttributes = 64;
+constexpr std::size_t kMaxTotalDepth = std::size_t{1} << 25;
 
 ShapeLimits shapeLimits() {
   std::size_t affordable = remainingStackBytes() / 2 / kStackPerLevel;
-  return {std::clamp(affordable, kMinNesting, kMaxNesting), kMaxAttributes};
+  return {std::clamp(affordable, kMinNesting, kMaxNesting), kMaxAttributes, kMaxTotalDepth};
 }
 
 // The file's bytes as the library's own file loading hands them to its parser: up to the first

@@ -27,6 +27,10 @@ class KeyboardWaitTest : public ::testing::Test {
     child_ = fork();
     ASSERT_GE(child_, 0);
     if (child_ == 0) {
+      // A group of its own, with its parent in the same session: a group whose members' parents
+      // are all outside the session (as under a test runner that starts a session per test)
+      // is orphaned, and the system then ignores stop signals sent to it.
+      setpgid(0, 0);
       dup2(slave_, STDIN_FILENO);
       close(master_);
       TerminalKeyboard().waitForKey();
@@ -57,10 +61,22 @@ class KeyboardWaitTest : public ::testing::Test {
     tcgetattr(slave_, &now);
     return now.c_lflag;
   }
+  // The child's next change of state (`options` as for waitpid); -1 when none came in time.
+  int nextChange(int options = 0) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      pid_t changed = waitpid(child_, &status, options | WNOHANG);
+      if (changed == child_) return status;
+      if (changed < 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ADD_FAILURE() << "the child did not change state";
+    return -1;
+  }
   int finish() {
-    int status = 0;
-    EXPECT_EQ(waitpid(child_, &status, 0), child_);
-    finished_ = true;
+    int status = nextChange();
+    finished_ = WIFEXITED(status) || WIFSIGNALED(status);
     return status;
   }
 
@@ -99,8 +115,7 @@ TEST_F(KeyboardWaitTest, ATerminationRequestRestoresTheTerminalToo) {
 // Ctrl-Z: the process stops with the terminal restored and, once continued, waits on.
 TEST_F(KeyboardWaitTest, AStopRestoresTheTerminalAndTheWaitGoesOnAfterwards) {
   ASSERT_EQ(kill(child_, SIGTSTP), 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(child_, &status, WUNTRACED), child_);
+  int status = nextChange(WUNTRACED);
   ASSERT_TRUE(WIFSTOPPED(status));
   EXPECT_EQ(modes() & kCookedModes, kCookedModes);
   ASSERT_EQ(kill(child_, SIGCONT), 0);

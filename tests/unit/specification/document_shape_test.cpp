@@ -4,6 +4,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,7 @@ TreeShape libraryShape(const std::vector<char>& text) {
   return treeShape(document);
 }
 
-constexpr std::size_t kUnlimited = 1u << 20;
+constexpr std::size_t kUnlimited = std::numeric_limits<std::size_t>::max();
 
 // Documents whose element structure is easy to misread: markup inside comments, CDATA,
 // attribute values and unknown tags, end tags that do not match, UTF-8 sequences that swallow a
@@ -96,9 +97,9 @@ TEST(DocumentShape, DepthLimitAgreesWithTheLibraryParser) {
     SCOPED_TRACE(document);
     std::vector<char> text = padded(document);
     std::size_t depth = libraryShape(text).depth;
-    EXPECT_FALSE(findShapeViolation(text.data(), {depth, kUnlimited}));
+    EXPECT_FALSE(findShapeViolation(text.data(), {depth, kUnlimited, kUnlimited}));
     if (depth > 0) {
-      EXPECT_TRUE(findShapeViolation(text.data(), {depth - 1, kUnlimited}));
+      EXPECT_TRUE(findShapeViolation(text.data(), {depth - 1, kUnlimited, kUnlimited}));
     }
   }
 }
@@ -108,9 +109,9 @@ TEST(DocumentShape, AttributeLimitAgreesWithTheLibraryParser) {
     SCOPED_TRACE(document);
     std::vector<char> text = padded(document);
     std::size_t attributes = libraryShape(text).attributes;
-    EXPECT_FALSE(findShapeViolation(text.data(), {kUnlimited, attributes}));
+    EXPECT_FALSE(findShapeViolation(text.data(), {kUnlimited, attributes, kUnlimited}));
     if (attributes > 0) {
-      EXPECT_TRUE(findShapeViolation(text.data(), {kUnlimited, attributes - 1}));
+      EXPECT_TRUE(findShapeViolation(text.data(), {kUnlimited, attributes - 1, kUnlimited}));
     }
   }
 }
@@ -124,22 +125,36 @@ TEST(DocumentShape, ViolationsCarryTheLibraryRowAndColumn) {
   };
   const std::vector<Case> cases = {
       {nested("<u>", "</u>", 100000),
-       {4096, 64},
+       {4096, 64, kUnlimited},
        "Elements nested more than 4096 levels deep.",
        1,
        4096 * 3 + 1},
-      {"<a>\n\t<b>\n\t\t<c/></b></a>", {2, 64}, "Elements nested more than 2 levels deep.", 3, 9},
+      {"<a>\n\t<b>\n\t\t<c/></b></a>",
+       {2, 64, kUnlimited},
+       "Elements nested more than 2 levels deep.",
+       3,
+       9},
       {"<?xml?>\n<a>\xc3\xa9\xc3\xa9<b/></a>",
-       {1, 64},
+       {1, 64, kUnlimited},
        "Elements nested more than 1 levels deep.",
        2,
        6},
       {"<?xml encoding='x'?>\n<a>\xc3\xa9\xc3\xa9<b/></a>",
-       {1, 64},
+       {1, 64, kUnlimited},
        "Elements nested more than 1 levels deep.",
        2,
        8},
-      {"<a\n  x='1' y='2'\n  z='3'/>", {8, 2}, "More than 2 attributes on one element.", 3, 3},
+      {"<a\n  x='1' y='2'\n  z='3'/>",
+       {8, 2, kUnlimited},
+       "More than 2 attributes on one element.",
+       3,
+       3},
+      // a 1, b 2, the text 2, c 3, the comment 2: 10 so far; the second c takes it past 10
+      {"<a><b>text<c/><!-- -->\n<c/></b></a>",
+       {8, 8, 10},
+       "Elements nested deeply too often (the depths of all nodes add up to more than 10).",
+       2,
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 60));
@@ -164,7 +179,7 @@ TEST(DocumentShape, LibraryErrorsBeforeTheLimitWin) {
   for (const std::string& document : cases) {
     SCOPED_TRACE(document.substr(0, 40));
     std::vector<char> text = padded(document);
-    EXPECT_FALSE(findShapeViolation(text.data(), {100, 1}));
+    EXPECT_FALSE(findShapeViolation(text.data(), {100, 1, 100}));
   }
 }
 
