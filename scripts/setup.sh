@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages the build needs are installed. As root it installs what is
+# Makes sure the Debian packages the build, the memory checks (valgrind) and the fuzzing
+# harnesses (clang with libFuzzer) need are installed. As root it installs what is
 # missing with apt-get; otherwise it prints the install line and stops.
 set -euo pipefail
-packages=(g++ cmake ninja-build flex bison libtinyxml-dev libgtest-dev pkg-config)
+packages=(g++ cmake ninja-build flex bison libtinyxml-dev libgtest-dev pkg-config
+          valgrind clang-14 libclang-rt-14-dev)
 missing=()
 for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
