@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages the build needs are installed. As root it installs what is
-# missing with apt-get; otherwise it prints the install line and stops. When npm is present it
-# then installs the test-only SARIF validator into build/npm (never committed).
+# Makes sure the Debian packages the build, the tests (vim and neovim as real clients, the JSON
+# schema checker), the memory checks (valgrind) and the fuzzing harnesses (clang with libFuzzer)
+# need are installed. As root it installs what is missing with apt-get; otherwise it prints the
+# install line and stops. When npm is present it then installs the test-only SARIF validator
+# into build/npm (never committed).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 packages=(g++ cmake ninja-build flex bison libtinyxml-dev libgtest-dev pkg-config
-          nlohmann-json3-dev python3 python3-jsonschema vim neovim)
+          nlohmann-json3-dev python3 python3-jsonschema vim neovim valgrind clang-14
+          libclang-rt-14-dev)
 # The SARIF validator comes from the npm registry; Debian's npm brings the tool when the
 # machine has none of its own.
 command -v npm >/dev/null || packages+=(npm)

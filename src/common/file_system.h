@@ -9,21 +9,24 @@
 
 namespace vornix {
 
-// One entry of a directory listing. `isDirectory` follows symbolic links: a link to a
-// directory is a directory, a dangling link is not.
+// One entry of a directory listing. Both flags follow symbolic links: a link to a directory is
+// a directory, a link to a regular file is a regular file. FIFOs, devices, sockets and dangling
+// links are neither.
 struct DirectoryEntry {
   std::string name;
   bool isDirectory = false;
+  bool isRegularFile = false;
 };
 
 // Every access the checker makes to the file system outside plain stream opening goes through
 // this interface, so that the searches can run on an in-memory tree in tests.
-// Paths use "/" as separator.
+// Paths use "/" as separator; they may be longer than the system accepts in one call.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // The absolute current directory, without a trailing "/" (except for the root "/").
+  // The absolute current directory, without a trailing "/" (except for the root "/"); empty
+  // when it cannot be read (it was deleted, say).
   virtual std::string currentDirectory() = 0;
 
   // The entries of a directory, without "." and "..", sorted by name in ascending byte order.
@@ -32,14 +35,20 @@ class FileSystem {
 
   // True when `path` names a directory (following symbolic links).
   virtual bool isDirectory(const std::string& path) = 0;
+
+  // The bytes of the regular file at `path` (following symbolic links); std::nullopt when the
+  // path names anything else or cannot be read. Never waits for a FIFO's writer.
+  virtual std::optional<std::string> readRegularFile(const std::string& path) = 0;
 };
 
-// The real file system of the process.
+// The real file system of the process. Paths too long for one system call are resolved one
+// component at a time through directory descriptors.
 class RealFileSystem : public FileSystem {
  public:
   std::string currentDirectory() override;
   std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& path) override;
   bool isDirectory(const std::string& path) override;
+  std::optional<std::string> readRegularFile(const std::string& path) override;
 };
 
 }  // namespace vornix

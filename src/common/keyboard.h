@@ -10,7 +10,8 @@ class Keyboard {
 };
 
 // Reads one key without echo when standard input is a terminal; returns at once otherwise,
-// so scripts and pipes never block.
+// so scripts and pipes never block. The terminal gets its modes back on every way out of the
+// wait, signals such as Ctrl-C included; the signal then has its usual effect.
 class TerminalKeyboard : public Keyboard {
  public:
   void waitForKey() override;

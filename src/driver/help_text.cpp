@@ -50,10 +50,12 @@ Files:
 Exit status:
   0  the log was written and --fail-on did not apply
   1  no log was written (usage, a bad option, the specification not found or not loaded,
-     the micro-program or the log not openable), or a --json or --sarif file could not be
-     written
+     the current directory unreadable, the micro-program or the log not openable, the log
+     not written in full, out of memory), or a --json or --sarif file could not be written;
+     an earlier log is then left as it was
   2  the scanner failed fatally (read error, input buffer overflow, out of memory)
   3  the log was written and a finding reached the --fail-on level
+  128 + n  the process was ended by signal n (130 for Ctrl-C at the key wait)
 )";
 
 }  // namespace

@@ -8,9 +8,11 @@
 
 #include "common/file_system.h"
 #include "common/keyboard.h"
+#include "common/standard_streams.h"
 #include "driver/run.h"
 
 int main(int argc, char** argv) {
+  if (!vornix::openClosedStandardStreams()) return vornix::kNoLog;
   // A console reader that goes away (a pipe into head, say) must not cost the log: writes to a
   // closed pipe then fail quietly instead of killing the process.
   std::signal(SIGPIPE, SIG_IGN);

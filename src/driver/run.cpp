@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -12,6 +12,7 @@
 #include "common/error.h"
 #include "common/file_system.h"
 #include "common/keyboard.h"
+#include "common/log_file.h"
 #include "driver/arguments.h"
 #include "driver/finding_outputs.h"
 #include "driver/help_text.h"
@@ -33,6 +34,7 @@ namespace {
 
 constexpr char kUsage[] = "Usage:  Vornix <ASM Name> <Specification Name>\n";
 constexpr char kLoaderProgress[] = "Spec file: ";
+constexpr char kOutOfMemory[] = "Error: out of memory.\n";
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -50,7 +52,7 @@ std::unique_ptr<std::FILE, FileCloser> openProgram(FileSystem& fs, const std::st
 }
 
 bool readableFile(FileSystem& fs, const std::string& path) {
-  return !fs.isDirectory(path) && std::ifstream(path).is_open();
+  return fs.readRegularFile(path).has_value();
 }
 
 // What a checked program's files were, for the findings documents.
@@ -81,6 +83,7 @@ class CommandLineRun {
       return kNoLog;
     }
     try {
+      if (fs_.currentDirectory().empty()) throw Error("can't read the current directory");
       DeclarationTable declarations;
       std::string path = specificationPath();
       verbose("specification file " + path);
@@ -94,6 +97,9 @@ class CommandLineRun {
       streams_.out.flush();
       streams_.err << failure.what() << '\n';
       return kScannerFailure;
+    } catch (const std::bad_alloc&) {
+      stops_ << kOutOfMemory;  // a fixed text: there may be no memory to build one
+      return kNoLog;
     }
   }
 
@@ -152,18 +158,20 @@ class CommandLineRun {
     files.general = operators.folder;
     verboseLibrary(operators);
 
-    std::ofstream log;
+    // Written beside its place and moved there when complete: a run that stops early leaves
+    // an earlier log as it was.
+    std::optional<LogFile> log;
     CheckOptions checkOptions;
     checkOptions.afterParse = [&](const ReportBuilder& parsed) {
-      log.open(files.log, std::ios::out | std::ios::trunc);
-      if (!log) throw Error("can't open " + baseName + ".log file for output");
-      writeLogHeader(parsed, log);
+      log.emplace(files.log);
+      if (!*log) throw Error("can't open " + baseName + ".log file for output");
+      writeLogHeader(parsed, *log);
     };
     checkProgram(store_, ProgramSource::fromFile(program.get()), declarations, operators, console_,
                  checkOptions);
-    writeReport(store_, log);
-    log.close();
-    if (!log) throw Error("can't write " + baseName + ".log file");
+    writeReport(store_, *log);
+    log->close();
+    if (!*log) throw Error("can't write " + baseName + ".log file");
     verbose("log written to " + files.log);
     return files;
   }

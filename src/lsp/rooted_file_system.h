@@ -18,6 +18,9 @@ class RootedFileSystem : public FileSystem {
     return base_.listDirectory(path);
   }
   bool isDirectory(const std::string& path) override { return base_.isDirectory(path); }
+  std::optional<std::string> readRegularFile(const std::string& path) override {
+    return base_.readRegularFile(path);
+  }
 
  private:
   FileSystem& base_;

@@ -10,20 +10,26 @@ std::uint64_t nextSequence() {
   return ++counter;
 }
 
-std::int32_t constantWidth(const std::string& text, ElementKind kind) {
+constexpr std::size_t kWidestWidth = INT32_MAX;
+
+std::int32_t saturated(std::size_t width) {
+  return static_cast<std::int32_t>(width > kWidestWidth ? kWidestWidth : width);
+}
+
+}  // namespace
+
+std::int32_t constantWidth(std::size_t textLength, ElementKind kind) {
   switch (kind) {
     case ElementKind::DecimalConstant:
       return 1;
     case ElementKind::HexConstant:
-      return static_cast<std::int32_t>(4 * text.size());
-    case ElementKind::BinaryConstant:
-      return static_cast<std::int32_t>(text.size()) - 2;
+      return textLength > kWidestWidth / 4 ? INT32_MAX : saturated(4 * textLength);
+    case ElementKind::BinaryConstant:  // the text carries its two quotes
+      return textLength < 2 ? static_cast<std::int32_t>(textLength) - 2 : saturated(textLength - 2);
     default:
       return 0;
   }
 }
-
-}  // namespace
 
 bool isConstantKind(ElementKind kind) {
   return kind == ElementKind::DecimalConstant || kind == ElementKind::HexConstant ||
@@ -36,7 +42,7 @@ ElementDeclaration::ElementDeclaration(std::string name, std::int32_t width, std
 
 ElementDeclaration::ElementDeclaration(std::string text, ElementKind kind, std::string extraText)
     : name(std::move(text)),
-      width(constantWidth(name, kind)),
+      width(constantWidth(name.size(), kind)),
       size(0),
       kind(kind),
       text(std::move(extraText)),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,11 @@ enum class ElementKind : std::int32_t {
 };
 
 bool isConstantKind(ElementKind kind);
+
+// The width of a constant whose text has `textLength` characters: 1 for a decimal constant,
+// 4 bits a digit for a hexadecimal one, the characters between the quotes for a binary one,
+// 0 for any other kind. Widths beyond 32 bits saturate at the largest one.
+std::int32_t constantWidth(std::size_t textLength, ElementKind kind);
 
 // One declared element, function parameter or micro-program constant.
 struct ElementDeclaration {

@@ -8,9 +8,11 @@ namespace {
 
 constexpr int kSearchLevels = 3;
 
-// The parent of the current directory, ending with "/"; the root is its own parent.
+// The parent of the current directory, ending with "/"; the root is its own parent. Empty when
+// the current directory cannot be read.
 std::string searchStart(FileSystem& fs) {
   std::string start = fs.currentDirectory();
+  if (start.empty()) return start;
   if (start.size() > 1) {
     std::size_t slash = start.find_last_of('/', start.size() - 2);
     if (slash != std::string::npos) start.erase(slash + 1);
@@ -27,7 +29,9 @@ bool endsWith(const std::string& text, const std::string& suffix) {
 }  // namespace
 
 bool findFolderBelowParent(FileSystem& fs, const std::string& folderName, std::string& result) {
-  std::vector<std::string> current{searchStart(fs)};
+  std::string start = searchStart(fs);
+  if (start.empty()) return false;
+  std::vector<std::string> current{start};
   std::vector<std::string> next;
   for (int level = 0; level < kSearchLevels; ++level) {
     const bool lastLevel = level + 1 == kSearchLevels;
@@ -55,7 +59,7 @@ void listFileStems(FileSystem& fs, const std::string& extension, const std::stri
   if (!entries) return;
   const std::string suffix = "." + lowerCopy(extension);
   for (const DirectoryEntry& entry : *entries) {
-    if (entry.isDirectory) continue;
+    if (!entry.isRegularFile) continue;
     std::string name = lowerCopy(entry.name);
     if (endsWith(name, suffix)) names.push_back(nthToken(name, ".", 0));
   }

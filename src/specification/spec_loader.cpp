@@ -2,23 +2,28 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <vector>
 
 #include "common/error.h"
 #include "common/file_system.h"
+#include "common/stack_space.h"
 #include "common/text.h"
 #include "specification/declaration_table.h"
+#include "specification/document_shape.h"
 #include "specification/element_declaration.h"
 
 namespace vornix {
 namespace {
 
-// Gives access to the library's own description of a file it could not open, so that a path
-// the library must not be handed (a directory) is reported in the same words.
+// Gives access to the library's own description of a file it could not open, so that a file
+// read here is reported in the library's words.
 class TinyXmlDescriptions : public TiXmlBase {
  public:
   static const char* openFailure() { return errorString[TIXML_ERROR_OPENING_FILE]; }
@@ -230,22 +235,67 @@ void readDocument(TiXmlDocument& document, DeclarationReader& reader) {
   }
 }
 
+// The limits on the document's shape. The library needs about 250 bytes of stack for each
+// level of nesting, to parse it and again to free it; half of what the thread has left is
+// allowed for that, counting 512 bytes a level. The total depth keeps the library's climbs to
+// the top of the tree well under a second.
+constexpr std::size_t kMaxNesting = 4096;
+constexpr std::size_t kStackPerLevel = 512;
+constexpr std::size_t kMinNesting = 16;
+constexpr std::size_t kMaxAttributes = 64;
+constexpr std::size_t kMaxTotalDepth = std::size_t{1} << 25;
+
+ShapeLimits shapeLimits() {
+  std::size_t affordable = remainingStackBytes() / 2 / kStackPerLevel;
+  return {std::clamp(affordable, kMinNesting, kMaxNesting), kMaxAttributes, kMaxTotalDepth};
+}
+
+// The file's bytes as the library's own file loading hands them to its parser: up to the first
+// NUL byte, with CR LF and a lone CR each turned into LF. NUL bytes follow, enough for the
+// library's UTF-8 handling, which may step past the end of the text.
+std::vector<char> documentText(const std::string& bytes) {
+  std::vector<char> text;
+  text.reserve(std::min(bytes.size(), bytes.find('\0')) + 1 + kShapeTextPadding);
+  for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
+    if (bytes[i] != '\r') {
+      text.push_back(bytes[i]);
+      continue;
+    }
+    text.push_back('\n');
+    if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+  }
+  text.insert(text.end(), 1 + kShapeTextPadding, '\0');
+  return text;
+}
+
+void printLocated(std::ostream& console, const char* description, int row, int column) {
+  console << "Spec Error: " << description << " Line: " << row << " Column: " << column << "\n";
+}
+
 }  // namespace
 
 bool loadSpecification(DeclarationTable& table, const std::string& path, FileSystem& fs,
                        std::ostream& console) {
   console << "Spec file: " << path << "\n";
-  if (fs.isDirectory(path)) {
+  std::optional<std::string> bytes = fs.readRegularFile(path);
+  if (!bytes) {
     console << "Spec Error: " << TinyXmlDescriptions::openFailure() << "\n";
     return false;
   }
-  TiXmlDocument document(path);
-  if (!document.LoadFile()) {
-    console << "Spec Error: " << document.ErrorDesc();
-    if (document.ErrorId() != TiXmlBase::TIXML_ERROR_OPENING_FILE) {
-      console << " Line: " << document.ErrorRow() << " Column: " << document.ErrorCol();
-    }
-    console << "\n";
+  return loadSpecificationText(table, *bytes, console);
+}
+
+bool loadSpecificationText(DeclarationTable& table, const std::string& bytes,
+                           std::ostream& console) {
+  std::vector<char> text = documentText(bytes);
+  if (auto violation = findShapeViolation(text.data(), shapeLimits())) {
+    printLocated(console, violation->description.c_str(), violation->row, violation->column);
+    return false;
+  }
+  TiXmlDocument document;
+  document.Parse(text.data());
+  if (document.Error()) {
+    printLocated(console, document.ErrorDesc(), document.ErrorRow(), document.ErrorCol());
     return false;
   }
   DeclarationReader reader(table, console);

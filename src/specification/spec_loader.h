@@ -9,8 +9,15 @@ class DeclarationTable;
 class FileSystem;
 
 // Reads the specification file at `path` into `table`, printing its progress and every problem
-// on `console`. False when the document could not be read or its structure is missing.
+// on `console`. False when the document could not be read or its structure is missing. Only a
+// regular file (or a link to one) can be read.
 bool loadSpecification(DeclarationTable& table, const std::string& path, FileSystem& fs,
                        std::ostream& console);
+
+// The same for the bytes of a specification file already read. A document that nests its
+// elements too deeply or gives one element too many attributes for the XML library to handle
+// safely and quickly is refused with a "Spec Error: " line that gives its row and column.
+bool loadSpecificationText(DeclarationTable& table, const std::string& bytes,
+                           std::ostream& console);
 
 }  // namespace vornix

@@ -32,13 +32,14 @@ std::optional<std::string> findFileInDirectory(FileSystem& fs, const std::string
   auto entries = fs.listDirectory(directory);
   if (!entries) return std::nullopt;
   for (const DirectoryEntry& entry : *entries) {
-    if (!entry.isDirectory && lowerCopy(entry.name) == fileName) return entry.name;
+    if (entry.isRegularFile && lowerCopy(entry.name) == fileName) return entry.name;
   }
   return std::nullopt;
 }
 
 bool findFolderUpward(FileSystem& fs, std::string& directory, const std::string& folderName) {
   std::string level = fs.currentDirectory();
+  if (level.empty()) return false;
   ensureTrailingSeparator(level);
   for (int step = 0; step < kUpwardLevels; ++step) {
     if (auto found = findFolderIn(fs, level, folderName)) {

@@ -8,7 +8,8 @@ namespace vornix {
 class FileSystem;
 
 // The real name of the entry of `directory` whose lower-cased name equals `fileName`
-// (lower case) and that is not a directory; std::nullopt when there is none.
+// (lower case) and that is a regular file (a link to one counts); std::nullopt when there is
+// none. Directories, FIFOs and devices are passed over.
 // Adds a trailing "/" to `directory` when it lacks one.
 std::optional<std::string> findFileInDirectory(FileSystem& fs, const std::string& fileName,
                                                std::string& directory);
@@ -16,6 +17,7 @@ std::optional<std::string> findFileInDirectory(FileSystem& fs, const std::string
 // Looks for a directory named `folderName` (lower case, compared with lower-cased entry names)
 // in the current directory, its parent and its grandparent, in that order. On success sets
 // `directory` to the level + the entry's real name + "/" and returns true; otherwise leaves it.
+// False when the current directory cannot be read.
 bool findFolderUpward(FileSystem& fs, std::string& directory, const std::string& folderName);
 
 // The full path of the specification file `fileName` (lower case): the entry of `directory`

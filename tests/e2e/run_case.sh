@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Runs one end-to-end fixture folder against the checker binary:
 #   bash run_case.sh BINARY CASE_DIR
+# With VORNIX_WRAPPER set (to "valgrind --error-exitcode=99 ...", say) every run of the binary
+# goes through that command.
 # A fixture folder holds:
 #   tree/          files copied into the case root (optional)
+#   requires       bash script run in the case root first (optional); when it fails, the case
+#                  is skipped (exit status 77) and its output says why. $VORNIX is the binary
 #   setup          bash script run in the case root before the run (optional); CASE_DIR
 #                  names the fixture folder
 #   args           command-line arguments, one per line (default: prog and cpu)
@@ -23,11 +27,22 @@ bin=$(realpath "$1")
 case_dir=$(realpath "$2")
 tmp=$(mktemp -d)
 trap 'chmod -R u+rwx "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT
+if [ -n "${VORNIX_WRAPPER:-}" ]; then
+  printf '#!/bin/sh\nexec %s "%s" "$@"\n' "$VORNIX_WRAPPER" "$bin" > "$tmp/wrapped-binary"
+  chmod +x "$tmp/wrapped-binary"
+  bin="$tmp/wrapped-binary"
+fi
 root="$tmp/w1/w2/root"
 mkdir -p "$root"
 if [ -d "$case_dir/tree" ]; then
   cp -a "$case_dir/tree/." "$root/"
   chmod -R u+w "$root"
+fi
+if [ -f "$case_dir/requires" ]; then
+  if ! reason=$(cd "$root" && VORNIX="$bin" bash "$case_dir/requires" 2>&1); then
+    echo "skipped: ${reason:-the condition cannot be made here}"
+    exit 77
+  fi
 fi
 if [ -f "$case_dir/setup" ]; then
   (cd "$root" && CASE_DIR="$case_dir" bash "$case_dir/setup") || { echo "setup failed"; exit 1; }

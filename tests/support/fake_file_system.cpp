@@ -11,25 +11,31 @@ std::string FakeFileSystem::normalize(const std::string& path) {
 void FakeFileSystem::addParents(const std::string& path) {
   for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
        slash = path.find('/', slash + 1)) {
-    entries_[path.substr(0, slash)] = true;
+    entries_[path.substr(0, slash)] = Node{Kind::Directory, {}};
   }
 }
 
-void FakeFileSystem::addFile(const std::string& path) {
+void FakeFileSystem::add(const std::string& path, Node node) {
   std::string key = normalize(path);
   addParents(key);
-  entries_[key] = false;
+  entries_[key] = std::move(node);
+}
+
+void FakeFileSystem::addFile(const std::string& path, std::string content) {
+  add(path, Node{Kind::RegularFile, std::move(content)});
 }
 
 void FakeFileSystem::addDirectory(const std::string& path) {
-  std::string key = normalize(path);
-  addParents(key);
-  entries_[key] = true;
+  add(path, Node{Kind::Directory, {}});
 }
 
 void FakeFileSystem::addUnreadableDirectory(const std::string& path) {
   addDirectory(path);
   unreadable_.insert(normalize(path));
+}
+
+void FakeFileSystem::addSpecialFile(const std::string& path) {
+  add(path, Node{Kind::Special, {}});
 }
 
 std::optional<std::vector<DirectoryEntry>> FakeFileSystem::listDirectory(const std::string& path) {
@@ -42,7 +48,8 @@ std::optional<std::vector<DirectoryEntry>> FakeFileSystem::listDirectory(const s
     if (full.compare(0, prefix.size(), prefix) != 0) break;
     std::string rest = full.substr(prefix.size());
     if (rest.empty() || rest.find('/') != std::string::npos) continue;
-    entries.push_back({rest, it->second});
+    entries.push_back(
+        {rest, it->second.kind == Kind::Directory, it->second.kind == Kind::RegularFile});
   }
   return entries;  // std::map keeps byte order
 }
@@ -51,7 +58,13 @@ bool FakeFileSystem::isDirectory(const std::string& path) {
   std::string key = normalize(path);
   if (key == "/") return true;
   auto it = entries_.find(key);
-  return it != entries_.end() && it->second;
+  return it != entries_.end() && it->second.kind == Kind::Directory;
+}
+
+std::optional<std::string> FakeFileSystem::readRegularFile(const std::string& path) {
+  auto it = entries_.find(normalize(path));
+  if (it == entries_.end() || it->second.kind != Kind::RegularFile) return std::nullopt;
+  return it->second.content;
 }
 
 }  // namespace vornix

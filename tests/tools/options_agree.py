@@ -40,7 +40,7 @@ def from_help(text):
     for line in parts["Options:"]:
         if re.match(r" {2,6}-", line):
             options |= names(re.split(r"\s{2,}", line.strip())[0])
-    statuses = {m.group(1) for m in map(re.compile(r"  (\d)  ").match, parts["Exit status:"]) if m}
+    statuses = {m.group(1) for m in map(re.compile(r"  (\d|128 \+ n)  ").match, parts["Exit status:"]) if m}
     return options, statuses, text
 
 

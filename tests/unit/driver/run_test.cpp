@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "common/file_system.h"
 #include "common/keyboard.h"
@@ -100,6 +104,34 @@ TEST(RunProgram, UnreadableSpecOrGeneralChoiceIsAClearError) {
   EXPECT_EQ(general.status, kNoLog);
   EXPECT_EQ(general.out, "");
   EXPECT_EQ(general.err, "Vornix: cannot read the general folder '/nowhere'\n");
+}
+
+// A current directory that was deleted cannot be read; nothing is searched in its stead.
+TEST(RunProgram, UnreadableCurrentDirectoryEndsTheRun) {
+  FakeFileSystem fs("");
+  fs.addFile("/cpu.spec");
+  Captured result = run({"prog", "cpu"}, fs);
+  EXPECT_EQ(result.status, kNoLog);
+  EXPECT_EQ(result.out, "Error: can't read the current directory.\n");
+}
+
+// Memory runs out while the specification is being looked for.
+class ExhaustedFileSystem : public FakeFileSystem {
+ public:
+  using FakeFileSystem::FakeFileSystem;
+  std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string&) override {
+    throw std::bad_alloc();
+  }
+};
+
+TEST(RunProgram, RunningOutOfMemoryEndsTheRunWithAnError) {
+  ExhaustedFileSystem fs("/work");
+  Captured result = run({"prog", "cpu"}, fs);
+  EXPECT_EQ(result.status, kNoLog);
+  EXPECT_EQ(result.out,
+            "specName: cpu.spec\n"
+            "specPath: /work/\n"
+            "Error: out of memory.\n");
 }
 
 }  // namespace

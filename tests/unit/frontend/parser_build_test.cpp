@@ -41,9 +41,6 @@ class ParserBuildTest : public ::testing::Test {
     EXPECT_NE(body, nullptr);
     return *body;
   }
-  const ElementDeclaration* declared(const std::string& name) {
-    return declarations().findDeclaration(name);
-  }
 
   std::unique_ptr<FrontendSession> session_;
 };

@@ -51,6 +51,17 @@ TEST(DeclarationTable, LookupIsExactOnTheKey) {
   EXPECT_EQ(table.findDeclaration("12"), nullptr);
 }
 
+// Widths of constants too long for 32 bits stop at the largest width, as bit-range bounds do.
+TEST(ElementDeclaration, ConstantWidthsSaturate) {
+  constexpr std::int32_t kMax = 2147483647;
+  EXPECT_EQ(constantWidth(536870911, ElementKind::HexConstant), 2147483644);
+  EXPECT_EQ(constantWidth(536870912, ElementKind::HexConstant), kMax);
+  EXPECT_EQ(constantWidth(std::size_t{1} << 40, ElementKind::HexConstant), kMax);
+  EXPECT_EQ(constantWidth(2147483649u, ElementKind::BinaryConstant), kMax);
+  EXPECT_EQ(constantWidth(2147483650u, ElementKind::BinaryConstant), kMax);
+  EXPECT_EQ(constantWidth(std::size_t{1} << 40, ElementKind::DecimalConstant), 1);
+}
+
 TEST(ElementDeclaration, SequenceFollowsCreationOrder) {
   ElementDeclaration early("b", 1, 1, ElementKind::Signal);
   ElementDeclaration late("1", ElementKind::DecimalConstant, "");

@@ -89,6 +89,7 @@ TEST(ListFileStems, TakesTxtFilesWithoutRegardToCase) {
     fs.addFile(std::string("/w/general/") + name);
   }
   fs.addDirectory("/w/general/x.txt");
+  fs.addSpecialFile("/w/general/fifo.txt");  // a FIFO or a device is no operator either
   std::vector<std::string> names{"kept"};
   listFileStems(fs, "txt", "/w/general/", names);
   EXPECT_EQ(names, (std::vector<std::string>{"kept", "txt", "mul", "sub", "add", "add"}));
@@ -110,6 +111,14 @@ TEST(GeneralLibrary, ListsTheOperatorFilesOfTheFolderFound) {
   EXPECT_EQ(library.names, (std::set<std::string>{"add", "sub"}));
   EXPECT_TRUE(library.contains("sub"));
   EXPECT_FALSE(library.contains("Sub"));
+}
+
+TEST(GeneralLibrary, UnreadableCurrentDirectorySearchesNothing) {
+  FakeFileSystem fs("");
+  fs.addFile("/general/add.txt");
+  GeneralLibrary library = loadGeneralLibrary(fs);
+  EXPECT_EQ(library.folder, "");
+  EXPECT_TRUE(library.operators.empty());
 }
 
 TEST(GeneralLibrary, NoFolderGivesAnEmptyLibrary) {

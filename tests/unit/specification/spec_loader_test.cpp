@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <tinyxml.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -148,6 +149,118 @@ TEST_F(SpecLoaderTest, UnreadableDocumentsCarryRowAndColumn) {
   EXPECT_EQ(load("<a>\n  <b>\n</a>\n"), "Spec Error: Error reading end tag. Line: 3 Column: 1\n");
   EXPECT_FALSE(result_);
   EXPECT_EQ(describe(table_), "");
+}
+
+std::string nested(int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += "<u>";
+  for (int i = 0; i < levels; ++i) text += "</u>";
+  return text + "\n";
+}
+
+std::string withAttributes(int count) {
+  std::string element = "<variable name='a' width='8'";
+  for (int i = 2; i < count; ++i)
+    element += " x" + std::to_string(i) + "='" + std::to_string(i) + "'";
+  return element + "/>\n";
+}
+
+// The library parses nested elements by recursion: a document nested deeply enough would
+// overflow the stack. Up to the limit documents load as they always did.
+TEST_F(SpecLoaderTest, NestingBeyondTheLimitIsRefusedWithRowAndColumn) {
+  // The declarations element is the third level; the innermost allowed <u> is the 4096th.
+  EXPECT_EQ(load(document(nested(100000))),
+            "Spec Error: Elements nested more than 4096 levels deep. Line: 4 Column: 12280\n");
+  EXPECT_FALSE(result_);
+  EXPECT_EQ(load(document(nested(4094))),
+            "Spec Error: Elements nested more than 4096 levels deep. Line: 4 Column: 12280\n");
+  EXPECT_FALSE(result_);
+
+  for (int levels : {1000, 4093}) {
+    DeclarationTable fresh;
+    std::swap(table_, fresh);
+    EXPECT_EQ(load(document("<variable name='a' width='8'/>\n" + nested(levels))), "") << levels;
+    EXPECT_TRUE(result_) << levels;
+    EXPECT_EQ(describe(table_), "a:8:1:5 ") << levels;
+  }
+}
+
+// The library compares every attribute with all earlier ones of its element, which makes an
+// element with tens of thousands of attributes take minutes.
+TEST_F(SpecLoaderTest, ElementsWithTooManyAttributesAreRefused) {
+  EXPECT_EQ(load(document(withAttributes(64))), "");
+  EXPECT_TRUE(result_);
+  EXPECT_EQ(describe(table_), "a:8:1:5 ");
+
+  const std::string line = withAttributes(80000);
+  const std::string refusal =
+      "Spec Error: More than 64 attributes on one element. Line: 4 Column: " +
+      std::to_string(line.find(" x64=") + 2) + "\n";
+  for (int count : {65, 80000}) {
+    DeclarationTable fresh;
+    std::swap(table_, fresh);
+    EXPECT_EQ(load(document(withAttributes(count))), refusal) << count;
+    EXPECT_FALSE(result_);
+    EXPECT_EQ(describe(table_), "");
+  }
+}
+
+// What the library made of a file's bytes when it read the file itself, its rows, columns and
+// messages included, is what the loader makes of them.
+TEST_F(SpecLoaderTest, BytesAreReadAsTheLibraryReadsAFile) {
+  const std::string cases[] = {
+      "<a>\r\n<b>\r\n</a>",
+      "<a>\r<b>\r\r</a>\r",
+      "<a>\n\r<b></a>",
+      "<a>\t<b>\t\t</a>",
+      std::string("<a><b>\0</a>", 11),
+      std::string("\0<a/>", 5),
+      "\xef\xbb\xbf<a>\xc3\xa9\xe2\x82\xac<b></a>",
+      "<?xml version='1.0' encoding='ISO-8859-1'?>\n<a>\xc3\xa9\xe2\x82\xac<b></a>",
+      "<?xml version='1.0'?>\n<a>\xc3\xa9<b x=\"\xe2\x82\xac\" x='1'/></a>",
+      "<!-- open",
+      "   \n\t ",
+      "<a x='1'><b/><c></a>",
+      "<a>&#x41;&#66;&bogus;<",
+      document("<variable name='a' width='8'/>\r\n<variable name='b' width='8'>\r\n"),
+  };
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(bytes);
+    std::string path = write("lib.spec", bytes);
+    TiXmlDocument reference(path.c_str());
+    std::string expected;
+    if (!reference.LoadFile()) {
+      expected = "Spec Error: " + std::string(reference.ErrorDesc()) +
+                 " Line: " + std::to_string(reference.ErrorRow()) +
+                 " Column: " + std::to_string(reference.ErrorCol()) + "\n";
+    }
+    DeclarationTable fresh;
+    std::swap(table_, fresh);
+    std::string output = loadPath(path);
+    if (expected.empty()) {
+      EXPECT_EQ(output.find("Spec Error"), std::string::npos) << output;
+    } else {
+      EXPECT_FALSE(result_);
+      EXPECT_EQ(output, expected);
+    }
+  }
+}
+
+// A lead byte of a UTF-8 sequence as the last byte made the library read past the end of the
+// text it had loaded (memcheck shows it); the loader's copy of the text ends in enough NUL
+// bytes, so the library finds the end wherever it steps.
+TEST_F(SpecLoaderTest, TrailingUtf8LeadByteEndsTheText) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"<?xml><c>\xc7", "Spec Error: Error reading Element value. Line: 0 Column: 0\n"},
+      {"<?xml><c>\xf4", "Spec Error: Error reading Element value. Line: 0 Column: 0\n"},
+      {"<?xml><c>\xef", "Spec Error: Error reading Element value. Line: 0 Column: 0\n"},
+      {"<?xml><c x='\xe9", "Spec Error: Error parsing Element. Line: 1 Column: 10\n"},
+      {"<?xml>\xef", "Error: functional specifications are missing.\n"},
+  };
+  for (const auto& [bytes, expected] : cases) {
+    EXPECT_EQ(load(bytes), expected) << bytes;
+    EXPECT_FALSE(result_) << bytes;
+  }
 }
 
 TEST_F(SpecLoaderTest, VariableAndSignalReadersKeepSeparateMarks) {

@@ -16,6 +16,7 @@ TEST(FindFileInDirectory, MatchesLowerCasedFileEntriesAndReturnsTheRealName) {
   fs.addFile("/w/Cpu.SPEC");
   fs.addFile("/w/alu.spec");
   fs.addDirectory("/w/dir.spec");
+  fs.addSpecialFile("/w/fifo.spec");
   fs.addFile("/w/sub/inner.spec");
   fs.addFile("/w/twice/CPU.spec");
   fs.addFile("/w/twice/cpu.spec");
@@ -27,10 +28,11 @@ TEST(FindFileInDirectory, MatchesLowerCasedFileEntriesAndReturnsTheRealName) {
     std::optional<std::string> expected;
   };
   const Case cases[] = {
-      {"cpu.spec", "/w", "Cpu.SPEC"},         {"alu.spec", "/w/", "alu.spec"},
-      {"dir.spec", "/w/", std::nullopt},      {"sub/inner.spec", "/w/", std::nullopt},
-      {"inner.spec", "/w/", std::nullopt},    {"cpu.spec", "/w/twice/", "CPU.spec"},
-      {"cpu.spec", "/locked/", std::nullopt}, {"cpu.spec", "/missing/", std::nullopt},
+      {"cpu.spec", "/w", "Cpu.SPEC"},          {"alu.spec", "/w/", "alu.spec"},
+      {"dir.spec", "/w/", std::nullopt},       {"fifo.spec", "/w/", std::nullopt},
+      {"sub/inner.spec", "/w/", std::nullopt}, {"inner.spec", "/w/", std::nullopt},
+      {"cpu.spec", "/w/twice/", "CPU.spec"},   {"cpu.spec", "/locked/", std::nullopt},
+      {"cpu.spec", "/missing/", std::nullopt},
   };
   for (const Case& c : cases) {
     std::string directory = c.directory;
@@ -67,6 +69,14 @@ class FindFolderUpwardTest : public ::testing::Test {
 
   FakeFileSystem fs_;
 };
+
+TEST(FindFolderUpward, UnreadableCurrentDirectoryFindsNothing) {
+  FakeFileSystem fs("");
+  fs.addDirectory("/spec");
+  std::string directory = "/";
+  EXPECT_FALSE(findFolderUpward(fs, directory, "spec"));
+  EXPECT_EQ(directory, "/");
+}
 
 TEST_F(FindFolderUpwardTest, FindsTheFolderOnEachOfThreeLevels) {
   fs_.addDirectory("/spec");

@@ -1,0 +1,142 @@
+#include "common/log_file.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+
+namespace vornix {
+namespace {
+
+constexpr std::size_t kBufferSize = 1 << 16;
+constexpr int kNameAttempts = 16;
+constexpr mode_t kPermissionBits = 07777;
+
+// An unpredictable suffix for the name of a new file.
+std::string randomSuffix() {
+  std::uint64_t value = 0;
+  if (getrandom(&value, sizeof value, GRND_NONBLOCK) != sizeof value) {
+    value = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+}  // namespace
+
+LogFile::Buffer::Buffer() : data_(kBufferSize) {
+  setp(data_.data(), data_.data() + data_.size());
+}
+
+LogFile::Buffer::int_type LogFile::Buffer::overflow(int_type c) {
+  if (!drain()) return traits_type::eof();
+  if (!traits_type::eq_int_type(c, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+  }
+  return traits_type::not_eof(c);
+}
+
+int LogFile::Buffer::sync() {
+  return drain() ? 0 : -1;
+}
+
+bool LogFile::Buffer::drain() {
+  if (failed_) return false;
+  const char* next = pbase();
+  while (next < pptr()) {
+    ssize_t written = ::write(fd_, next, static_cast<std::size_t>(pptr() - next));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      failed_ = true;
+      return false;
+    }
+    next += written;
+  }
+  setp(data_.data(), data_.data() + data_.size());
+  return true;
+}
+
+LogFile::LogFile(const std::string& path) : std::ostream(nullptr), path_(path) {
+  rdbuf(&buffer_);
+  if (!open()) setstate(std::ios::failbit);
+}
+
+LogFile::~LogFile() {
+  discard();
+}
+
+void LogFile::discard() {
+  if (temporary_.empty()) return;
+  unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+bool LogFile::open() {
+  struct stat info {};
+  if (lstat(path_.c_str(), &info) != 0) return errno == ENOENT && openTemporary(std::nullopt);
+  if (S_ISDIR(info.st_mode)) return false;
+  if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ||
+      S_ISSOCK(info.st_mode)) {
+    return openInPlace();
+  }
+  if (!S_ISREG(info.st_mode)) return openTemporary(std::nullopt);  // a link is replaced
+  if (faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  return openTemporary(info.st_mode & kPermissionBits);
+}
+
+bool LogFile::openInPlace() {
+  // Should the FIFO or device have been swapped for a link since it was looked at, the open
+  // fails rather than follow it.
+  fd_.reset(::open(path_.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd_) return false;
+  buffer_.attach(fd_.get());
+  return true;
+}
+
+bool LogFile::openTemporary(std::optional<mode_t> previous) {
+  std::size_t slash = path_.rfind('/');
+  std::string folder = slash == std::string::npos ? "" : path_.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    std::string candidate = folder + "." + name + "." + randomSuffix();
+    UniqueFd fd(
+        ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!fd) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    temporary_ = std::move(candidate);
+    // The new log keeps the permissions of the one it replaces.
+    if (previous) fchmod(fd.get(), *previous);
+    fd_ = std::move(fd);
+    buffer_.attach(fd_.get());
+    return true;
+  }
+  return false;
+}
+
+void LogFile::close() {
+  if (fd_) flush();
+  if (fd_ && good() && !buffer_.failed() && publish()) return;
+  setstate(std::ios::failbit);
+  fd_.reset();
+  discard();
+}
+
+bool LogFile::publish() {
+  if (temporary_.empty()) return ::close(fd_.release()) == 0;
+  bool published = (fsync(fd_.get()) == 0 || errno == EINVAL) && ::close(fd_.release()) == 0 &&
+                   rename(temporary_.c_str(), path_.c_str()) == 0;
+  if (published) temporary_.clear();
+  return published;
+}
+
+}  // namespace vornix
