@@ -22,15 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "driver/report_builder.h"
-#include "driver/run.h"
-#include "frontend/parser.h"
-#include "frontend/parser_context.h"
-#include "frontend/scanner.h"
+#include "frontend/check_program.h"
+#include "frontend/scanner_failure.h"
 #include "report/log_writer.h"
 #include "specification/declaration_table.h"
 #include "specification/document_shape.h"
-#include "specification/generalized_operators.h"
+#include "specification/general_library.h"
 #include "specification/spec_loader.h"
 
 namespace {
@@ -50,10 +47,6 @@ class NullBuffer : public std::streambuf {
  protected:
   int overflow(int c) override { return traits_type::not_eof(c); }
   std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
-};
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 struct TreeShape {
@@ -103,38 +96,15 @@ void requireWalkMatchesLibrary(const std::string& bytes) {
   }
 }
 
-void checkProgram(vornix::DeclarationTable& declarations) {
-  std::unique_ptr<std::FILE, FileCloser> input(
-      fmemopen(const_cast<char*>(kProgram), sizeof kProgram - 1, "r"));
-  if (!input) return;
+void checkExample(const vornix::DeclarationTable& declarations) {
+  static const vornix::GeneralLibrary library{"", {"halt", "nop"}, {"halt", "nop"}};
   NullBuffer nullBuffer;
   std::ostream console(&nullBuffer);
-  vornix::ReportBuilder store("prog");
-  store.generalizedOperators = {"halt", "nop"};
-
-  vornix::parserContainer = &store;
-  vornix::parserDeclarations = &declarations;
-  vornix::parserFailedElements = &store.failedElements;
-  vornix::parserConsole = &console;
-  vornix::scannerInput = input.get();
-  vornix::restartScanner();
-
-  int result = vornix::parseMicroProgram();
-  store.syntaxErrors = result == 1 || !store.failedElements.empty();
+  vornix::CheckResult result = vornix::checkProgram(vornix::ProgramSource::fromText(kProgram),
+                                                    declarations, library, console);
   std::ostringstream log;
-  vornix::writeLogHeader(store, log);
-  vornix::linkMicroInstructions(store);
-  vornix::checkMicroElements(store);
-  vornix::checkGeneralizedOperators(store, console);
-  store.finishChecks(declarations);
-  vornix::writeReport(store, log);
-
-  vornix::restartScanner();
-  vornix::scannerInput = nullptr;
-  vornix::parserContainer = nullptr;
-  vornix::parserDeclarations = nullptr;
-  vornix::parserFailedElements = nullptr;
-  vornix::parserConsole = nullptr;
+  vornix::writeLogHeader(*result.store, log);
+  vornix::writeReport(*result.store, log);
 }
 
 }  // namespace
@@ -148,6 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   NullBuffer nullBuffer;
   std::ostream console(&nullBuffer);
   vornix::DeclarationTable declarations;
-  if (vornix::loadSpecificationText(declarations, bytes, console)) checkProgram(declarations);
+  if (vornix::loadSpecificationText(declarations, bytes, console)) checkExample(declarations);
   return 0;
 }
