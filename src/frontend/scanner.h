@@ -3,18 +3,33 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
+#include "common/console_buffer.h"
 #include "frontend/program_source.h"
 
 namespace vornix {
 
+// Where the token trace goes: straight into the console buffer when the stream writes to one,
+// through the stream otherwise.
+class TraceWriter {
+ public:
+  explicit TraceWriter(std::ostream& console);
+  void line(std::string_view prefix, std::string_view text);
+
+ private:
+  std::ostream& console_;
+  ConsoleBuffer* buffer_;
+};
+
 // The state one scan shares with the generated scanner's actions (flex's "extra" data).
 struct ScannerState {
   ScannerState(const ProgramSource& source, std::ostream& console)
-      : reader(source), console(console) {}
+      : reader(source), console(console), trace(console) {}
 
   SourceReader reader;
-  std::ostream& console;  // the token trace and the scanner's messages
+  std::ostream& console;  // the scanner's messages
+  TraceWriter trace;      // the token trace, into the same console
   std::string value;      // the lower-cased text of the most recent valued token
   // Offsets in the text as scanned (carriage returns before line feeds dropped).
   std::uint64_t position = 0;    // just past the last matched text

@@ -6,78 +6,96 @@
 
 #include "analysis/micro_element.h"
 #include "analysis/report_builder.h"
+#include "common/buffered_writer.h"
 
 namespace vornix {
 namespace {
 
-constexpr const char* kSyntaxErrorsLine = "Syntax errors detected, report might be incomplete\n";
-constexpr const char* kFailedVerticesLead = "Failed vertices: ";
-constexpr const char* kNamesTitle = "Unrecognized Names:\n";
-constexpr const char* kRangesTitle = "Range access errors:\n";
-constexpr const char* kPortsTitle = "Port access errors:\n";
-constexpr const char* kRacesTitle = "Race conditions:\n";
-constexpr const char* kGeneralsTitle = "Unrecognized generalized operators:\n";
-constexpr const char* kNoErrorsLine = "No errors detected     ";
+constexpr std::string_view kSyntaxErrorsLine =
+    "Syntax errors detected, report might be incomplete\n";
+constexpr std::string_view kFailedVerticesLead = "Failed vertices: ";
+constexpr std::string_view kNamesTitle = "Unrecognized Names:\n";
+constexpr std::string_view kRangesTitle = "Range access errors:\n";
+constexpr std::string_view kPortsTitle = "Port access errors:\n";
+constexpr std::string_view kRacesTitle = "Race conditions:\n";
+constexpr std::string_view kGeneralsTitle = "Unrecognized generalized operators:\n";
+constexpr std::string_view kNoErrorsLine = "No errors detected     ";
 
-// A borrowed view of an owned report list, as the section writers take it.
-template <typename ViewT, typename ReportT>
-std::vector<const ViewT*> borrowed(const std::vector<std::unique_ptr<ReportT>>& list) {
-  std::vector<const ViewT*> view;
-  view.reserve(list.size());
-  for (const auto& report : list) view.push_back(report.get());
-  return view;
+void writeLine(BufferedWriter& out, const RangeErrorReport& report) {
+  const WidthMismatch& mismatch = *report.mismatch;
+  if (report.warning) out << "(warning) ";
+  out << report.element()->name << " : different access width of '" << mismatch.firstName << "' ("
+      << mismatch.firstWidth << ") and '" << mismatch.secondName << "' (" << mismatch.secondWidth
+      << ")\n";
+}
+
+void writeLine(BufferedWriter& out, const PortErrorReport& report) {
+  const bool output = report.misuse->isOutput != 0;
+  out << report.element()->name << (output ? " : output port '" : " : input port '")
+      << report.misuse->portName << (output ? "' is used as source\n" : "' is used as target\n");
+}
+
+void writeLine(BufferedWriter& out, const RaceConditionReport& report) {
+  out << report.element()->name << " : race condition for '" << report.elementName
+      << "' in Micro Operations: ";
+  for (const MicroOperation* operation : report.operations) out << operation->name << ' ';
+  out << '\n';
+}
+
+// The title, a line per report and an empty line; nothing for an empty list. True when
+// nothing was written.
+template <typename ReportT>
+bool writePlainSection(BufferedWriter& out, std::string_view title,
+                       const std::vector<std::unique_ptr<ReportT>>& reports) {
+  if (reports.empty()) return true;
+  out << title;
+  for (const auto& report : reports) writeLine(out, *report);
+  out << '\n';
+  return false;
+}
+
+// The title, a line per distinct name in byte order listing the element of every report of
+// that name, and an empty line; nothing for an empty list. True when nothing was written.
+bool writeGroupedSection(BufferedWriter& out, std::string_view title,
+                         const std::vector<std::unique_ptr<NameErrorReport>>& reports) {
+  if (reports.empty()) return true;
+  std::map<std::string_view, std::vector<const NameErrorReport*>> byName;
+  for (const auto& report : reports) byName[report->unrecognizedName].push_back(report.get());
+  out << title;
+  for (const auto& [name, named] : byName) {
+    out << name << " : ";
+    for (const NameErrorReport* report : named) out << report->element()->name << ' ';
+    out << '\n';
+  }
+  out << '\n';
+  return false;
 }
 
 }  // namespace
 
 void writeLogHeader(const ReportBuilder& store, std::ostream& log) {
   if (!store.syntaxErrors) return;
-  log << kSyntaxErrorsLine;
+  BufferedWriter out(log);
+  out << kSyntaxErrorsLine;
   if (store.failedElements.empty()) return;
-  log << kFailedVerticesLead;
-  for (const auto& failed : store.failedElements) log << failed->elementName << ' ';
-  log << "\n\n";
+  out << kFailedVerticesLead;
+  for (const auto& failed : store.failedElements) out << failed->elementName << ' ';
+  out << "\n\n";
 }
 
 void writeReport(ReportBuilder& store, std::ostream& log) {
   const ReportSet& reports = store.reports;
-  const bool noNames =
-      writeGroupedSection(log, kNamesTitle, borrowed<NameErrorReport>(reports.nameErrors));
-  const bool noRanges =
-      writePlainSection(log, kRangesTitle, borrowed<IErrorReport>(reports.rangeErrors));
-  const bool noPorts =
-      writePlainSection(log, kPortsTitle, borrowed<IErrorReport>(reports.portErrors));
-  const bool noRaces =
-      writePlainSection(log, kRacesTitle, borrowed<IErrorReport>(reports.raceConditions));
-  const bool noGenerals = writeGroupedSection(
-      log, kGeneralsTitle, borrowed<NameErrorReport>(store.unrecognizedGeneralizedOperators));
+  BufferedWriter out(log);
+  const bool noNames = writeGroupedSection(out, kNamesTitle, reports.nameErrors);
+  const bool noRanges = writePlainSection(out, kRangesTitle, reports.rangeErrors);
+  const bool noPorts = writePlainSection(out, kPortsTitle, reports.portErrors);
+  const bool noRaces = writePlainSection(out, kRacesTitle, reports.raceConditions);
+  const bool noGenerals =
+      writeGroupedSection(out, kGeneralsTitle, store.unrecognizedGeneralizedOperators);
+  out.flush();
   const bool noExtras = store.writeExtraReport(log);
   const bool clean = noNames && noRanges && noPorts && noRaces && noGenerals && noExtras;
-  if (clean && !store.syntaxErrors) log << kNoErrorsLine;
-}
-
-bool writePlainSection(std::ostream& log, const std::string& title,
-                       const std::vector<const IErrorReport*>& reports) {
-  if (reports.empty()) return true;
-  log << title;
-  for (const IErrorReport* report : reports) log << report->errorText() << '\n';
-  log << '\n';
-  return false;
-}
-
-bool writeGroupedSection(std::ostream& log, const std::string& title,
-                         const std::vector<const NameErrorReport*>& reports) {
-  std::map<std::string_view, std::vector<const NameErrorReport*>> byName;
-  for (const NameErrorReport* report : reports) byName[report->unrecognizedName].push_back(report);
-  if (byName.empty()) return true;
-  log << title;
-  for (const auto& [name, named] : byName) {
-    log << name << " : ";
-    for (const NameErrorReport* report : named) log << report->element()->name << ' ';
-    log << '\n';
-  }
-  log << '\n';
-  return false;
+  if (clean && !store.syntaxErrors) out << kNoErrorsLine;
 }
 
 }  // namespace vornix
