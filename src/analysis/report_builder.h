@@ -13,6 +13,7 @@
 #include "analysis/micro_element_container.h"
 #include "analysis/report_set.h"
 #include "analysis/source_records.h"
+#include "common/symbol_table.h"
 #include "specification/constant_table.h"
 
 namespace vornix {
@@ -33,6 +34,7 @@ class ReportBuilder : public IMicroElementContainer {
   virtual bool writeExtraReport(std::ostream& log);
 
   // Declared before the elements whose accesses point at its records.
+  SymbolTable symbols;
   ConstantTable constants;
   ReportSet reports;
   std::vector<std::unique_ptr<MicroInstruction>> microInstructions;

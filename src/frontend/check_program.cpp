@@ -10,9 +10,9 @@ namespace vornix {
 int parseProgram(ReportBuilder& store, const ProgramSource& source,
                  const DeclarationTable& declarations, std::ostream& console,
                  const ParserStackLimits& stackLimits) {
-  Scanner scanner(source, console);
-  ParseContext context(scanner, store, declarations, store.constants, store.failedElements, console,
-                       store.source, stackLimits);
+  Scanner scanner(source, console, store.symbols);
+  ParseContext context(scanner, store.symbols, store, declarations, store.constants,
+                       store.failedElements, console, store.source, stackLimits);
   int status = parseMicroProgram(context);
   store.source.lines = scanner.takeLines();
   store.syntaxErrors = status == 1 || !store.failedElements.empty();

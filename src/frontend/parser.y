@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "common/symbol_table.h"
+
 namespace vornix {
 struct ParseContext;
 
 // A valued token: its lower-cased text and where it starts in the scanned text.
-struct TokenText {
-  std::string text;
-  std::uint32_t offset = 0;
+struct TokenValue {
+  Symbol symbol;
+  std::uint32_t offset;
 };
 
 // The micro-operation names of an instruction's list, with where each starts.
@@ -57,7 +59,7 @@ class LogicalCondition;
 /* Every semantic value that is a pointer owns its object until an action moves it on;
    whatever error recovery or an abandoned parse throws away is freed by %destructor. */
 %union {
-  vornix::TokenText* token;
+  vornix::TokenValue token;
   vornix::OperationNameList* names;
   vornix::ElementAccess* access;
   vornix::MathOperation* math;
@@ -82,17 +84,19 @@ std::unique_ptr<T> own(T* object) {
   return std::unique_ptr<T>(object);
 }
 
-// Takes the text out of a token value and frees the value.
-std::string takeText(vornix::TokenText* value) { return std::move(own(value)->text); }
+// The text of a token value.
+std::string textOf(const vornix::ParseContext& ctx, vornix::TokenValue value) {
+  return ctx.symbols.str(value.symbol);
+}
 
 // An operand named by `name`, looked up in the declaration table.
 std::unique_ptr<vornix::ElementAccess> declaredAccess(const vornix::ParseContext& ctx,
-                                                      vornix::TokenText* token,
+                                                      vornix::TokenValue token,
                                                       std::unique_ptr<vornix::BitRange> bitRange,
                                                       std::optional<std::string> index,
                                                       std::optional<std::string> bit) {
-  std::uint32_t offset = token->offset;
-  std::string name = takeText(token);
+  std::uint32_t offset = token.offset;
+  std::string name = textOf(ctx, token);
   const vornix::ElementDeclaration* declaration = ctx.declarations.findDeclaration(name);
   auto access = std::make_unique<vornix::ElementAccess>(declaration, std::move(bitRange),
                                                         std::move(index), std::move(bit),
@@ -103,10 +107,10 @@ std::unique_ptr<vornix::ElementAccess> declaredAccess(const vornix::ParseContext
 
 // A constant operand with its pseudo-declaration.
 std::unique_ptr<vornix::ElementAccess> constantAccess(vornix::ParseContext& ctx,
-                                                      vornix::TokenText* token,
+                                                      vornix::TokenValue token,
                                                       vornix::ElementKind kind) {
-  std::uint32_t offset = token->offset;
-  std::string text = takeText(token);
+  std::uint32_t offset = token.offset;
+  std::string text = textOf(ctx, token);
   const vornix::ElementDeclaration* declaration = ctx.constants.constantDeclaration(text, kind);
   auto access = std::make_unique<vornix::ElementAccess>(declaration, nullptr, std::nullopt,
                                                         std::nullopt, std::move(text));
@@ -116,17 +120,18 @@ std::unique_ptr<vornix::ElementAccess> constantAccess(vornix::ParseContext& ctx,
 
 // A micro-element named by `token`, built from the rest of its line.
 template <class Element, class Body>
-Element* namedElement(vornix::TokenText* token, std::unique_ptr<Body> body) {
-  std::uint32_t offset = token->offset;
-  auto element = std::make_unique<Element>(takeText(token), std::move(body));
+Element* namedElement(const vornix::ParseContext& ctx, vornix::TokenValue token,
+                      std::unique_ptr<Body> body) {
+  std::uint32_t offset = token.offset;
+  auto element = std::make_unique<Element>(textOf(ctx, token), std::move(body));
   element->nameOffset = offset;
   return element.release();
 }
 
 // Notes a micro-operation or logical condition whose line failed to parse.
-void failedElement(vornix::ParseContext& ctx, vornix::TokenText* token) {
-  std::uint32_t offset = token->offset;
-  ctx.failedElements.push_back(std::make_unique<vornix::ParserErrorReport>(takeText(token)));
+void failedElement(vornix::ParseContext& ctx, vornix::TokenValue token) {
+  std::uint32_t offset = token.offset;
+  ctx.failedElements.push_back(std::make_unique<vornix::ParserErrorReport>(textOf(ctx, token)));
   ctx.failedElements.back()->nameOffset = offset;
 }
 
@@ -180,7 +185,9 @@ bool growStacks(vornix::ParseContext& ctx, State** stateStack, Value** valueStac
 %type <microOperations> micro_oper_list
 %type <logicalConditions> logical_cond_list
 
-%destructor { delete $$; } <*>
+%destructor { delete $$; } <names> <access> <math> <operation> <condition> <instruction>
+                           <microOperation> <logicalCondition> <instructions>
+                           <microOperations> <logicalConditions>
 
 %start txt_file
 
@@ -208,8 +215,8 @@ micro_inst_list
 
 micro_inst
   : INST_NAME '=' micro_oper_name_list ENTER
-      { std::uint32_t offset = $1->offset;
-        std::string name = takeText($1);
+      { std::uint32_t offset = $1.offset;
+        std::string name = textOf(ctx, $1);
         auto list = own($3);
         auto names = std::make_unique<std::vector<std::string>>(std::move(list->names));
         auto instruction = std::make_unique<vornix::MicroInstruction>(std::move(name), std::move(names));
@@ -223,13 +230,13 @@ micro_oper_name_list
       { auto list = std::make_unique<vornix::OperationNameList>();
         list->names.reserve(5);
         list->offsets.reserve(5);
-        list->offsets.push_back($1->offset);
-        list->names.push_back(takeText($1));
+        list->offsets.push_back($1.offset);
+        list->names.push_back(textOf(ctx, $1));
         $$ = list.release(); }
   | micro_oper_name_list OPER_NAME
       { $$ = $1;
-        $$->offsets.push_back($2->offset);
-        $$->names.push_back(takeText($2)); }
+        $$->offsets.push_back($2.offset);
+        $$->names.push_back(textOf(ctx, $2)); }
   ;
 
 micro_oper_block
@@ -251,9 +258,9 @@ micro_oper_list
 micro_oper
   : OPER_NAME ':' operation ENTER
       { auto body = own($3);
-        $$ = namedElement<vornix::MicroOperation>($1, std::move(body)); }
+        $$ = namedElement<vornix::MicroOperation>(ctx, $1, std::move(body)); }
   | OPER_NAME ':' ENTER
-      { own($1); $$ = nullptr; }
+      { $$ = nullptr; }
   | OPER_NAME ':' error ENTER
       { failedElement(ctx, $1);
         $$ = nullptr; }
@@ -280,10 +287,10 @@ logical_cond_list
 logical_cond
   : COND_NAME ':' cond_expr ENTER
       { auto condition = own($3);
-        $$ = namedElement<vornix::LogicalCondition>($1, std::move(condition)); }
+        $$ = namedElement<vornix::LogicalCondition>(ctx, $1, std::move(condition)); }
   | COND_NAME ':' cond_expr
       { auto condition = own($3);
-        $$ = namedElement<vornix::LogicalCondition>($1, std::move(condition)); }
+        $$ = namedElement<vornix::LogicalCondition>(ctx, $1, std::move(condition)); }
   | COND_NAME ':' error ENTER
       { failedElement(ctx, $1);
         $$ = nullptr; }
@@ -303,9 +310,9 @@ operation
         auto source = own($4);
         $$ = std::make_unique<vornix::AssignmentExpression>(std::move(target), std::move(source), nullptr).release(); }
   | id_name
-      { std::uint32_t offset = $1->offset;
+      { std::uint32_t offset = $1.offset;
         auto access = std::make_unique<vornix::ElementAccess>(nullptr, nullptr, std::nullopt,
-                                                              std::nullopt, takeText($1));
+                                                              std::nullopt, textOf(ctx, $1));
         access->offset = offset;
         $$ = std::make_unique<vornix::GeneralizedCallExpression>(std::move(access)).release(); }
   ;
@@ -355,18 +362,18 @@ l_operand
   : id_name
       { $$ = declaredAccess(ctx, $1, nullptr, std::nullopt, std::nullopt).release(); }
   | id_name '[' id_name ']'
-      { std::string index = takeText($3);
+      { std::string index = textOf(ctx, $3);
         $$ = declaredAccess(ctx, $1, nullptr, std::move(index), std::nullopt).release(); }
   | id_name '(' NUM '-' NUM ')'
-      { std::string first = takeText($3);
-        std::string second = takeText($5);
+      { std::string first = textOf(ctx, $3);
+        std::string second = textOf(ctx, $5);
         auto range = std::make_unique<vornix::BitRange>(std::move(first), std::move(second));
         $$ = declaredAccess(ctx, $1, std::move(range), std::nullopt, std::nullopt).release(); }
   | id_name '(' NUM ')'
-      { std::string bit = takeText($3);
+      { std::string bit = textOf(ctx, $3);
         $$ = declaredAccess(ctx, $1, nullptr, std::nullopt, std::move(bit)).release(); }
   | id_name '(' id_name ')'
-      { std::string bit = takeText($3);
+      { std::string bit = textOf(ctx, $3);
         $$ = declaredAccess(ctx, $1, nullptr, std::nullopt, std::move(bit)).release(); }
   ;
 
@@ -410,7 +417,7 @@ void noteHeader(vornix::ParseContext& ctx, int code) {
 }
 
 int yylex(YYSTYPE* value, vornix::ParseContext& ctx) {
-  value->token = nullptr;
+  value->token = vornix::TokenValue{};
   if (ctx.scannerFailure) return 0;
   int code = 0;
   try {
@@ -431,8 +438,7 @@ int yylex(YYSTYPE* value, vornix::ParseContext& ctx) {
     case COND_NAME:
     case INST_NAME:
     case OPER_NAME:
-      value->token = std::make_unique<vornix::TokenText>(vornix::TokenText{
-          std::move(ctx.scanner.value()), ctx.lookaheadOffset}).release();
+      value->token = vornix::TokenValue{ctx.scanner.value(), ctx.lookaheadOffset};
       break;
     case MICRO_INST_HEADER:
     case MICRO_OPER_HEADER:

@@ -16,16 +16,18 @@ class DeclarationTable;
 class IMicroElementContainer;
 class ParserErrorReport;
 class Scanner;
+class SymbolTable;
 struct ParserStacks;
 struct SourceRecords;
 
 // Everything one parse reads and writes; the parser keeps nothing outside it.
 struct ParseContext {
-  ParseContext(Scanner& scanner, IMicroElementContainer& container,
+  ParseContext(Scanner& scanner, SymbolTable& symbols, IMicroElementContainer& container,
                const DeclarationTable& declarations, ConstantTable& constants,
                std::vector<std::unique_ptr<ParserErrorReport>>& failedElements,
                std::ostream& console, SourceRecords& source, ParserStackLimits stackLimits)
       : scanner(scanner),
+        symbols(symbols),
         container(container),
         declarations(declarations),
         constants(constants),
@@ -35,6 +37,7 @@ struct ParseContext {
         stackLimits(stackLimits) {}
 
   Scanner& scanner;
+  SymbolTable& symbols;               // the texts of the scanner's token values
   IMicroElementContainer& container;  // takes each completed block
   const DeclarationTable& declarations;
   ConstantTable& constants;
