@@ -24,6 +24,7 @@ class Symbol {
     return Symbol(kNumberedBit | (letter == 'y' ? kLetterYBit : 0) | number);
   }
   static constexpr Symbol entry(std::uint32_t index) { return Symbol(index); }
+  static constexpr Symbol fromBits(std::uint32_t bits) { return Symbol(bits); }
 
   constexpr bool isNumbered() const { return (bits_ & kNumberedBit) != 0; }
   constexpr char letter() const { return (bits_ & kLetterYBit) != 0 ? 'y' : 'x'; }

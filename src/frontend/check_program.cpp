@@ -3,6 +3,7 @@
 #include "analysis/check_stages.h"
 #include "frontend/parser.h"
 #include "frontend/parser_context.h"
+#include "frontend/program_builder.h"
 #include "frontend/scanner.h"
 
 namespace vornix {
@@ -10,12 +11,15 @@ namespace vornix {
 int parseProgram(ReportBuilder& store, const ProgramSource& source,
                  const DeclarationTable& declarations, std::ostream& console,
                  const ParserStackLimits& stackLimits) {
+  store.declarations.bind(declarations, store.symbols);
   Scanner scanner(source, console, store.symbols);
-  ParseContext context(scanner, store.symbols, store, declarations, store.constants,
-                       store.failedElements, console, store.source, stackLimits);
+  ProgramBuilder builder(store);
+  ParseContext context(scanner, builder, console, store.source, stackLimits);
   int status = parseMicroProgram(context);
+  store.program.dropPending();
   store.source.lines = scanner.takeLines();
   store.syntaxErrors = status == 1 || !store.failedElements.empty();
+  linkMicroOperations(store);
   return status;
 }
 

@@ -2,48 +2,32 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "frontend/parser_stack.h"
 
 namespace vornix {
 
-class ConstantTable;
-class DeclarationTable;
-class IMicroElementContainer;
-class ParserErrorReport;
+class ProgramBuilder;
 class Scanner;
-class SymbolTable;
 struct ParserStacks;
 struct SourceRecords;
 
 // Everything one parse reads and writes; the parser keeps nothing outside it.
 struct ParseContext {
-  ParseContext(Scanner& scanner, SymbolTable& symbols, IMicroElementContainer& container,
-               const DeclarationTable& declarations, ConstantTable& constants,
-               std::vector<std::unique_ptr<ParserErrorReport>>& failedElements,
-               std::ostream& console, SourceRecords& source, ParserStackLimits stackLimits)
+  ParseContext(Scanner& scanner, ProgramBuilder& builder, std::ostream& console,
+               SourceRecords& source, ParserStackLimits stackLimits)
       : scanner(scanner),
-        symbols(symbols),
-        container(container),
-        declarations(declarations),
-        constants(constants),
-        failedElements(failedElements),
+        builder(builder),
         console(console),
         source(source),
         stackLimits(stackLimits) {}
 
   Scanner& scanner;
-  SymbolTable& symbols;               // the texts of the scanner's token values
-  IMicroElementContainer& container;  // takes each completed block
-  const DeclarationTable& declarations;
-  ConstantTable& constants;
-  std::vector<std::unique_ptr<ParserErrorReport>>& failedElements;
-  std::ostream& console;  // the syntax error lines
-  SourceRecords& source;  // where the syntax errors and the block headers stand
+  ProgramBuilder& builder;  // adds the records of each rule to the store
+  std::ostream& console;    // the syntax error lines
+  SourceRecords& source;    // where the syntax errors and the block headers stand
   ParserStackLimits stackLimits;
   // The text of a fatal scanner error; once set the parse winds down without a word.
   std::optional<std::string> scannerFailure;

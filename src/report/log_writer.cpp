@@ -1,12 +1,16 @@
 #include "report/log_writer.h"
 
-#include <map>
+#include <algorithm>
+#include <numeric>
 #include <ostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
-#include "analysis/micro_element.h"
 #include "analysis/report_builder.h"
 #include "common/buffered_writer.h"
+#include "common/symbol_map.h"
+#include "report/report_text.h"
 
 namespace vornix {
 namespace {
@@ -21,55 +25,100 @@ constexpr std::string_view kRacesTitle = "Race conditions:\n";
 constexpr std::string_view kGeneralsTitle = "Unrecognized generalized operators:\n";
 constexpr std::string_view kNoErrorsLine = "No errors detected     ";
 
-void writeLine(BufferedWriter& out, const RangeErrorReport& report) {
-  const WidthMismatch& mismatch = *report.mismatch;
-  if (report.warning) out << "(warning) ";
-  out << report.element()->name << " : different access width of '" << mismatch.firstName << "' ("
-      << mismatch.firstWidth << ") and '" << mismatch.secondName << "' (" << mismatch.secondWidth
-      << ")\n";
-}
+class SectionWriter {
+ public:
+  SectionWriter(const ReportBuilder& store, std::ostream& log) : store_(store), out_(log) {}
 
-void writeLine(BufferedWriter& out, const PortErrorReport& report) {
-  const bool output = report.misuse->isOutput != 0;
-  out << report.element()->name << (output ? " : output port '" : " : input port '")
-      << report.misuse->portName << (output ? "' is used as source\n" : "' is used as target\n");
-}
-
-void writeLine(BufferedWriter& out, const RaceConditionReport& report) {
-  out << report.element()->name << " : race condition for '" << report.elementName
-      << "' in Micro Operations: ";
-  for (const MicroOperation* operation : report.operations) out << operation->name << ' ';
-  out << '\n';
-}
-
-// The title, a line per report and an empty line; nothing for an empty list. True when
-// nothing was written.
-template <typename ReportT>
-bool writePlainSection(BufferedWriter& out, std::string_view title,
-                       const std::vector<std::unique_ptr<ReportT>>& reports) {
-  if (reports.empty()) return true;
-  out << title;
-  for (const auto& report : reports) writeLine(out, *report);
-  out << '\n';
-  return false;
-}
-
-// The title, a line per distinct name in byte order listing the element of every report of
-// that name, and an empty line; nothing for an empty list. True when nothing was written.
-bool writeGroupedSection(BufferedWriter& out, std::string_view title,
-                         const std::vector<std::unique_ptr<NameErrorReport>>& reports) {
-  if (reports.empty()) return true;
-  std::map<std::string_view, std::vector<const NameErrorReport*>> byName;
-  for (const auto& report : reports) byName[report->unrecognizedName].push_back(report.get());
-  out << title;
-  for (const auto& [name, named] : byName) {
-    out << name << " : ";
-    for (const NameErrorReport* report : named) out << report->element()->name << ' ';
-    out << '\n';
+  // The title, a line per report and an empty line; nothing for an empty list. True when
+  // nothing was written.
+  template <typename IdT, typename RecordT>
+  bool plain(std::string_view title, const IdTable<IdT, RecordT>& reports) {
+    if (reports.empty()) return true;
+    out_ << title;
+    for (std::size_t i = 0; i < reports.size(); ++i) line(reports[idAt<IdT>(i)]);
+    out_ << '\n';
+    return false;
   }
-  out << '\n';
-  return false;
-}
+
+  // The title, a line per distinct unrecognized name in byte order listing the element of every
+  // report of that name (in list order), and an empty line; nothing for an empty list.
+  template <typename IdT>
+  bool grouped(std::string_view title, const IdTable<IdT, NameErrorRecord>& reports) {
+    if (reports.empty()) return true;
+    out_ << title;
+    std::vector<std::uint32_t> groupOf(reports.size());
+    std::vector<Symbol> names;
+    std::vector<std::uint32_t> sizes;
+    SymbolMap groups;
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+      const Symbol name = store_.program.operands[reports[idAt<IdT>(i)].site].name;
+      std::optional<std::uint32_t> group = groups.find(name);
+      if (!group) {
+        group = static_cast<std::uint32_t>(names.size());
+        groups.set(name, *group);
+        names.push_back(name);
+        sizes.push_back(0);
+      }
+      groupOf[i] = *group;
+      ++sizes[*group];
+    }
+    // Each group's first position among the reports, groups in byte order of their names.
+    std::vector<std::string> texts;
+    texts.reserve(names.size());
+    for (Symbol name : names) texts.push_back(store_.symbols.str(name));
+    std::vector<std::uint32_t> byText(names.size());
+    std::iota(byText.begin(), byText.end(), 0);
+    std::sort(byText.begin(), byText.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return texts[a] < texts[b]; });
+    std::vector<std::uint32_t> start(names.size());
+    std::uint32_t next = 0;
+    for (std::uint32_t group : byText) {
+      start[group] = next;
+      next += sizes[group];
+    }
+    std::vector<Symbol> elements(reports.size());
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+      elements[start[groupOf[i]]++] = reports[idAt<IdT>(i)].element;
+    }
+    std::uint32_t at = 0;
+    for (std::uint32_t group : byText) {
+      out_ << texts[group] << kElementSeparator;
+      for (std::uint32_t end = at + sizes[group]; at < end; ++at) {
+        writeSymbol(out_, store_, elements[at]);
+        out_ << ' ';
+      }
+      out_ << '\n';
+    }
+    out_ << '\n';
+    return false;
+  }
+
+  BufferedWriter& out() { return out_; }
+
+ private:
+  void line(const RangeErrorRecord& record) {
+    if (record.warning) out_ << kWarningLead;
+    writeSymbol(out_, store_, record.element);
+    out_ << kElementSeparator;
+    writeRangeMessage(out_, store_, record);
+    out_ << '\n';
+  }
+  void line(const PortErrorRecord& record) {
+    writeSymbol(out_, store_, record.element);
+    out_ << kElementSeparator;
+    writePortMessage(out_, store_, record);
+    out_ << '\n';
+  }
+  void line(const RaceRecord& record) {
+    writeInstructionName(out_, store_, record.instruction);
+    out_ << kElementSeparator;
+    writeRaceMessage(out_, store_, record);
+    out_ << '\n';
+  }
+
+  const ReportBuilder& store_;
+  BufferedWriter out_;
+};
 
 }  // namespace
 
@@ -79,23 +128,25 @@ void writeLogHeader(const ReportBuilder& store, std::ostream& log) {
   out << kSyntaxErrorsLine;
   if (store.failedElements.empty()) return;
   out << kFailedVerticesLead;
-  for (const auto& failed : store.failedElements) out << failed->elementName << ' ';
+  for (const FailedElementRecord& failed : store.failedElements) {
+    writeSymbol(out, store, failed.name);
+    out << ' ';
+  }
   out << "\n\n";
 }
 
 void writeReport(ReportBuilder& store, std::ostream& log) {
-  const ReportSet& reports = store.reports;
-  BufferedWriter out(log);
-  const bool noNames = writeGroupedSection(out, kNamesTitle, reports.nameErrors);
-  const bool noRanges = writePlainSection(out, kRangesTitle, reports.rangeErrors);
-  const bool noPorts = writePlainSection(out, kPortsTitle, reports.portErrors);
-  const bool noRaces = writePlainSection(out, kRacesTitle, reports.raceConditions);
-  const bool noGenerals =
-      writeGroupedSection(out, kGeneralsTitle, store.unrecognizedGeneralizedOperators);
-  out.flush();
+  const ReportRecords& reports = store.reports;
+  SectionWriter sections(store, log);
+  const bool noNames = sections.grouped(kNamesTitle, reports.nameErrors);
+  const bool noRanges = sections.plain(kRangesTitle, reports.rangeErrors);
+  const bool noPorts = sections.plain(kPortsTitle, reports.portErrors);
+  const bool noRaces = sections.plain(kRacesTitle, reports.races);
+  const bool noGenerals = sections.grouped(kGeneralsTitle, reports.unknownOperators);
+  sections.out().flush();
   const bool noExtras = store.writeExtraReport(log);
   const bool clean = noNames && noRanges && noPorts && noRaces && noGenerals && noExtras;
-  if (clean && !store.syntaxErrors) out << kNoErrorsLine;
+  if (clean && !store.syntaxErrors) sections.out() << kNoErrorsLine;
 }
 
 }  // namespace vornix

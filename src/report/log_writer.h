@@ -1,11 +1,10 @@
 #pragma once
 
 // The report layer: the report records with their texts and the writers over the store (the
-// log). It reads analysis's store beside it, and uses specification and common.
+// log, the findings, the program index). It reads analysis's store beside it, and uses
+// specification and common.
 
 #include <iosfwd>
-
-#include "report/report.h"
 
 namespace vornix {
 
