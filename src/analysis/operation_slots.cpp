@@ -14,17 +14,17 @@ namespace {
 constexpr std::size_t kDenseSpread = 2;
 constexpr std::size_t kDenseSlack = 1024;
 
-// Names agree on their letter; the key orders the bytes after it: each of the first 18 digits
-// is 1 + its value, a missing one 0, so a shorter name sorts before a longer one it begins.
-constexpr std::size_t kKeyDigits = 18;
-constexpr std::uint64_t kKeyBase = 11;
+// Names agree on their letter; the key orders the digits after it: each of the first 16 is a
+// nibble holding 1 + its value, a missing one 0, so a shorter name sorts before a longer one it
+// begins. Short names leave the low nibbles empty, which the sort then skips.
+constexpr std::size_t kKeyDigits = 16;
 
 std::uint64_t nameKey(std::string_view digits) {
   std::uint64_t key = 0;
   for (std::size_t i = 0; i < kKeyDigits; ++i) {
     const std::uint64_t digit =
         i < digits.size() ? static_cast<std::uint64_t>(digits[i] - '0') + 1 : 0;
-    key = key * kKeyBase + digit;
+    key = (key << 4) | digit;
   }
   return key;
 }

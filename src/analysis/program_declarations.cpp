@@ -44,8 +44,8 @@ void ProgramDeclarations::bind(const DeclarationTable& table, SymbolTable& symbo
     const Symbol name = symbols.intern(declaration->name);
     named.emplace_back(name, records_.append({name, declaration->width, declaration->kind}));
   }
-  zero_ = symbols.intern("0");
-  one_ = symbols.intern("1");
+  zero_ = symbols.intern("0", TextGroup::Constants);
+  one_ = symbols.intern("1", TextGroup::Constants);
   byEntry_.assign(symbols.entryCount(), kUndeclared);
   for (const auto& [name, id] : named) {
     if (name.isNumbered()) {

@@ -6,7 +6,7 @@
 namespace vornix {
 namespace {
 
-constexpr unsigned kDigitBits = 16;
+constexpr unsigned kDigitBits = 8;
 constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
 
 std::size_t digitOf(std::uint64_t key, unsigned shift) {

@@ -11,7 +11,7 @@ struct KeyedValue {
   std::uint32_t value;
 };
 
-// Sorts by key, keeping the order of equal keys: least significant digit first, 16 bits a
+// Sorts by key, keeping the order of equal keys: least significant digit first, 8 bits a
 // pass, and no pass over a digit that all keys share.
 void radixSort(std::vector<KeyedValue>& items);
 

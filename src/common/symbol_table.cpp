@@ -7,7 +7,7 @@
 namespace vornix {
 namespace {
 
-constexpr std::size_t kInitialSlots = 1024;
+constexpr std::size_t kInitialSlots = 256;
 constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
 constexpr std::size_t kLoweredOnStack = 64;
 
@@ -47,24 +47,26 @@ char lowered(char c) {
 
 }  // namespace
 
-SymbolTable::SymbolTable() : slots_(kInitialSlots) {}
+SymbolTable::SymbolTable() {
+  for (Slots& group : groups_) group.slots.resize(kInitialSlots);
+}
 
-Symbol SymbolTable::intern(std::string_view text) {
+Symbol SymbolTable::intern(std::string_view text, TextGroup group) {
   if (text.size() >= 2 && (text[0] == 'x' || text[0] == 'y')) {
     if (auto number = canonicalNumber(text.substr(1))) return Symbol::numbered(text[0], *number);
   }
-  return lookup(text);
+  return lookup(text, group);
 }
 
-Symbol SymbolTable::internLowered(std::string_view text) {
+Symbol SymbolTable::internLowered(std::string_view text, TextGroup group) {
   if (text.size() <= kLoweredOnStack) {
     char lower[kLoweredOnStack];
     for (std::size_t i = 0; i < text.size(); ++i) lower[i] = lowered(text[i]);
-    return intern(std::string_view(lower, text.size()));
+    return intern(std::string_view(lower, text.size()), group);
   }
   std::string lower(text);
   for (char& c : lower) c = lowered(c);
-  return intern(lower);
+  return intern(lower, group);
 }
 
 Symbol SymbolTable::internName(char letter, std::string_view digits) {
@@ -72,38 +74,49 @@ Symbol SymbolTable::internName(char letter, std::string_view digits) {
   if (auto number = canonicalNumber(digits)) return Symbol::numbered(lower, *number);
   std::string text(1, lower);
   text += digits;
-  return lookup(text);
+  return lookup(text, TextGroup::Names);
 }
 
-Symbol SymbolTable::lookup(std::string_view text) {
-  const std::uint64_t head = wordAt(text.data(), text.size());
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = hashOf(text) & mask;; at = (at + 1) & mask) {
-    Slot& slot = slots_[at];
-    if (slot.entry == 0) {
-      const auto index = static_cast<std::uint32_t>(texts_.size());
-      texts_.push_back(arena_.store(text));
-      slot = {head, static_cast<std::uint32_t>(text.size()), index + 1};
-      if (2 * texts_.size() > slots_.size()) grow();
-      return Symbol::entry(index);
-    }
+SymbolTable::Slot& SymbolTable::find(Slots& table, std::string_view text, std::uint64_t hash,
+                                     std::uint64_t head) {
+  const std::size_t mask = table.slots.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    Slot& slot = table.slots[at];
+    if (slot.entry == 0) return slot;
     if (slot.head != head || slot.length != text.size()) continue;
     if (text.size() <= 8 ||
         std::memcmp(texts_[slot.entry - 1].data() + 8, text.data() + 8, text.size() - 8) == 0) {
-      return Symbol::entry(slot.entry - 1);
+      return slot;
     }
   }
 }
 
-void SymbolTable::grow() {
-  std::vector<Slot> old(slots_.size() * 2);
-  old.swap(slots_);
-  const std::size_t mask = slots_.size() - 1;
+Symbol SymbolTable::lookup(std::string_view text, TextGroup group) {
+  const std::uint64_t head = wordAt(text.data(), text.size());
+  const std::uint64_t hash = hashOf(text);
+  Slots& own = groups_[static_cast<std::size_t>(group)];
+  Slot& slot = find(own, text, hash, head);
+  if (slot.entry != 0) return Symbol::entry(slot.entry - 1);
+  // New to this group: the other group may hold it already.
+  std::uint32_t entry = find(groups_[1 - static_cast<std::size_t>(group)], text, hash, head).entry;
+  if (entry == 0) {
+    texts_.push_back(arena_.store(text));
+    entry = static_cast<std::uint32_t>(texts_.size());
+  }
+  slot = {head, static_cast<std::uint32_t>(text.size()), entry};
+  if (2 * ++own.used > own.slots.size()) grow(own);
+  return Symbol::entry(entry - 1);
+}
+
+void SymbolTable::grow(Slots& table) {
+  std::vector<Slot> old(table.slots.size() * 2);
+  old.swap(table.slots);
+  const std::size_t mask = table.slots.size() - 1;
   for (const Slot& slot : old) {
     if (slot.entry == 0) continue;
     std::size_t at = hashOf(texts_[slot.entry - 1]) & mask;
-    while (slots_[at].entry != 0) at = (at + 1) & mask;
-    slots_[at] = slot;
+    while (table.slots[at].entry != 0) at = (at + 1) & mask;
+    table.slots[at] = slot;
   }
 }
 

@@ -57,6 +57,11 @@ class SymbolText {
   char spelled_[12] = {};
 };
 
+// Where a text is looked up first. Names (a few hundred distinct ones, used over and over) and
+// constants (often each one new) have slot tables of their own, so that the names' table stays
+// small enough for the cache; a text is still one symbol whichever group it is entered through.
+enum class TextGroup : std::uint8_t { Names = 0, Constants = 1 };
+
 // The texts of one program: open addressing over slots that hold each text's length and first
 // eight bytes, so that short texts are told apart without leaving the slot; the texts
 // themselves live in an arena.
@@ -65,9 +70,9 @@ class SymbolTable {
   SymbolTable();
 
   // The symbol of `text`, entered when new.
-  Symbol intern(std::string_view text);
+  Symbol intern(std::string_view text, TextGroup group = TextGroup::Names);
   // The same for the text with every ASCII capital letter lower-cased.
-  Symbol internLowered(std::string_view text);
+  Symbol internLowered(std::string_view text, TextGroup group = TextGroup::Names);
   // A name token written as a letter followed by digits ("y12", "Y12", "x3"), lower-cased.
   Symbol internName(char letter, std::string_view digits);
 
@@ -82,10 +87,17 @@ class SymbolTable {
     std::uint32_t entry = 0;   // 1 + the entry's index; 0 for a free slot
   };
 
-  Symbol lookup(std::string_view text);
-  void grow();
+  struct Slots {
+    std::vector<Slot> slots;
+    std::size_t used = 0;
+  };
 
-  std::vector<Slot> slots_;
+  Symbol lookup(std::string_view text, TextGroup group);
+  // The slot of `text` in `table`, or the free slot where it belongs.
+  Slot& find(Slots& table, std::string_view text, std::uint64_t hash, std::uint64_t head);
+  void grow(Slots& table);
+
+  Slots groups_[2];  // by TextGroup
   ChunkedVector<std::string_view> texts_;
   TextArena arena_;
 };

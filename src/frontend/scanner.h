@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <iosfwd>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -61,7 +63,10 @@ class Scanner {
 
   // Where the last token returned by next() starts and how long it is; at the end of the
   // input, the end with length 0.
-  std::uint32_t tokenOffset() const;
+  std::uint32_t tokenOffset() const {
+    constexpr std::uint64_t kLast = std::numeric_limits<std::uint32_t>::max();
+    return static_cast<std::uint32_t>(std::min(state_.tokenStart, kLast));
+  }
   std::uint32_t tokenLength() const { return state_.tokenLength; }
   bool atEnd() const { return state_.tokenLength == 0; }
   // True when next() returned 0 for a character that cannot start a token.

@@ -22,7 +22,9 @@ TEST(PortDirection, WritingInputsAndReadingOutputsAreMisuses) {
   for (const Case& c : cases) {
     EXPECT_EQ(portMisuse(c.declared, c.used), c.misuse)
         << static_cast<int>(c.declared) << " " << static_cast<int>(c.used);
-    if (c.misuse) EXPECT_EQ(misuseOfPort(c.declared), *c.misuse);
+    if (c.misuse) {
+      EXPECT_EQ(misuseOfPort(c.declared), *c.misuse);
+    }
   }
 }
 

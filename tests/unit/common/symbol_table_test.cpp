@@ -54,12 +54,26 @@ TEST(SymbolTable, NameTokensAndLoweredTextsMeetTheirLowerCaseSpelling) {
   EXPECT_EQ(table.internLowered(longName), table.intern(std::string(100, 'q')));
 }
 
+TEST(SymbolTable, ATextIsOneSymbolWhicheverGroupItIsEnteredThrough) {
+  SymbolTable table;
+  const Symbol constant = table.intern("abc", TextGroup::Constants);
+  const Symbol name = table.intern("abc", TextGroup::Names);
+  EXPECT_EQ(name, constant);
+  EXPECT_EQ(table.intern("12"), table.intern("12", TextGroup::Constants));
+  EXPECT_NE(table.intern("abd", TextGroup::Constants), name);
+  EXPECT_EQ(table.entryCount(), 3u);
+}
+
 TEST(SymbolTable, ManyTextsSurviveTheTableGrowing) {
   SymbolTable table;
   std::vector<Symbol> symbols;
-  for (int i = 0; i < 20000; ++i) symbols.push_back(table.intern("name_" + std::to_string(i)));
+  auto group = [](int i) { return i % 3 == 0 ? TextGroup::Constants : TextGroup::Names; };
   for (int i = 0; i < 20000; ++i) {
-    EXPECT_EQ(table.intern("name_" + std::to_string(i)), symbols[static_cast<std::size_t>(i)]);
+    symbols.push_back(table.intern("name_" + std::to_string(i), group(i)));
+  }
+  for (int i = 0; i < 20000; ++i) {
+    EXPECT_EQ(table.intern("name_" + std::to_string(i), group(i + 1)),
+              symbols[static_cast<std::size_t>(i)]);
   }
   EXPECT_EQ(table.str(symbols[12345]), "name_12345");
   EXPECT_EQ(table.entryCount(), 20000u);
