@@ -5,8 +5,16 @@
 #include "frontend/parser_context.h"
 #include "frontend/program_builder.h"
 #include "frontend/scanner.h"
+#include "frontend/token_feed.h"
 
 namespace vornix {
+namespace {
+
+// Element lines may bypass the parser only where no line of the grammar can reach the stack
+// limit (the deepest needs fewer than 20 entries).
+constexpr int kShortcutStackDepth = 64;
+
+}  // namespace
 
 int parseProgram(ReportBuilder& store, const ProgramSource& source,
                  const DeclarationTable& declarations, std::ostream& console,
@@ -14,7 +22,8 @@ int parseProgram(ReportBuilder& store, const ProgramSource& source,
   store.declarations.bind(declarations, store.symbols);
   Scanner scanner(source, console, store.symbols);
   ProgramBuilder builder(store);
-  ParseContext context(scanner, builder, console, store.source, stackLimits);
+  TokenFeed feed(scanner, builder, stackLimits.maxDepth >= kShortcutStackDepth);
+  ParseContext context(scanner, feed, builder, console, store.source, stackLimits);
   int status = parseMicroProgram(context);
   store.program.dropPending();
   store.source.lines = scanner.takeLines();

@@ -28,6 +28,7 @@ struct ParseContext;
 #include "frontend/scanner.h"
 #include "frontend/scanner_failure.h"
 #include "frontend/syntax_error_message.h"
+#include "frontend/token_feed.h"
 }
 
 /* Every semantic value is a plain value: a token's symbol and offset, an operand's id, an
@@ -48,6 +49,11 @@ void yyerror(vornix::ParseContext& ctx, const char* message);
 
 vornix::Expression expression(vornix::ExpressionKind kind, vornix::OperandId first) {
   return vornix::Expression{kind, first};
+}
+
+// The parser took an element of `block`: the block's list is open.
+void elementParsed(vornix::ParseContext& ctx, vornix::ProgramBlock block) {
+  ctx.feed.elementParsed(block);
 }
 
 }  // namespace
@@ -102,7 +108,7 @@ txt_file
 
 micro_inst_block
   : MICRO_INST_HEADER ENTER micro_inst_list ENTER
-      { ctx.builder.keep(vornix::ProgramBlock::Instructions); }
+      { ctx.builder.keep(vornix::ProgramBlock::Instructions); ctx.feed.blockParsed(); }
   ;
 
 micro_inst_list
@@ -112,7 +118,7 @@ micro_inst_list
 
 micro_inst
   : INST_NAME '=' micro_oper_name_list ENTER
-      { ctx.builder.addInstruction($1, $3); }
+      { ctx.builder.addInstruction($1, $3); elementParsed(ctx, vornix::ProgramBlock::Instructions); }
   ;
 
 micro_oper_name_list
@@ -124,7 +130,7 @@ micro_oper_name_list
 
 micro_oper_block
   : MICRO_OPER_HEADER ENTER micro_oper_list ENTER
-      { ctx.builder.keep(vornix::ProgramBlock::Operations); }
+      { ctx.builder.keep(vornix::ProgramBlock::Operations); ctx.feed.blockParsed(); }
   ;
 
 micro_oper_list
@@ -134,15 +140,16 @@ micro_oper_list
 
 micro_oper
   : OPER_NAME ':' operation ENTER
-      { ctx.builder.addOperation($1, $3); }
+      { ctx.builder.addOperation($1, $3); elementParsed(ctx, vornix::ProgramBlock::Operations); }
   | OPER_NAME ':' ENTER
+      { elementParsed(ctx, vornix::ProgramBlock::Operations); }
   | OPER_NAME ':' error ENTER
       { ctx.builder.addFailedElement($1); }
   ;
 
 logical_cond_block
   : LOGICAL_COND_HEADER ENTER logical_cond_list
-      { ctx.builder.keep(vornix::ProgramBlock::Conditions); }
+      { ctx.builder.keep(vornix::ProgramBlock::Conditions); ctx.feed.blockParsed(); }
   | LOGICAL_COND_HEADER ENTER
   | LOGICAL_COND_HEADER
   ;
@@ -154,9 +161,9 @@ logical_cond_list
 
 logical_cond
   : COND_NAME ':' cond_expr ENTER
-      { ctx.builder.addCondition($1, $3); }
+      { ctx.builder.addCondition($1, $3); elementParsed(ctx, vornix::ProgramBlock::Conditions); }
   | COND_NAME ':' cond_expr
-      { ctx.builder.addCondition($1, $3); }
+      { ctx.builder.addCondition($1, $3); elementParsed(ctx, vornix::ProgramBlock::Conditions); }
   | COND_NAME ':' error ENTER
       { ctx.builder.addFailedElement($1); }
   ;
@@ -243,8 +250,10 @@ id_name
 
 namespace {
 
-// Notes a syntax error line at the last token read.
+// Notes a syntax error line at the last token read; from here on every token goes through the
+// parser.
 void noteSyntaxError(vornix::ParseContext& ctx, std::string message) {
+  ctx.feed.syntaxErrorReported();
   ctx.source.syntaxErrors.push_back(vornix::SyntaxErrorRecord{
       std::move(message), ctx.lookaheadOffset, ctx.lookaheadLength, ctx.lookaheadAtEnd});
 }
@@ -260,18 +269,18 @@ void noteHeader(vornix::ParseContext& ctx, int code) {
 int yylex(YYSTYPE* value, vornix::ParseContext& ctx) {
   value->token = vornix::TokenValue{};
   if (ctx.scannerFailure) return 0;
-  int code = 0;
+  vornix::LexedToken token;
   try {
-    code = ctx.scanner.next();
+    token = ctx.feed.next();
   } catch (const vornix::ScannerFailure& failure) {
     // Ends the input; the parser then releases what it holds and the failure is rethrown.
     ctx.scannerFailure = failure.what();
     return 0;
   }
-  ctx.lookaheadOffset = ctx.scanner.tokenOffset();
-  ctx.lookaheadLength = ctx.scanner.tokenLength();
-  ctx.lookaheadAtEnd = code == 0 && !ctx.scanner.stoppedAtBadCharacter();
-  switch (code) {
+  ctx.lookaheadOffset = token.offset;
+  ctx.lookaheadLength = token.length;
+  ctx.lookaheadAtEnd = token.code == 0 && !token.badCharacter;
+  switch (token.code) {
     case ID:
     case NUM:
     case HEXNUM:
@@ -279,20 +288,20 @@ int yylex(YYSTYPE* value, vornix::ParseContext& ctx) {
     case COND_NAME:
     case INST_NAME:
     case OPER_NAME:
-      value->token = vornix::TokenValue{ctx.scanner.value(), ctx.lookaheadOffset};
+      value->token = vornix::TokenValue{token.value, token.offset};
       break;
     case MICRO_INST_HEADER:
     case MICRO_OPER_HEADER:
     case LOGICAL_COND_HEADER:
-      noteHeader(ctx, code);
+      noteHeader(ctx, token.code);
       break;
     case 0:
-      if (ctx.scanner.stoppedAtBadCharacter()) noteSyntaxError(ctx, ctx.scanner.badCharacterMessage());
+      if (token.badCharacter) noteSyntaxError(ctx, ctx.scanner.badCharacterMessage());
       break;
     default:
       break;
   }
-  return code;
+  return token.code;
 }
 
 // Only stack exhaustion reaches here: syntax errors are reported by yyreport_syntax_error.
