@@ -1,36 +1,38 @@
 #include "analysis/operation_slots.h"
 
 #include <algorithm>
-#include <charconv>
 
+#include <string>
 #include "analysis/program_records.h"
-#include "common/radix_sort.h"
 
 namespace vornix {
 namespace {
 
-// The dense part by number never exceeds this many slots per operation (names far above the
+// The part slotted by number never exceeds this many slots per operation (names far above the
 // count of operations go by symbol).
 constexpr std::size_t kDenseSpread = 2;
 constexpr std::size_t kDenseSlack = 1024;
 
-// Names agree on their letter; the key orders the digits after it: each of the first 16 is a
-// nibble holding 1 + its value, a missing one 0, so a shorter name sorts before a longer one it
-// begins. Short names leave the low nibbles empty, which the sort then skips.
-constexpr std::size_t kKeyDigits = 16;
-
-std::uint64_t nameKey(std::string_view digits) {
-  std::uint64_t key = 0;
-  for (std::size_t i = 0; i < kKeyDigits; ++i) {
-    const std::uint64_t digit =
-        i < digits.size() ? static_cast<std::uint64_t>(digits[i] - '0') + 1 : 0;
-    key = (key << 4) | digit;
-  }
-  return key;
+bool isNumberedOperationName(Symbol name) {
+  return name.isNumbered() && name.letter() == 'y';
 }
 
-bool isDenseName(Symbol name) {
-  return name.isNumbered() && name.letter() == 'y';
+// Calls visit(n) for every n below `limit` in the byte order of their decimal spelling (0, 1,
+// 10, 100, 101, ..., 11, ..., 2, ...): the preorder walk of the decimal trie.
+template <typename Visit>
+void forEachNumberInByteOrder(std::size_t limit, Visit visit) {
+  if (limit == 0) return;
+  visit(std::size_t{0});
+  std::size_t number = 1;
+  for (std::size_t visited = 1; visited < limit; ++visited) {
+    visit(number);
+    if (number * 10 < limit) {
+      number *= 10;
+      continue;
+    }
+    while (number % 10 == 9 || number + 1 >= limit) number /= 10;
+    ++number;
+  }
 }
 
 }  // namespace
@@ -40,46 +42,45 @@ void OperationSlots::build(const ProgramRecords& records, const SymbolTable& sym
   std::size_t highest = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const Symbol name = records.operations[idAt<OperationId>(i)].name;
-    if (isDenseName(name)) highest = std::max<std::size_t>(highest, name.number() + 1);
+    if (isNumberedOperationName(name)) highest = std::max<std::size_t>(highest, name.number() + 1);
   }
   byNumber_.assign(std::min(highest, kDenseSpread * count + kDenseSlack), kFree);
+  auto byNumber = [&](Symbol name) {
+    return isNumberedOperationName(name) && name.number() < byNumber_.size();
+  };
   for (std::size_t i = 0; i < count; ++i) {
     const OperationId id = idAt<OperationId>(i);
     const Symbol name = records.operations[id].name;
-    if (isDenseName(name) && name.number() < byNumber_.size()) {
+    if (byNumber(name)) {
       byNumber_[name.number()] = id;
     } else {
       bySymbol_.set(name, static_cast<std::uint32_t>(id));
     }
   }
 
-  std::vector<KeyedValue> keyed;
+  // The names slotted by symbol, sorted by their text, are merged into the numbered ones.
+  std::vector<std::pair<std::string, OperationId>> spelled;
   for (std::size_t i = 0; i < count; ++i) {
     const OperationId id = idAt<OperationId>(i);
     const Symbol name = records.operations[id].name;
-    if (find(name) != id) continue;  // a later operation took the name
-    keyed.push_back({nameKey(symbols.text(name).view().substr(1)), static_cast<std::uint32_t>(id)});
+    if (!byNumber(name) && find(name) == id) spelled.emplace_back(symbols.str(name), id);
   }
-  radixSort(keyed);
-
-  // Names longer than the key share it with their prefixes: such runs go by their full text.
-  auto textOf = [&](const KeyedValue& item) {
-    return symbols.str(records.operations[static_cast<OperationId>(item.value)].name);
-  };
-  for (auto run = keyed.begin(); run != keyed.end();) {
-    auto end =
-        std::find_if(run, keyed.end(), [&](const auto& item) { return item.key != run->key; });
-    if (end - run > 1) {
-      std::sort(run, end, [&](const auto& a, const auto& b) { return textOf(a) < textOf(b); });
+  std::sort(spelled.begin(), spelled.end());
+  auto next = spelled.begin();
+  forEachNumberInByteOrder(byNumber_.size(), [&](std::size_t number) {
+    const OperationId id = byNumber_[number];
+    if (id == kFree) return;
+    if (next != spelled.end()) {
+      const std::string text = "y" + std::to_string(number);
+      while (next != spelled.end() && next->first < text) order_.push_back((next++)->second);
     }
-    run = end;
-  }
-  order_.reserve(keyed.size());
-  for (const KeyedValue& item : keyed) order_.push_back(static_cast<OperationId>(item.value));
+    order_.push_back(id);
+  });
+  for (; next != spelled.end(); ++next) order_.push_back(next->second);
 }
 
 std::optional<OperationId> OperationSlots::find(Symbol name) const {
-  if (isDenseName(name) && name.number() < byNumber_.size()) {
+  if (isNumberedOperationName(name) && name.number() < byNumber_.size()) {
     const OperationId id = byNumber_[name.number()];
     if (id == kFree) return std::nullopt;
     return id;
