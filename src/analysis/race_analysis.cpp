@@ -29,6 +29,7 @@ class RaceFinder {
 
   void instruction(InstructionId id) {
     const MicroInstructionRecord& instruction = store_.program.instructions[id];
+    if (instruction.listedCount < 2) return;  // a race needs two operations
     touches_.clear();
     for (std::uint32_t i = 0; i < instruction.listedCount; ++i) {
       const ListedOperation& listed = store_.program.listed[nextId(instruction.firstListed, i)];
