@@ -40,9 +40,6 @@ class ChunkedVector {
     if (count < size_) size_ = count;
   }
 
-  // The bytes held, for the records' own accounting.
-  std::size_t capacityBytes() const { return chunks_.size() * kPerChunk * sizeof(T); }
-
  private:
   std::vector<std::unique_ptr<T[]>> chunks_;
   std::size_t size_ = 0;

@@ -32,19 +32,10 @@ bool ConsoleBuffer::drain() {
   return !failed_;
 }
 
-void ConsoleBuffer::appendLine(std::string_view prefix, std::string_view text) {
-  const std::size_t length = prefix.size() + text.size() + 1;
-  if (static_cast<std::size_t>(epptr() - pptr()) < length) {
-    appendSlow(prefix);
-    appendSlow(text);
-    appendSlow("\n");
-    return;
-  }
-  char* at = pptr();
-  std::memcpy(at, prefix.data(), prefix.size());
-  std::memcpy(at + prefix.size(), text.data(), text.size());
-  at[length - 1] = '\n';
-  pbump(static_cast<int>(length));
+void ConsoleBuffer::appendLineSlow(std::string_view prefix, std::string_view text) {
+  appendSlow(prefix);
+  appendSlow(text);
+  appendSlow("\n");
 }
 
 void ConsoleBuffer::appendSlow(std::string_view text) {

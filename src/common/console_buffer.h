@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <streambuf>
 #include <string_view>
@@ -22,7 +23,18 @@ class ConsoleBuffer : public std::streambuf {
   ConsoleBuffer& operator=(const ConsoleBuffer&) = delete;
 
   // Appends prefix, text and a line feed with one room check.
-  void appendLine(std::string_view prefix, std::string_view text);
+  void appendLine(std::string_view prefix, std::string_view text) {
+    const std::size_t length = prefix.size() + text.size() + 1;
+    if (static_cast<std::size_t>(epptr() - pptr()) < length) {
+      appendLineSlow(prefix, text);
+      return;
+    }
+    char* at = pptr();
+    std::memcpy(at, prefix.data(), prefix.size());
+    std::memcpy(at + prefix.size(), text.data(), text.size());
+    at[length - 1] = '\n';
+    pbump(static_cast<int>(length));
+  }
   bool failed() const { return failed_; }
 
  protected:
@@ -34,6 +46,7 @@ class ConsoleBuffer : public std::streambuf {
   // Writes out everything buffered; false once a write has failed.
   bool drain();
   void appendSlow(std::string_view text);
+  void appendLineSlow(std::string_view prefix, std::string_view text);
 
   int fd_;
   std::size_t capacity_;

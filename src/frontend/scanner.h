@@ -5,25 +5,12 @@
 #include <iosfwd>
 #include <limits>
 #include <string>
-#include <string_view>
 
-#include "common/console_buffer.h"
 #include "common/symbol_table.h"
 #include "frontend/program_source.h"
+#include "frontend/trace_writer.h"
 
 namespace vornix {
-
-// Where the token trace goes: straight into the console buffer when the stream writes to one,
-// through the stream otherwise.
-class TraceWriter {
- public:
-  explicit TraceWriter(std::ostream& console);
-  void line(std::string_view prefix, std::string_view text);
-
- private:
-  std::ostream& console_;
-  ConsoleBuffer* buffer_;
-};
 
 // The state one scan shares with the generated scanner's actions (flex's "extra" data).
 struct ScannerState {
