@@ -1,26 +1,41 @@
 #include "analysis/check_stages.h"
 
+#include "analysis/expression_checks.h"
 #include "analysis/generalized_calls.h"
+#include "analysis/race_analysis.h"
 #include "analysis/report_builder.h"
 
 namespace vornix {
+namespace {
 
-void linkMicroInstructions(ReportBuilder& store) {
-  for (auto& instruction : store.microInstructions) instruction->link(store.microOperations);
+void checkElements(ReportBuilder& store, const GeneralLibrary& library, std::ostream& console) {
+  ExpressionChecks checks(store.program, store.declarations, store.reports);
+  GeneralizedCallCheck calls(store, library, console);
+  auto element = [&](Symbol name, Expression expression) {
+    checks.check(name, expression);
+    calls.walk(name, checks.recordedAccesses(expression));
+  };
+  for (OperationId id : store.slots.inNameOrder()) {
+    const MicroOperationRecord& operation = store.program.operations[id];
+    element(operation.name, operation.body);
+  }
+  for (std::size_t i = 0; i < store.program.conditions.size(); ++i) {
+    const LogicalConditionRecord& condition = store.program.conditions[idAt<ConditionId>(i)];
+    element(condition.name, condition.condition);
+  }
 }
 
-void checkMicroElements(ReportBuilder& store) {
-  for (auto& [name, operation] : store.microOperations) operation->check(store.reports);
-  for (auto& instruction : store.microInstructions) instruction->check(store.reports);
-  for (auto& condition : store.logicalConditions) condition->check(store.reports);
+}  // namespace
+
+void linkMicroOperations(ReportBuilder& store) {
+  store.slots.build(store.program, store.symbols);
 }
 
 void runCheckStages(ReportBuilder& store, const DeclarationTable& declarations,
                     const GeneralLibrary& library, std::ostream& console) {
-  linkMicroInstructions(store);
-  checkMicroElements(store);
   listGeneralizedOperators(library, console);
-  checkGeneralizedCalls(store, library, console);
+  checkElements(store, library, console);
+  findRaceConditions(store);
   store.finishChecks(declarations);
 }
 

@@ -8,14 +8,14 @@ class DeclarationTable;
 class ReportBuilder;
 struct GeneralLibrary;
 
-// Resolves every micro-instruction's operation names against the store's micro-operations.
-void linkMicroInstructions(ReportBuilder& store);
-// Checks the micro-operations (in name order), the micro-instructions (races) and the
-// logical conditions, filing every report in the store.
-void checkMicroElements(ReportBuilder& store);
+// Fills the store's operation slots: every micro-operation under its name, in name order. The
+// parse ends with it.
+void linkMicroOperations(ReportBuilder& store);
 
-// Every stage after the parse, in order: link, element checks, the operator listing, the
-// generalized calls and the port rule, and the store's own finishing hook.
+// Every stage after the parse, in order: the operator listing, one pass over the
+// micro-operations (in name order) and the logical conditions (in text order) with the element
+// checks and the generalized-call and port walk, the race analysis of the micro-instructions,
+// and the store's own finishing hook.
 void runCheckStages(ReportBuilder& store, const DeclarationTable& declarations,
                     const GeneralLibrary& library, std::ostream& console);
 

@@ -1,9 +1,7 @@
 #include "analysis/generalized_calls.h"
 
-#include <memory>
 #include <ostream>
 
-#include "analysis/expression.h"
 #include "analysis/port_direction.h"
 #include "analysis/report_builder.h"
 #include "specification/general_library.h"
@@ -16,21 +14,27 @@ void listGeneralizedOperators(const GeneralLibrary& library, std::ostream& conso
   console << "END OF GENERALS\n";
 }
 
-void checkGeneralizedCalls(ReportBuilder& store, const GeneralLibrary& library,
-                           std::ostream& console) {
-  for (const std::unique_ptr<AccessReport>& report : store.reports.accessReports) {
-    for (const AccessEntry& entry : report->entries) {
-      if (entry.kind == AccessKind::GeneralizedCall) {
-        const std::string& name = entry.access->name;
-        console << "GENERAL CHECK: " << name << "\n";
-        if (!library.contains(name)) {
-          auto unrecognized = std::make_unique<NameErrorReport>(name, entry.access);
-          unrecognized->setElement(report->element());
-          store.unrecognizedGeneralizedOperators.push_back(std::move(unrecognized));
-        }
-      }
-      applyPortDirectionRule(*report, entry, store.reports.portErrors);
+GeneralizedCallCheck::GeneralizedCallCheck(ReportBuilder& store, const GeneralLibrary& library,
+                                           std::ostream& console)
+    : store_(store), library_(library), console_(console) {}
+
+bool GeneralizedCallCheck::isKnown(Symbol callee) {
+  if (auto answer = known_.find(callee)) return *answer != 0;
+  const bool known = library_.contains(store_.symbols.str(callee));
+  known_.set(callee, known ? 1 : 0);
+  return known;
+}
+
+void GeneralizedCallCheck::walk(Symbol element, const RecordedAccesses& accesses) {
+  for (const RecordedAccess& access : accesses) {
+    const Operand& operand = store_.program.operands[access.operand];
+    if (access.kind == AccessKind::GeneralizedCall) {
+      console_ << "GENERAL CHECK: " << store_.symbols.text(operand.name).view() << '\n';
+      if (!isKnown(operand.name)) store_.reports.unknownOperators.append({element, access.operand});
+      continue;
     }
+    const ElementKind kind = store_.declarations[operand.declaration].kind;
+    if (portMisuse(kind, access.kind)) store_.reports.portErrors.append({element, access.operand});
   }
 }
 

@@ -2,6 +2,11 @@
 
 #include <iosfwd>
 
+#include "analysis/expression_checks.h"
+#include "common/buffered_writer.h"
+#include "common/symbol_map.h"
+#include "common/symbol_table.h"
+
 namespace vornix {
 
 class ReportBuilder;
@@ -11,9 +16,22 @@ struct GeneralLibrary;
 // "END OF GENERALS".
 void listGeneralizedOperators(const GeneralLibrary& library, std::ostream& console);
 
-// Walks every recorded access in order: each generalized call is compared with the library
-// (an unknown one is reported), and every entry passes the port direction rule.
-void checkGeneralizedCalls(ReportBuilder& store, const GeneralLibrary& library,
-                           std::ostream& console);
+// The walk over the recorded accesses of the micro-operations (in name order) and the logical
+// conditions (in text order): each generalized call is announced on the console and compared
+// with the library (an unknown one is reported), and every access passes the port rule.
+class GeneralizedCallCheck {
+ public:
+  GeneralizedCallCheck(ReportBuilder& store, const GeneralLibrary& library, std::ostream& console);
+
+  void walk(Symbol element, const RecordedAccesses& accesses);
+
+ private:
+  bool isKnown(Symbol callee);
+
+  ReportBuilder& store_;
+  const GeneralLibrary& library_;
+  BufferedWriter console_;
+  SymbolMap known_;  // the library's answer for each callee asked about: 1 known, 0 unknown
+};
 
 }  // namespace vornix

@@ -1,15 +1,20 @@
 #pragma once
 
-#include <memory>
-#include <vector>
+#include <cstdint>
+#include <optional>
 
-#include "report/report.h"
+#include "analysis/expression_checks.h"
+#include "specification/element_declaration.h"
 
 namespace vornix {
 
-// Writing an input port or reading an output port: appends a PortErrorReport bound to the
-// element of `report` to `portErrors`. Every other entry passes.
-void applyPortDirectionRule(const AccessReport& report, const AccessEntry& entry,
-                            std::vector<std::unique_ptr<PortErrorReport>>& portErrors);
+// The two ways of using a port against its direction.
+enum class PortMisuse : std::uint8_t { InputWritten, OutputRead };
+
+// Writing an input port or reading an output port; nothing for every allowed access.
+std::optional<PortMisuse> portMisuse(ElementKind declared, AccessKind used);
+
+// The misuse a port error's site stands for, from its declaration alone.
+PortMisuse misuseOfPort(ElementKind declared);
 
 }  // namespace vornix

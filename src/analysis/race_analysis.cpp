@@ -1,55 +1,98 @@
 #include "analysis/race_analysis.h"
 
 #include <algorithm>
-#include <iterator>
-#include <map>
-#include <set>
+#include <cstdint>
 #include <vector>
 
-#include "analysis/micro_element.h"
-#include "specification/element_declaration.h"
+#include "analysis/expression_checks.h"
+#include "analysis/report_builder.h"
 
 namespace vornix {
 namespace {
 
-using DeclarationSet = std::set<const ElementDeclaration*, DeclarationOrder>;
+constexpr std::uint8_t kRead = 1;
+constexpr std::uint8_t kWritten = 2;
 
-// Who touches which element, and in which roles, across one micro-instruction.
-struct AccessSummary {
-  DeclarationSet readElements;
-  DeclarationSet writtenElements;
-  std::map<const ElementDeclaration*, MicroOperationSet, DeclarationOrder> accessors;
+// One entry of an operation's signature: a declared, non-constant element it reads or writes.
+struct Touch {
+  std::uint64_t key;  // declaration, then operation: the order races are reported in
+  std::uint8_t role;
 
-  void add(MicroOperation* operation, const AccessEntry& entry) {
-    const ElementDeclaration* declaration = entry.access->declaration;
-    if (!declaration) return;
-    accessors[declaration].insert(operation);
-    if (entry.kind == AccessKind::Write) writtenElements.insert(declaration);
-    if (entry.kind == AccessKind::Read) readElements.insert(declaration);
+  DeclarationId element() const { return static_cast<DeclarationId>(key >> 32); }
+  OperationId operation() const { return static_cast<OperationId>(key & 0xFFFFFFFFu); }
+};
+
+class RaceFinder {
+ public:
+  explicit RaceFinder(ReportBuilder& store)
+      : store_(store), checks_(store.program, store.declarations, store.reports) {}
+
+  void instruction(InstructionId id) {
+    const MicroInstructionRecord& instruction = store_.program.instructions[id];
+    if (instruction.listedCount < 2) return;  // a race needs two operations
+    touches_.clear();
+    for (std::uint32_t i = 0; i < instruction.listedCount; ++i) {
+      const ListedOperation& listed = store_.program.listed[nextId(instruction.firstListed, i)];
+      if (auto operation = store_.slots.find(listed.name)) addSignature(*operation);
+    }
+    std::sort(touches_.begin(), touches_.end(),
+              [](const Touch& a, const Touch& b) { return a.key < b.key; });
+    for (auto group = touches_.begin(); group != touches_.end();) {
+      auto end = std::find_if(group, touches_.end(), [&](const Touch& touch) {
+        return touch.element() != group->element();
+      });
+      report(id, group, end);
+      group = end;
+    }
   }
+
+ private:
+  void addSignature(OperationId operation) {
+    const Expression body = store_.program.operations[operation].body;
+    for (const RecordedAccess& access : checks_.recordedAccesses(body)) {
+      const DeclarationId element = store_.program.operands[access.operand].declaration;
+      if (access.kind == AccessKind::GeneralizedCall || store_.declarations.isConstant(element)) {
+        continue;
+      }
+      const std::uint64_t key = (std::uint64_t{static_cast<std::uint32_t>(element)} << 32) |
+                                static_cast<std::uint32_t>(operation);
+      touches_.push_back({key, access.kind == AccessKind::Write ? kWritten : kRead});
+    }
+  }
+
+  // The touches of one element, sorted by operation.
+  void report(InstructionId instruction, std::vector<Touch>::const_iterator begin,
+              std::vector<Touch>::const_iterator end) {
+    std::uint8_t roles = 0;
+    std::size_t operations = 0;
+    for (auto touch = begin; touch != end; ++touch) {
+      roles |= touch->role;
+      if (touch == begin || touch->key != (touch - 1)->key) ++operations;
+    }
+    if (roles != (kRead | kWritten) || operations < 2) return;
+    ReportRecords& reports = store_.reports;
+    const RaceMemberId first = reports.raceMembers.nextFree();
+    for (auto touch = begin; touch != end; ++touch) {
+      if (touch == begin || touch->key != (touch - 1)->key) {
+        reports.raceMembers.append(touch->operation());
+      }
+    }
+    reports.races.append(
+        {instruction, begin->element(), first, static_cast<std::uint32_t>(operations)});
+  }
+
+  ReportBuilder& store_;
+  ExpressionChecks checks_;
+  std::vector<Touch> touches_;
 };
 
 }  // namespace
 
-std::vector<std::unique_ptr<RaceConditionReport>> findRaceConditions(
-    const std::vector<std::unique_ptr<AccessReport>>& accessReports) {
-  AccessSummary summary;
-  for (const auto& report : accessReports) {
-    // Access records in an instruction's set come from its micro-operations' checks.
-    auto* operation = static_cast<MicroOperation*>(report->element());
-    for (const AccessEntry& entry : report->entries) summary.add(operation, entry);
+void findRaceConditions(ReportBuilder& store) {
+  RaceFinder finder(store);
+  for (std::size_t i = 0; i < store.program.instructions.size(); ++i) {
+    finder.instruction(idAt<InstructionId>(i));
   }
-  std::vector<const ElementDeclaration*> racedElements;
-  std::set_intersection(summary.readElements.begin(), summary.readElements.end(),
-                        summary.writtenElements.begin(), summary.writtenElements.end(),
-                        std::back_inserter(racedElements), DeclarationOrder());
-  std::vector<std::unique_ptr<RaceConditionReport>> races;
-  for (const ElementDeclaration* declaration : racedElements) {
-    const MicroOperationSet& operations = summary.accessors.find(declaration)->second;
-    if (operations.size() < 2) continue;
-    races.push_back(std::make_unique<RaceConditionReport>(declaration->name, operations));
-  }
-  return races;
 }
 
 }  // namespace vornix

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/line_table.h"
-#include "report/report.h"
+#include "report/report_records.h"
 
 namespace vornix {
 

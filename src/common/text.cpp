@@ -20,20 +20,10 @@ void toLowerInPlace(std::string& text) {
   }
 }
 
-void toUpperInPlace(std::string& text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-}
-
 std::string lowerCopy(std::string_view text) {
   std::string copy(text);
   toLowerInPlace(copy);
   return copy;
-}
-
-std::string intToText(std::int64_t value) {
-  return std::to_string(value);
 }
 
 }  // namespace vornix

@@ -10,12 +10,8 @@ namespace vornix {
 // empty when the text has fewer runs. nthToken("cpu.spec", ".", 0) == "cpu".
 std::string nthToken(std::string_view text, std::string_view separators, std::size_t index);
 
-// ASCII-only case changes, as the C library's tolower/toupper do in the "C" locale.
+// ASCII-only case changes, as the C library's tolower does in the "C" locale.
 void toLowerInPlace(std::string& text);
-void toUpperInPlace(std::string& text);
 std::string lowerCopy(std::string_view text);
-
-// Decimal text of an integer, as an output stream writes it.
-std::string intToText(std::int64_t value);
 
 }  // namespace vornix

@@ -1,33 +1,14 @@
-/* The micro-program grammar and the objects built while it is parsed. */
+/* The micro-program grammar and the records its rules add to the store. */
 
 %code requires {
 #include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
+
+#include "analysis/micro_element_records.h"
+#include "analysis/operand_records.h"
+#include "frontend/program_builder.h"
 
 namespace vornix {
 struct ParseContext;
-
-// A valued token: its lower-cased text and where it starts in the scanned text.
-struct TokenText {
-  std::string text;
-  std::uint32_t offset = 0;
-};
-
-// The micro-operation names of an instruction's list, with where each starts.
-struct OperationNameList {
-  std::vector<std::string> names;
-  std::vector<std::uint32_t> offsets;
-};
-
-class ElementAccess;
-class MathOperation;
-class OperationExpression;
-class BooleanExpression;
-class MicroInstruction;
-class MicroOperation;
-class LogicalCondition;
 }  // namespace vornix
 }
 
@@ -39,36 +20,25 @@ class LogicalCondition;
 #include <optional>
 #include <ostream>
 #include <type_traits>
+#include <vector>
 
-#include "analysis/expression.h"
-#include "analysis/micro_element.h"
-#include "analysis/micro_element_container.h"
 #include "analysis/source_records.h"
 #include "frontend/parser.h"
 #include "frontend/parser_context.h"
 #include "frontend/scanner.h"
 #include "frontend/scanner_failure.h"
 #include "frontend/syntax_error_message.h"
-#include "report/report.h"
-#include "specification/constant_table.h"
-#include "specification/declaration_table.h"
+#include "frontend/token_feed.h"
 }
 
-/* Every semantic value that is a pointer owns its object until an action moves it on;
-   whatever error recovery or an abandoned parse throws away is freed by %destructor. */
+/* Every semantic value is a plain value: a token's symbol and offset, an operand's id, an
+   expression (its form and first operand) or an instruction's first listed name. The records
+   themselves are in the store; whatever error recovery throws away needs no freeing. */
 %union {
-  vornix::TokenText* token;
-  vornix::OperationNameList* names;
-  vornix::ElementAccess* access;
-  vornix::MathOperation* math;
-  vornix::OperationExpression* operation;
-  vornix::BooleanExpression* condition;
-  vornix::MicroInstruction* instruction;
-  vornix::MicroOperation* microOperation;
-  vornix::LogicalCondition* logicalCondition;
-  std::vector<std::unique_ptr<vornix::MicroInstruction>>* instructions;
-  std::vector<std::unique_ptr<vornix::MicroOperation>>* microOperations;
-  std::vector<std::unique_ptr<vornix::LogicalCondition>>* logicalConditions;
+  vornix::TokenValue token;
+  vornix::OperandId operand;
+  vornix::Expression expression;
+  vornix::ListedId listed;
 }
 
 %code {
@@ -77,57 +47,13 @@ namespace {
 int yylex(YYSTYPE* value, vornix::ParseContext& ctx);
 void yyerror(vornix::ParseContext& ctx, const char* message);
 
-template <class T>
-std::unique_ptr<T> own(T* object) {
-  return std::unique_ptr<T>(object);
+vornix::Expression expression(vornix::ExpressionKind kind, vornix::OperandId first) {
+  return vornix::Expression{kind, first};
 }
 
-// Takes the text out of a token value and frees the value.
-std::string takeText(vornix::TokenText* value) { return std::move(own(value)->text); }
-
-// An operand named by `name`, looked up in the declaration table.
-std::unique_ptr<vornix::ElementAccess> declaredAccess(const vornix::ParseContext& ctx,
-                                                      vornix::TokenText* token,
-                                                      std::unique_ptr<vornix::BitRange> bitRange,
-                                                      std::optional<std::string> index,
-                                                      std::optional<std::string> bit) {
-  std::uint32_t offset = token->offset;
-  std::string name = takeText(token);
-  const vornix::ElementDeclaration* declaration = ctx.declarations.findDeclaration(name);
-  auto access = std::make_unique<vornix::ElementAccess>(declaration, std::move(bitRange),
-                                                        std::move(index), std::move(bit),
-                                                        std::move(name));
-  access->offset = offset;
-  return access;
-}
-
-// A constant operand with its pseudo-declaration.
-std::unique_ptr<vornix::ElementAccess> constantAccess(vornix::ParseContext& ctx,
-                                                      vornix::TokenText* token,
-                                                      vornix::ElementKind kind) {
-  std::uint32_t offset = token->offset;
-  std::string text = takeText(token);
-  const vornix::ElementDeclaration* declaration = ctx.constants.constantDeclaration(text, kind);
-  auto access = std::make_unique<vornix::ElementAccess>(declaration, nullptr, std::nullopt,
-                                                        std::nullopt, std::move(text));
-  access->offset = offset;
-  return access;
-}
-
-// A micro-element named by `token`, built from the rest of its line.
-template <class Element, class Body>
-Element* namedElement(vornix::TokenText* token, std::unique_ptr<Body> body) {
-  std::uint32_t offset = token->offset;
-  auto element = std::make_unique<Element>(takeText(token), std::move(body));
-  element->nameOffset = offset;
-  return element.release();
-}
-
-// Notes a micro-operation or logical condition whose line failed to parse.
-void failedElement(vornix::ParseContext& ctx, vornix::TokenText* token) {
-  std::uint32_t offset = token->offset;
-  ctx.failedElements.push_back(std::make_unique<vornix::ParserErrorReport>(takeText(token)));
-  ctx.failedElements.back()->nameOffset = offset;
+// The parser took an element of `block`: the block's list is open.
+void elementParsed(vornix::ParseContext& ctx, vornix::ProgramBlock block) {
+  ctx.feed.elementParsed(block);
 }
 
 }  // namespace
@@ -168,19 +94,9 @@ bool growStacks(vornix::ParseContext& ctx, State** stateStack, Value** valueStac
 %token <token> COND_NAME 279 INST_NAME 280 OPER_NAME 281
 
 %type <token> id_name
-%type <names> micro_oper_name_list
-%type <access> l_operand r_operand const_val
-%type <math> math_operation
-%type <operation> operation
-%type <condition> cond_expr
-%type <instruction> micro_inst
-%type <microOperation> micro_oper
-%type <logicalCondition> logical_cond
-%type <instructions> micro_inst_list
-%type <microOperations> micro_oper_list
-%type <logicalConditions> logical_cond_list
-
-%destructor { delete $$; } <*>
+%type <listed> micro_oper_name_list
+%type <operand> l_operand r_operand const_val math_operation
+%type <expression> operation cond_expr
 
 %start txt_file
 
@@ -192,146 +108,91 @@ txt_file
 
 micro_inst_block
   : MICRO_INST_HEADER ENTER micro_inst_list ENTER
-      { auto list = own($3); ctx.container.setMicroInstructions(*list); }
+      { ctx.builder.keep(vornix::ProgramBlock::Instructions); ctx.feed.blockParsed(); }
   ;
 
 micro_inst_list
   : micro_inst
-      { auto element = own($1);
-        auto list = std::make_unique<std::vector<std::unique_ptr<vornix::MicroInstruction>>>();
-        list->reserve(20);
-        list->push_back(std::move(element));
-        $$ = list.release(); }
   | micro_inst_list micro_inst
-      { $$ = $1; $$->push_back(own($2)); }
   ;
 
 micro_inst
   : INST_NAME '=' micro_oper_name_list ENTER
-      { std::uint32_t offset = $1->offset;
-        std::string name = takeText($1);
-        auto list = own($3);
-        auto names = std::make_unique<std::vector<std::string>>(std::move(list->names));
-        auto instruction = std::make_unique<vornix::MicroInstruction>(std::move(name), std::move(names));
-        instruction->nameOffset = offset;
-        instruction->operationNameOffsets = std::move(list->offsets);
-        $$ = instruction.release(); }
+      { ctx.builder.addInstruction($1, $3); elementParsed(ctx, vornix::ProgramBlock::Instructions); }
   ;
 
 micro_oper_name_list
   : OPER_NAME
-      { auto list = std::make_unique<vornix::OperationNameList>();
-        list->names.reserve(5);
-        list->offsets.reserve(5);
-        list->offsets.push_back($1->offset);
-        list->names.push_back(takeText($1));
-        $$ = list.release(); }
+      { $$ = ctx.builder.listOperation($1); }
   | micro_oper_name_list OPER_NAME
-      { $$ = $1;
-        $$->offsets.push_back($2->offset);
-        $$->names.push_back(takeText($2)); }
+      { ctx.builder.listOperation($2); $$ = $1; }
   ;
 
 micro_oper_block
   : MICRO_OPER_HEADER ENTER micro_oper_list ENTER
-      { auto list = own($3); ctx.container.setMicroOperations(*list); }
+      { ctx.builder.keep(vornix::ProgramBlock::Operations); ctx.feed.blockParsed(); }
   ;
 
 micro_oper_list
   : micro_oper
-      { auto element = own($1);
-        auto list = std::make_unique<std::vector<std::unique_ptr<vornix::MicroOperation>>>();
-        list->reserve(10);
-        if (element) list->push_back(std::move(element));
-        $$ = list.release(); }
   | micro_oper_list micro_oper
-      { $$ = $1; if (auto element = own($2)) $$->push_back(std::move(element)); }
   ;
 
 micro_oper
   : OPER_NAME ':' operation ENTER
-      { auto body = own($3);
-        $$ = namedElement<vornix::MicroOperation>($1, std::move(body)); }
+      { ctx.builder.addOperation($1, $3); elementParsed(ctx, vornix::ProgramBlock::Operations); }
   | OPER_NAME ':' ENTER
-      { own($1); $$ = nullptr; }
+      { elementParsed(ctx, vornix::ProgramBlock::Operations); }
   | OPER_NAME ':' error ENTER
-      { failedElement(ctx, $1);
-        $$ = nullptr; }
+      { ctx.builder.addFailedElement($1); }
   ;
 
 logical_cond_block
   : LOGICAL_COND_HEADER ENTER logical_cond_list
-      { auto list = own($3); ctx.container.setLogicalConditions(*list); }
+      { ctx.builder.keep(vornix::ProgramBlock::Conditions); ctx.feed.blockParsed(); }
   | LOGICAL_COND_HEADER ENTER
   | LOGICAL_COND_HEADER
   ;
 
 logical_cond_list
   : logical_cond
-      { auto element = own($1);
-        auto list = std::make_unique<std::vector<std::unique_ptr<vornix::LogicalCondition>>>();
-        list->reserve(10);
-        if (element) list->push_back(std::move(element));
-        $$ = list.release(); }
   | logical_cond_list logical_cond
-      { $$ = $1; if (auto element = own($2)) $$->push_back(std::move(element)); }
   ;
 
 logical_cond
   : COND_NAME ':' cond_expr ENTER
-      { auto condition = own($3);
-        $$ = namedElement<vornix::LogicalCondition>($1, std::move(condition)); }
+      { ctx.builder.addCondition($1, $3); elementParsed(ctx, vornix::ProgramBlock::Conditions); }
   | COND_NAME ':' cond_expr
-      { auto condition = own($3);
-        $$ = namedElement<vornix::LogicalCondition>($1, std::move(condition)); }
+      { ctx.builder.addCondition($1, $3); elementParsed(ctx, vornix::ProgramBlock::Conditions); }
   | COND_NAME ':' error ENTER
-      { failedElement(ctx, $1);
-        $$ = nullptr; }
+      { ctx.builder.addFailedElement($1); }
   ;
 
 operation
   : l_operand ASSIGN_OPER math_operation
-      { auto target = own($1);
-        auto math = own($3);
-        $$ = std::make_unique<vornix::AssignmentExpression>(std::move(target), nullptr, std::move(math)).release(); }
+      { $$ = expression(vornix::ExpressionKind::MathAssignment, $1); }
   | l_operand ASSIGN_OPER r_operand
-      { auto target = own($1);
-        auto source = own($3);
-        $$ = std::make_unique<vornix::AssignmentExpression>(std::move(target), std::move(source), nullptr).release(); }
+      { $$ = expression(vornix::ExpressionKind::Assignment, $1); }
   | l_operand ASSIGN_OPER '!' r_operand
-      { auto target = own($1);
-        auto source = own($4);
-        $$ = std::make_unique<vornix::AssignmentExpression>(std::move(target), std::move(source), nullptr).release(); }
+      { $$ = expression(vornix::ExpressionKind::Assignment, $1); }
   | id_name
-      { std::uint32_t offset = $1->offset;
-        auto access = std::make_unique<vornix::ElementAccess>(nullptr, nullptr, std::nullopt,
-                                                              std::nullopt, takeText($1));
-        access->offset = offset;
-        $$ = std::make_unique<vornix::GeneralizedCallExpression>(std::move(access)).release(); }
+      { $$ = expression(vornix::ExpressionKind::GeneralizedCall, ctx.builder.callee($1)); }
   ;
 
 math_operation
   : r_operand arithm_oper r_operand
-      { auto left = own($1);
-        auto right = own($3);
-        $$ = std::make_unique<vornix::MathOperation>(std::move(left), std::move(right)).release(); }
+      { $$ = $1; }
   ;
 
 cond_expr
   : l_operand
-      { $$ = std::make_unique<vornix::BoolOperandExpression>(own($1)).release(); }
+      { $$ = expression(vornix::ExpressionKind::SingleOperand, $1); }
   | l_operand comp_oper r_operand
-      { auto left = own($1);
-        auto source = own($3);
-        $$ = std::make_unique<vornix::BoolComparisonExpression>(std::move(left), std::move(source), nullptr).release(); }
+      { $$ = expression(vornix::ExpressionKind::Comparison, $1); }
   | l_operand comp_oper '!' r_operand
-      { auto left = own($1);
-        auto source = own($4);
-        $$ = std::make_unique<vornix::BoolComparisonExpression>(std::move(left), std::move(source), nullptr).release(); }
+      { $$ = expression(vornix::ExpressionKind::Comparison, $1); }
   | l_operand comp_oper math_operation
-      { auto left = own($1);
-        auto math = own($3);
-        $$ = std::make_unique<vornix::BoolComparisonExpression>(std::move(left), nullptr, std::move(math)).release(); }
+      { $$ = expression(vornix::ExpressionKind::MathComparison, $1); }
   ;
 
 comp_oper
@@ -353,21 +214,15 @@ arithm_oper
 
 l_operand
   : id_name
-      { $$ = declaredAccess(ctx, $1, nullptr, std::nullopt, std::nullopt).release(); }
+      { $$ = ctx.builder.element($1, vornix::OperandShape::Whole); }
   | id_name '[' id_name ']'
-      { std::string index = takeText($3);
-        $$ = declaredAccess(ctx, $1, nullptr, std::move(index), std::nullopt).release(); }
+      { $$ = ctx.builder.element($1, vornix::OperandShape::Whole); }
   | id_name '(' NUM '-' NUM ')'
-      { std::string first = takeText($3);
-        std::string second = takeText($5);
-        auto range = std::make_unique<vornix::BitRange>(std::move(first), std::move(second));
-        $$ = declaredAccess(ctx, $1, std::move(range), std::nullopt, std::nullopt).release(); }
+      { $$ = ctx.builder.element($1, ctx.builder.bitRange($3, $5)); }
   | id_name '(' NUM ')'
-      { std::string bit = takeText($3);
-        $$ = declaredAccess(ctx, $1, nullptr, std::nullopt, std::move(bit)).release(); }
+      { $$ = ctx.builder.element($1, vornix::OperandShape::OneBit); }
   | id_name '(' id_name ')'
-      { std::string bit = takeText($3);
-        $$ = declaredAccess(ctx, $1, nullptr, std::nullopt, std::move(bit)).release(); }
+      { $$ = ctx.builder.element($1, vornix::OperandShape::OneBit); }
   ;
 
 r_operand
@@ -377,11 +232,11 @@ r_operand
 
 const_val
   : NUM
-      { $$ = constantAccess(ctx, $1, vornix::ElementKind::DecimalConstant).release(); }
+      { $$ = ctx.builder.constant($1, vornix::ElementKind::DecimalConstant); }
   | BINNUM
-      { $$ = constantAccess(ctx, $1, vornix::ElementKind::BinaryConstant).release(); }
+      { $$ = ctx.builder.constant($1, vornix::ElementKind::BinaryConstant); }
   | HEXPREFIX HEXNUM HEXSUFIX
-      { $$ = constantAccess(ctx, $2, vornix::ElementKind::HexConstant).release(); }
+      { $$ = ctx.builder.constant($2, vornix::ElementKind::HexConstant); }
   ;
 
 id_name
@@ -395,8 +250,10 @@ id_name
 
 namespace {
 
-// Notes a syntax error line at the last token read.
+// Notes a syntax error line at the last token read; from here on every token goes through the
+// parser.
 void noteSyntaxError(vornix::ParseContext& ctx, std::string message) {
+  ctx.feed.syntaxErrorReported();
   ctx.source.syntaxErrors.push_back(vornix::SyntaxErrorRecord{
       std::move(message), ctx.lookaheadOffset, ctx.lookaheadLength, ctx.lookaheadAtEnd});
 }
@@ -410,20 +267,20 @@ void noteHeader(vornix::ParseContext& ctx, int code) {
 }
 
 int yylex(YYSTYPE* value, vornix::ParseContext& ctx) {
-  value->token = nullptr;
+  value->token = vornix::TokenValue{};
   if (ctx.scannerFailure) return 0;
-  int code = 0;
+  vornix::LexedToken token;
   try {
-    code = ctx.scanner.next();
+    token = ctx.feed.next();
   } catch (const vornix::ScannerFailure& failure) {
     // Ends the input; the parser then releases what it holds and the failure is rethrown.
     ctx.scannerFailure = failure.what();
     return 0;
   }
-  ctx.lookaheadOffset = ctx.scanner.tokenOffset();
-  ctx.lookaheadLength = ctx.scanner.tokenLength();
-  ctx.lookaheadAtEnd = code == 0 && !ctx.scanner.stoppedAtBadCharacter();
-  switch (code) {
+  ctx.lookaheadOffset = token.offset;
+  ctx.lookaheadLength = token.length;
+  ctx.lookaheadAtEnd = token.code == 0 && !token.badCharacter;
+  switch (token.code) {
     case ID:
     case NUM:
     case HEXNUM:
@@ -431,21 +288,20 @@ int yylex(YYSTYPE* value, vornix::ParseContext& ctx) {
     case COND_NAME:
     case INST_NAME:
     case OPER_NAME:
-      value->token = std::make_unique<vornix::TokenText>(vornix::TokenText{
-          std::move(ctx.scanner.value()), ctx.lookaheadOffset}).release();
+      value->token = vornix::TokenValue{token.value, token.offset};
       break;
     case MICRO_INST_HEADER:
     case MICRO_OPER_HEADER:
     case LOGICAL_COND_HEADER:
-      noteHeader(ctx, code);
+      noteHeader(ctx, token.code);
       break;
     case 0:
-      if (ctx.scanner.stoppedAtBadCharacter()) noteSyntaxError(ctx, ctx.scanner.badCharacterMessage());
+      if (token.badCharacter) noteSyntaxError(ctx, ctx.scanner.badCharacterMessage());
       break;
     default:
       break;
   }
-  return code;
+  return token.code;
 }
 
 // Only stack exhaustion reaches here: syntax errors are reported by yyreport_syntax_error.

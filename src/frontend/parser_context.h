@@ -2,45 +2,35 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "frontend/parser_stack.h"
 
 namespace vornix {
 
-class ConstantTable;
-class DeclarationTable;
-class IMicroElementContainer;
-class ParserErrorReport;
+class ProgramBuilder;
 class Scanner;
+class TokenFeed;
 struct ParserStacks;
 struct SourceRecords;
 
 // Everything one parse reads and writes; the parser keeps nothing outside it.
 struct ParseContext {
-  ParseContext(Scanner& scanner, IMicroElementContainer& container,
-               const DeclarationTable& declarations, ConstantTable& constants,
-               std::vector<std::unique_ptr<ParserErrorReport>>& failedElements,
-               std::ostream& console, SourceRecords& source, ParserStackLimits stackLimits)
+  ParseContext(Scanner& scanner, TokenFeed& feed, ProgramBuilder& builder, std::ostream& console,
+               SourceRecords& source, ParserStackLimits stackLimits)
       : scanner(scanner),
-        container(container),
-        declarations(declarations),
-        constants(constants),
-        failedElements(failedElements),
+        feed(feed),
+        builder(builder),
         console(console),
         source(source),
         stackLimits(stackLimits) {}
 
   Scanner& scanner;
-  IMicroElementContainer& container;  // takes each completed block
-  const DeclarationTable& declarations;
-  ConstantTable& constants;
-  std::vector<std::unique_ptr<ParserErrorReport>>& failedElements;
-  std::ostream& console;  // the syntax error lines
-  SourceRecords& source;  // where the syntax errors and the block headers stand
+  TokenFeed& feed;          // the tokens, some element lines already taken into the store
+  ProgramBuilder& builder;  // adds the records of each rule to the store
+  std::ostream& console;    // the syntax error lines
+  SourceRecords& source;    // where the syntax errors and the block headers stand
   ParserStackLimits stackLimits;
   // The text of a fatal scanner error; once set the parse winds down without a word.
   std::optional<std::string> scannerFailure;

@@ -4,6 +4,28 @@
 #include <cstring>
 
 namespace vornix {
+namespace {
+
+// Drops from the first `length` bytes of buf every carriage return that the next byte (which
+// may be buf[length]) shows to precede a line feed; returns how many bytes remain.
+std::size_t dropCarriageReturns(char* buf, std::size_t length) {
+  char* out = buf;
+  const char* in = buf;
+  const char* end = buf + length;
+  while (const auto* cr =
+             static_cast<const char*>(std::memchr(in, '\r', static_cast<std::size_t>(end - in)))) {
+    const bool beforeLineFeed = cr[1] == '\n';
+    const char* keepEnd = beforeLineFeed ? cr : cr + 1;
+    if (out != in) std::memmove(out, in, static_cast<std::size_t>(keepEnd - in));
+    out += keepEnd - in;
+    in = cr + 1;
+  }
+  if (out != in) std::memmove(out, in, static_cast<std::size_t>(end - in));
+  out += end - in;
+  return static_cast<std::size_t>(out - buf);
+}
+
+}  // namespace
 
 std::size_t SourceReader::readRaw(char* buf, std::size_t want) {
   if (std::FILE* file = source_.file()) return std::fread(buf, 1, want, file);
@@ -37,18 +59,13 @@ void SourceReader::skip() {
 
 std::optional<std::size_t> SourceReader::readBlock(char* buf, std::size_t room,
                                                    std::size_t pending) {
-  constexpr std::size_t kBlock = 8192;
   std::size_t want = std::min(std::max(pending, kBlock), room);
   std::size_t got = readRaw(buf, want);
   if (got == 0) {
     if (failed()) return std::nullopt;
     return 0;
   }
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i + 1 < got; ++i) {
-    if (buf[i] == '\r' && buf[i + 1] == '\n') continue;
-    buf[kept++] = buf[i];
-  }
+  std::size_t kept = dropCarriageReturns(buf, got - 1);
   char last = buf[got - 1];
   // A carriage return that ends the block: the byte after it decides.
   if (last == '\r' && peek() == '\n') {

@@ -31,10 +31,12 @@ class ProgramSource {
 // The reading position in one source, for one scan.
 class SourceReader {
  public:
+  static constexpr std::size_t kBlock = std::size_t{1} << 17;
+
   explicit SourceReader(const ProgramSource& source) : source_(source) {}
 
   // Fills buf (room bytes) with the next block, each CR that directly precedes an LF dropped
-  // (also across blocks). Reads 8192 bytes, or as many as the unfinished token already holds
+  // (also across blocks). Reads kBlock bytes, or as many as the unfinished token already holds
   // (`pending`) when that is more, so that a very long token is read in ever larger pieces.
   // 0 at the end; std::nullopt when the file cannot be read.
   std::optional<std::size_t> readBlock(char* buf, std::size_t room, std::size_t pending);

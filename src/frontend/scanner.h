@@ -1,21 +1,27 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <iosfwd>
+#include <limits>
 #include <string>
 
+#include "common/symbol_table.h"
 #include "frontend/program_source.h"
+#include "frontend/trace_writer.h"
 
 namespace vornix {
 
 // The state one scan shares with the generated scanner's actions (flex's "extra" data).
 struct ScannerState {
-  ScannerState(const ProgramSource& source, std::ostream& console)
-      : reader(source), console(console) {}
+  ScannerState(const ProgramSource& source, std::ostream& console, SymbolTable& symbols)
+      : reader(source), console(console), trace(console), symbols(symbols) {}
 
   SourceReader reader;
-  std::ostream& console;  // the token trace and the scanner's messages
-  std::string value;      // the lower-cased text of the most recent valued token
+  std::ostream& console;  // the scanner's messages
+  TraceWriter trace;      // the token trace, into the same console
+  SymbolTable& symbols;   // where the valued tokens' texts are entered
+  Symbol value{};         // the lower-cased text of the most recent valued token
   // Offsets in the text as scanned (carriage returns before line feeds dropped).
   std::uint64_t position = 0;    // just past the last matched text
   std::uint64_t tokenStart = 0;  // of the last matched text
@@ -28,7 +34,7 @@ struct ScannerState {
 // run one after another or side by side.
 class Scanner {
  public:
-  Scanner(const ProgramSource& source, std::ostream& console);
+  Scanner(const ProgramSource& source, std::ostream& console, SymbolTable& symbols);
   ~Scanner();
   Scanner(const Scanner&) = delete;
   Scanner& operator=(const Scanner&) = delete;
@@ -39,12 +45,15 @@ class Scanner {
   int next();
 
   // The lower-cased text of the most recent valued token (ID, NUM, BINNUM, HEXNUM, COND_NAME,
-  // INST_NAME, OPER_NAME); other tokens leave it alone. The parser may move it away.
-  std::string& value() { return state_.value; }
+  // INST_NAME, OPER_NAME) as a symbol of the scanner's table; other tokens leave it alone.
+  Symbol value() const { return state_.value; }
 
   // Where the last token returned by next() starts and how long it is; at the end of the
   // input, the end with length 0.
-  std::uint32_t tokenOffset() const;
+  std::uint32_t tokenOffset() const {
+    constexpr std::uint64_t kLast = std::numeric_limits<std::uint32_t>::max();
+    return static_cast<std::uint32_t>(std::min(state_.tokenStart, kLast));
+  }
   std::uint32_t tokenLength() const { return state_.tokenLength; }
   bool atEnd() const { return state_.tokenLength == 0; }
   // True when next() returned 0 for a character that cannot start a token.

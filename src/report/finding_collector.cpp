@@ -1,113 +1,116 @@
 #include "report/finding_collector.h"
 
-#include <iterator>
 #include <string>
 
-#include "analysis/expression.h"
 #include "analysis/report_builder.h"
 #include "common/line_table.h"
+#include "common/string_writer.h"
+#include "report/report_text.h"
 
 namespace vornix {
 namespace {
 
-constexpr std::string_view kWarningLead = "(warning) ";
-
-std::uint32_t lengthOf(const std::string& name) {
-  return static_cast<std::uint32_t>(name.size());
-}
-
-// The log line's text after "ELEMENT : ", without the trailing blank of the list lines.
-std::string messageOf(const IErrorReport& report, const MicroElement& element) {
-  std::string text = report.errorText();
-  if (text.compare(0, kWarningLead.size(), kWarningLead) == 0) text.erase(0, kWarningLead.size());
-  const std::string lead = element.name + " : ";
-  if (text.compare(0, lead.size(), lead) == 0) text.erase(0, lead.size());
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 class Collector {
  public:
-  Collector(const ReportBuilder& store, std::string_view file) : store_(store), file_(file) {}
+  Collector(const ReportBuilder& store, std::string_view file)
+      : store_(store), file_(file), lines_(store.source.lines) {}
 
   std::vector<Finding> collect() {
     syntaxErrors();
-    for (const auto& report : store_.reports.nameErrors) {
-      add(Rule::UnrecognizedName, *report->element(),
-          "unrecognized name '" + report->unrecognizedName + "'", siteRange(report->site));
+    const ReportRecords& reports = store_.reports;
+    for (std::size_t i = 0; i < reports.nameErrors.size(); ++i) {
+      const NameErrorRecord& record = reports.nameErrors[idAt<NameErrorId>(i)];
+      named(Rule::UnrecognizedName, "unrecognized name '", record);
     }
-    for (const auto& report : store_.reports.rangeErrors) {
-      add(report->warning ? Rule::WidthConstant : Rule::Width, *report->element(),
-          messageOf(*report, *report->element()), siteRange(report->site));
+    for (std::size_t i = 0; i < reports.rangeErrors.size(); ++i) {
+      const RangeErrorRecord& record = reports.rangeErrors[idAt<RangeErrorId>(i)];
+      StringWriter message;
+      writeRangeMessage(message, store_, record);
+      add(record.warning ? Rule::WidthConstant : Rule::Width, text(record.element), message.take(),
+          siteRange(record.first));
     }
-    for (const auto& report : store_.reports.portErrors) {
-      add(Rule::PortDirection, *report->element(), messageOf(*report, *report->element()),
-          siteRange(report->site));
+    for (std::size_t i = 0; i < reports.portErrors.size(); ++i) {
+      const PortErrorRecord& record = reports.portErrors[idAt<PortErrorId>(i)];
+      StringWriter message;
+      writePortMessage(message, store_, record);
+      add(Rule::PortDirection, text(record.element), message.take(), siteRange(record.site));
     }
-    for (const auto& report : store_.reports.raceConditions) race(*report);
-    for (const auto& report : store_.unrecognizedGeneralizedOperators) {
-      add(Rule::UnknownOperator, *report->element(),
-          "unrecognized generalized operator '" + report->unrecognizedName + "'",
-          siteRange(report->site));
+    for (std::size_t i = 0; i < reports.races.size(); ++i) race(reports.races[idAt<RaceId>(i)]);
+    for (std::size_t i = 0; i < reports.unknownOperators.size(); ++i) {
+      const NameErrorRecord& record = reports.unknownOperators[idAt<UnknownOperatorId>(i)];
+      named(Rule::UnknownOperator, "unrecognized generalized operator '", record);
     }
     return std::move(findings_);
   }
 
  private:
   void syntaxErrors() {
-    const LineTable& lines = store_.source.lines;
     for (const SyntaxErrorRecord& record : store_.source.syntaxErrors) {
       SourceRange range;
       if (record.atEnd) {
-        TextPosition end = lines.endOfText();
+        TextPosition end = lines_.endOfText();
         range = {end.line, end.column, end.line, end.column};
       } else {
-        range = rangeAt(lines, record.offset, record.length);
+        range = rangeAt(lines_, record.offset, record.length);
       }
-      Finding finding;
-      finding.rule = Rule::Syntax;
-      finding.severity = defaultSeverity(Rule::Syntax);
-      finding.message = record.message;
-      finding.file = file_;
-      finding.range = range;
-      findings_.push_back(std::move(finding));
+      add(Rule::Syntax, "", record.message, range);
     }
   }
 
-  // The second micro-operation's name in the instruction's list; the definitions of all of
+  void named(Rule rule, std::string_view lead, const NameErrorRecord& record) {
+    std::string message(lead);
+    message += text(store_.program.operands[record.site].name);
+    message += '\'';
+    add(rule, text(record.element), std::move(message), siteRange(record.site));
+  }
+
+  // At the second micro-operation's name in the instruction's list; the definitions of all of
   // them as related locations.
-  void race(const RaceConditionReport& report) {
-    const auto* instruction = dynamic_cast<const MicroInstruction*>(report.element());
-    if (!instruction) return;
-    SourceRange range =
-        rangeAt(store_.source.lines, instruction->nameOffset, lengthOf(instruction->name));
-    if (report.operations.size() > 1) {
-      const MicroOperation* second = *std::next(report.operations.begin());
-      for (const auto& listed : instruction->listed) {
-        if (listed.operation != second) continue;
-        range = rangeAt(store_.source.lines, listed.offset, lengthOf(listed.name));
+  void race(const RaceRecord& record) {
+    const MicroInstructionRecord& instruction = store_.program.instructions[record.instruction];
+    StringWriter name;
+    writeInstructionName(name, store_, record.instruction);
+    const std::string instructionName = name.take();
+    SourceRange range = rangeAt(lines_, instruction.nameOffset, lengthOf(instructionName));
+    if (record.count > 1) {
+      const OperationId second = store_.reports.raceMembers[nextId(record.firstMember)];
+      for (std::uint32_t i = 0; i < instruction.listedCount; ++i) {
+        const ListedOperation& listed = store_.program.listed[nextId(instruction.firstListed, i)];
+        if (store_.slots.find(listed.name) != second) continue;
+        range = rangeAt(lines_, listed.offset, lengthOf(text(listed.name)));
         break;
       }
     }
-    add(Rule::Race, *instruction, messageOf(report, *instruction), range);
-    for (const MicroOperation* operation : report.operations) {
+    StringWriter message;
+    writeRaceMessage(message, store_, record);
+    std::string text = message.take();
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    add(Rule::Race, instructionName, std::move(text), range);
+    for (std::uint32_t i = 0; i < record.count; ++i) {
+      const OperationId member = store_.reports.raceMembers[nextId(record.firstMember, i)];
+      const MicroOperationRecord& operation = store_.program.operations[member];
+      const std::string operationName = this->text(operation.name);
       findings_.back().related.push_back(
-          {std::string(file_),
-           rangeAt(store_.source.lines, operation->nameOffset, lengthOf(operation->name)),
-           "micro-operation " + operation->name + " is defined here"});
+          {std::string(file_), rangeAt(lines_, operation.nameOffset, lengthOf(operationName)),
+           "micro-operation " + operationName + " is defined here"});
     }
   }
 
-  SourceRange siteRange(const ElementAccess* site) const {
-    if (!site) return {};
-    return rangeAt(store_.source.lines, site->offset, lengthOf(site->name));
+  SourceRange siteRange(OperandId site) const {
+    const Operand& operand = store_.program.operands[site];
+    return rangeAt(lines_, operand.offset, lengthOf(text(operand.name)));
   }
 
-  void add(Rule rule, const MicroElement& element, std::string message, SourceRange range) {
+  std::string text(Symbol symbol) const { return store_.symbols.str(symbol); }
+  static std::uint32_t lengthOf(const std::string& name) {
+    return static_cast<std::uint32_t>(name.size());
+  }
+
+  void add(Rule rule, std::string element, std::string message, SourceRange range) {
     Finding finding;
     finding.rule = rule;
     finding.severity = defaultSeverity(rule);
-    finding.element = element.name;
+    finding.element = std::move(element);
     finding.message = std::move(message);
     finding.file = file_;
     finding.range = range;
@@ -116,6 +119,7 @@ class Collector {
 
   const ReportBuilder& store_;
   std::string_view file_;
+  const LineTable& lines_;
   std::vector<Finding> findings_;
 };
 

@@ -1,83 +1,152 @@
 #include "report/log_writer.h"
 
-#include <map>
+#include <algorithm>
+#include <numeric>
 #include <ostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
-#include "analysis/micro_element.h"
 #include "analysis/report_builder.h"
+#include "common/buffered_writer.h"
+#include "common/symbol_map.h"
+#include "report/report_text.h"
 
 namespace vornix {
 namespace {
 
-constexpr const char* kSyntaxErrorsLine = "Syntax errors detected, report might be incomplete\n";
-constexpr const char* kFailedVerticesLead = "Failed vertices: ";
-constexpr const char* kNamesTitle = "Unrecognized Names:\n";
-constexpr const char* kRangesTitle = "Range access errors:\n";
-constexpr const char* kPortsTitle = "Port access errors:\n";
-constexpr const char* kRacesTitle = "Race conditions:\n";
-constexpr const char* kGeneralsTitle = "Unrecognized generalized operators:\n";
-constexpr const char* kNoErrorsLine = "No errors detected     ";
+constexpr std::string_view kSyntaxErrorsLine =
+    "Syntax errors detected, report might be incomplete\n";
+constexpr std::string_view kFailedVerticesLead = "Failed vertices: ";
+constexpr std::string_view kNamesTitle = "Unrecognized Names:\n";
+constexpr std::string_view kRangesTitle = "Range access errors:\n";
+constexpr std::string_view kPortsTitle = "Port access errors:\n";
+constexpr std::string_view kRacesTitle = "Race conditions:\n";
+constexpr std::string_view kGeneralsTitle = "Unrecognized generalized operators:\n";
+constexpr std::string_view kNoErrorsLine = "No errors detected     ";
 
-// A borrowed view of an owned report list, as the section writers take it.
-template <typename ViewT, typename ReportT>
-std::vector<const ViewT*> borrowed(const std::vector<std::unique_ptr<ReportT>>& list) {
-  std::vector<const ViewT*> view;
-  view.reserve(list.size());
-  for (const auto& report : list) view.push_back(report.get());
-  return view;
-}
+class SectionWriter {
+ public:
+  SectionWriter(const ReportBuilder& store, std::ostream& log) : store_(store), out_(log) {}
+
+  // The title, a line per report and an empty line; nothing for an empty list. True when
+  // nothing was written.
+  template <typename IdT, typename RecordT>
+  bool plain(std::string_view title, const IdTable<IdT, RecordT>& reports) {
+    if (reports.empty()) return true;
+    out_ << title;
+    for (std::size_t i = 0; i < reports.size(); ++i) line(reports[idAt<IdT>(i)]);
+    out_ << '\n';
+    return false;
+  }
+
+  // The title, a line per distinct unrecognized name in byte order listing the element of every
+  // report of that name (in list order), and an empty line; nothing for an empty list.
+  template <typename IdT>
+  bool grouped(std::string_view title, const IdTable<IdT, NameErrorRecord>& reports) {
+    if (reports.empty()) return true;
+    out_ << title;
+    std::vector<std::uint32_t> groupOf(reports.size());
+    std::vector<Symbol> names;
+    std::vector<std::uint32_t> sizes;
+    SymbolMap groups;
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+      const Symbol name = store_.program.operands[reports[idAt<IdT>(i)].site].name;
+      std::optional<std::uint32_t> group = groups.find(name);
+      if (!group) {
+        group = static_cast<std::uint32_t>(names.size());
+        groups.set(name, *group);
+        names.push_back(name);
+        sizes.push_back(0);
+      }
+      groupOf[i] = *group;
+      ++sizes[*group];
+    }
+    // Each group's first position among the reports, groups in byte order of their names.
+    std::vector<std::string> texts;
+    texts.reserve(names.size());
+    for (Symbol name : names) texts.push_back(store_.symbols.str(name));
+    std::vector<std::uint32_t> byText(names.size());
+    std::iota(byText.begin(), byText.end(), 0);
+    std::sort(byText.begin(), byText.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return texts[a] < texts[b]; });
+    std::vector<std::uint32_t> start(names.size());
+    std::uint32_t next = 0;
+    for (std::uint32_t group : byText) {
+      start[group] = next;
+      next += sizes[group];
+    }
+    std::vector<Symbol> elements(reports.size());
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+      elements[start[groupOf[i]]++] = reports[idAt<IdT>(i)].element;
+    }
+    std::uint32_t at = 0;
+    for (std::uint32_t group : byText) {
+      out_ << texts[group] << kElementSeparator;
+      for (std::uint32_t end = at + sizes[group]; at < end; ++at) {
+        writeSymbol(out_, store_, elements[at]);
+        out_ << ' ';
+      }
+      out_ << '\n';
+    }
+    out_ << '\n';
+    return false;
+  }
+
+  BufferedWriter& out() { return out_; }
+
+ private:
+  void line(const RangeErrorRecord& record) {
+    if (record.warning) out_ << kWarningLead;
+    writeSymbol(out_, store_, record.element);
+    out_ << kElementSeparator;
+    writeRangeMessage(out_, store_, record);
+    out_ << '\n';
+  }
+  void line(const PortErrorRecord& record) {
+    writeSymbol(out_, store_, record.element);
+    out_ << kElementSeparator;
+    writePortMessage(out_, store_, record);
+    out_ << '\n';
+  }
+  void line(const RaceRecord& record) {
+    writeInstructionName(out_, store_, record.instruction);
+    out_ << kElementSeparator;
+    writeRaceMessage(out_, store_, record);
+    out_ << '\n';
+  }
+
+  const ReportBuilder& store_;
+  BufferedWriter out_;
+};
 
 }  // namespace
 
 void writeLogHeader(const ReportBuilder& store, std::ostream& log) {
   if (!store.syntaxErrors) return;
-  log << kSyntaxErrorsLine;
+  BufferedWriter out(log);
+  out << kSyntaxErrorsLine;
   if (store.failedElements.empty()) return;
-  log << kFailedVerticesLead;
-  for (const auto& failed : store.failedElements) log << failed->elementName << ' ';
-  log << "\n\n";
+  out << kFailedVerticesLead;
+  for (const FailedElementRecord& failed : store.failedElements) {
+    writeSymbol(out, store, failed.name);
+    out << ' ';
+  }
+  out << "\n\n";
 }
 
 void writeReport(ReportBuilder& store, std::ostream& log) {
-  const ReportSet& reports = store.reports;
-  const bool noNames =
-      writeGroupedSection(log, kNamesTitle, borrowed<NameErrorReport>(reports.nameErrors));
-  const bool noRanges =
-      writePlainSection(log, kRangesTitle, borrowed<IErrorReport>(reports.rangeErrors));
-  const bool noPorts =
-      writePlainSection(log, kPortsTitle, borrowed<IErrorReport>(reports.portErrors));
-  const bool noRaces =
-      writePlainSection(log, kRacesTitle, borrowed<IErrorReport>(reports.raceConditions));
-  const bool noGenerals = writeGroupedSection(
-      log, kGeneralsTitle, borrowed<NameErrorReport>(store.unrecognizedGeneralizedOperators));
+  const ReportRecords& reports = store.reports;
+  SectionWriter sections(store, log);
+  const bool noNames = sections.grouped(kNamesTitle, reports.nameErrors);
+  const bool noRanges = sections.plain(kRangesTitle, reports.rangeErrors);
+  const bool noPorts = sections.plain(kPortsTitle, reports.portErrors);
+  const bool noRaces = sections.plain(kRacesTitle, reports.races);
+  const bool noGenerals = sections.grouped(kGeneralsTitle, reports.unknownOperators);
+  sections.out().flush();
   const bool noExtras = store.writeExtraReport(log);
   const bool clean = noNames && noRanges && noPorts && noRaces && noGenerals && noExtras;
-  if (clean && !store.syntaxErrors) log << kNoErrorsLine;
-}
-
-bool writePlainSection(std::ostream& log, const std::string& title,
-                       const std::vector<const IErrorReport*>& reports) {
-  if (reports.empty()) return true;
-  log << title;
-  for (const IErrorReport* report : reports) log << report->errorText() << '\n';
-  log << '\n';
-  return false;
-}
-
-bool writeGroupedSection(std::ostream& log, const std::string& title,
-                         const std::vector<const NameErrorReport*>& reports) {
-  std::map<std::string_view, std::vector<const NameErrorReport*>> byName;
-  for (const NameErrorReport* report : reports) byName[report->unrecognizedName].push_back(report);
-  if (byName.empty()) return true;
-  log << title;
-  for (const auto& [name, named] : byName) {
-    log << name << " : ";
-    for (const NameErrorReport* report : named) log << report->element()->name << ' ';
-    log << '\n';
-  }
-  log << '\n';
-  return false;
+  if (clean && !store.syntaxErrors) sections.out() << kNoErrorsLine;
 }
 
 }  // namespace vornix

@@ -3,20 +3,16 @@
 #include <algorithm>
 #include <tuple>
 
-#include "analysis/expression.h"
 #include "analysis/report_builder.h"
 #include "common/line_table.h"
+#include "common/string_writer.h"
 #include "report/finding_collector.h"
-#include "specification/element_declaration.h"
+#include "report/report_text.h"
 
 namespace vornix {
 namespace {
 
 constexpr std::uint32_t kHeaderLength = 1;
-
-std::uint32_t lengthOf(const std::string& name) {
-  return static_cast<std::uint32_t>(name.size());
-}
 
 bool before(const SourceRange& a, const SourceRange& b) {
   return std::tie(a.line, a.column) < std::tie(b.line, b.column);
@@ -28,19 +24,23 @@ class IndexBuilder {
 
   ProgramIndex build() {
     headers();
-    for (const auto& instruction : store_.microInstructions) addInstruction(*instruction);
-    for (const auto& [name, operation] : store_.microOperations) {
-      addSymbol(SymbolKind::Operation, *operation);
-      const auto* call = dynamic_cast<const GeneralizedCallExpression*>(operation->body.get());
-      if (call) {
-        addReference(ReferenceKind::GeneralizedCall, *call->access, operation->name);
-      } else {
-        addAccesses(*operation->body, operation->name);
-      }
+    const ProgramRecords& program = store_.program;
+    for (std::size_t i = 0; i < program.instructions.size(); ++i) {
+      addInstruction(idAt<InstructionId>(i));
     }
-    for (const auto& condition : store_.logicalConditions) {
-      addSymbol(SymbolKind::Condition, *condition);
-      addAccesses(*condition->condition, condition->name);
+    for (OperationId id : store_.slots.inNameOrder()) {
+      const MicroOperationRecord& operation = program.operations[id];
+      const std::string name = text(operation.name);
+      addSymbol(SymbolKind::Operation, name, operation.nameOffset);
+      const bool call = operation.body.kind == ExpressionKind::GeneralizedCall;
+      addOperands(operation.body, name,
+                  call ? ReferenceKind::GeneralizedCall : ReferenceKind::Element);
+    }
+    for (std::size_t i = 0; i < program.conditions.size(); ++i) {
+      const LogicalConditionRecord& condition = program.conditions[idAt<ConditionId>(i)];
+      const std::string name = text(condition.name);
+      addSymbol(SymbolKind::Condition, name, condition.nameOffset);
+      addOperands(condition.condition, name, ReferenceKind::Element);
     }
     std::stable_sort(index_.symbols.begin(), index_.symbols.end(),
                      [](const auto& a, const auto& b) { return before(a.nameRange, b.nameRange); });
@@ -64,38 +64,43 @@ class IndexBuilder {
     index_.conditionsHeader = header(source.conditionsHeader);
   }
 
-  void addInstruction(const MicroInstruction& instruction) {
-    addSymbol(SymbolKind::Instruction, instruction);
-    for (const auto& listed : instruction.listed) {
-      ProgramIndex::Reference reference{ReferenceKind::Operation,
-                                        listed.name,
-                                        rangeAt(lines_, listed.offset, lengthOf(listed.name)),
-                                        instruction.name,
-                                        listed.operation != nullptr,
-                                        false};
-      index_.references.push_back(std::move(reference));
+  void addInstruction(InstructionId id) {
+    const MicroInstructionRecord& instruction = store_.program.instructions[id];
+    StringWriter upper;
+    writeInstructionName(upper, store_, id);
+    const std::string name = upper.take();
+    addSymbol(SymbolKind::Instruction, name, instruction.nameOffset);
+    for (std::uint32_t i = 0; i < instruction.listedCount; ++i) {
+      const ListedOperation& listed = store_.program.listed[nextId(instruction.firstListed, i)];
+      std::string listedName = text(listed.name);
+      const SourceRange range = rangeAt(lines_, listed.offset, lengthOf(listedName));
+      index_.references.push_back({ReferenceKind::Operation, std::move(listedName), range, name,
+                                   store_.slots.find(listed.name).has_value(), false});
     }
   }
 
-  void addSymbol(SymbolKind kind, const MicroElement& element) {
-    SourceRange name = rangeAt(lines_, element.nameOffset, lengthOf(element.name));
-    SourceRange line = name;
-    TextPosition end = lines_.endOfLine(name.line);
-    line.endColumn = end.column;
-    index_.symbols.push_back({kind, element.name, name, line});
+  void addSymbol(SymbolKind kind, const std::string& name, std::uint32_t offset) {
+    SourceRange nameRange = rangeAt(lines_, offset, lengthOf(name));
+    SourceRange line = nameRange;
+    line.endColumn = lines_.endOfLine(nameRange.line).column;
+    index_.symbols.push_back({kind, name, nameRange, line});
   }
 
-  void addAccesses(const Expression& expression, const std::string& owner) {
-    forEachAccess(expression, [&](const ElementAccess& access) {
-      addReference(ReferenceKind::Element, access, owner);
-    });
+  // Every operand of the expression in the order written.
+  void addOperands(Expression expression, const std::string& owner, ReferenceKind kind) {
+    for (std::size_t i = 0; i < operandCount(expression.kind); ++i) {
+      const Operand& operand = store_.program.operands[store_.program.operand(expression, i)];
+      const bool declared = operand.declaration != kUndeclared;
+      std::string name = text(operand.name);
+      const SourceRange range = rangeAt(lines_, operand.offset, lengthOf(name));
+      index_.references.push_back({kind, std::move(name), range, owner, declared,
+                                   store_.declarations.isConstant(operand.declaration)});
+    }
   }
 
-  void addReference(ReferenceKind kind, const ElementAccess& access, const std::string& owner) {
-    const bool constant = access.declaration && isConstantKind(access.declaration->kind);
-    index_.references.push_back({kind, access.name,
-                                 rangeAt(lines_, access.offset, lengthOf(access.name)), owner,
-                                 access.declaration != nullptr, constant});
+  std::string text(Symbol symbol) const { return store_.symbols.str(symbol); }
+  static std::uint32_t lengthOf(const std::string& name) {
+    return static_cast<std::uint32_t>(name.size());
   }
 
   const ReportBuilder& store_;

@@ -40,12 +40,4 @@ ElementDeclaration::ElementDeclaration(std::string name, std::int32_t width, std
                                        ElementKind kind)
     : name(std::move(name)), width(width), size(size), kind(kind), sequence(nextSequence()) {}
 
-ElementDeclaration::ElementDeclaration(std::string text, ElementKind kind, std::string extraText)
-    : name(std::move(text)),
-      width(constantWidth(name.size(), kind)),
-      size(0),
-      kind(kind),
-      text(std::move(extraText)),
-      sequence(nextSequence()) {}
-
 }  // namespace vornix

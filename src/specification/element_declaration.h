@@ -25,18 +25,14 @@ bool isConstantKind(ElementKind kind);
 // 0 for any other kind. Widths beyond 32 bits saturate at the largest one.
 std::int32_t constantWidth(std::size_t textLength, ElementKind kind);
 
-// One declared element, function parameter or micro-program constant.
+// One declared element or function parameter of the specification.
 struct ElementDeclaration {
-  // A declared element: its name, width, size and kind.
   ElementDeclaration(std::string name, std::int32_t width, std::int32_t size, ElementKind kind);
-  // A constant: its text and kind; the width follows from the kind and the text.
-  ElementDeclaration(std::string text, ElementKind kind, std::string extraText);
 
   std::string name;
   std::int32_t width = 0;
   std::int32_t size = 0;
   ElementKind kind = ElementKind::Signal;
-  std::string text;
   // Creation order of records in the process; stands for object identity wherever
   // declarations are ordered by identity.
   std::uint64_t sequence = 0;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -11,46 +10,6 @@
 #include "specification/declaration_table.h"
 
 namespace vornix::testing {
-
-// A store that also counts the block hand-overs and notes how much console text had been
-// written at each of them.
-class RecordingStore : public ReportBuilder {
- public:
-  explicit RecordingStore(const std::ostringstream& console) : console_(console) {}
-  void setMicroInstructions(std::vector<std::unique_ptr<MicroInstruction>>& list) override {
-    ++instructionCalls;
-    note("instructions");
-    ReportBuilder::setMicroInstructions(list);
-  }
-  void setMicroOperations(std::vector<std::unique_ptr<MicroOperation>>& list) override {
-    ++operationCalls;
-    note("operations");
-    ReportBuilder::setMicroOperations(list);
-  }
-  void setLogicalConditions(std::vector<std::unique_ptr<LogicalCondition>>& list) override {
-    ++conditionCalls;
-    note("conditions");
-    ReportBuilder::setLogicalConditions(list);
-  }
-  int instructionCalls = 0;
-  int operationCalls = 0;
-  int conditionCalls = 0;
-  // The console text with a mark "<block>" where each hand-over happened.
-  std::string timeline(const std::string& console) const {
-    std::string text;
-    std::size_t done = 0;
-    for (const auto& [position, block] : handOvers_) {
-      text += console.substr(done, position - done) + "<" + block + ">";
-      done = position;
-    }
-    return text + console.substr(done);
-  }
-
- private:
-  void note(const char* block) { handOvers_.emplace_back(console_.str().size(), block); }
-  const std::ostringstream& console_;
-  std::vector<std::pair<std::size_t, std::string>> handOvers_;
-};
 
 // One parse of an in-memory micro-program into a fresh store and declaration table, with the
 // console captured in a string.
@@ -77,26 +36,35 @@ class FrontendSession {
     return lines;
   }
 
+  std::string text(Symbol symbol) const { return store.symbols.str(symbol); }
+
   std::vector<std::string> failedNames() const {
     std::vector<std::string> names;
-    for (const auto& report : store.failedElements) names.push_back(report->elementName);
+    for (const auto& failed : store.failedElements) names.push_back(text(failed.name));
     return names;
   }
 
+  // The micro-operations by name, as the checks visit them.
   std::vector<std::string> operationNames() const {
     std::vector<std::string> names;
-    for (const auto& [name, operation] : store.microOperations) names.push_back(name);
+    for (OperationId id : store.slots.inNameOrder()) {
+      names.push_back(text(store.program.operations[id].name));
+    }
     return names;
   }
 
   std::vector<std::string> conditionNames() const {
     std::vector<std::string> names;
-    for (const auto& condition : store.logicalConditions) names.push_back(condition->name);
+    for (std::size_t i = 0; i < store.program.conditions.size(); ++i) {
+      names.push_back(text(store.program.conditions[idAt<ConditionId>(i)].name));
+    }
     return names;
   }
 
+  bool kept(ProgramBlock block) const { return store.program.kept(block); }
+
   std::ostringstream console;
-  RecordingStore store{console};
+  ReportBuilder store;
   DeclarationTable declarations;
 
  private:

@@ -2,18 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "analysis/expression.h"
-#include "analysis/micro_element.h"
-#include "analysis/report_builder.h"
-#include "specification/element_declaration.h"
 #include "specification/general_library.h"
+#include "support/store_builder.h"
 
-namespace vornix {
+namespace vornix::testing {
 namespace {
 
 TEST(ListGeneralizedOperators, FramesTheListingInFileOrder) {
@@ -29,75 +25,74 @@ TEST(ListGeneralizedOperators, FramesTheListingInFileOrder) {
   EXPECT_EQ(empty.str(), "BEGIN OF GENERALS\nEND OF GENERALS\n");
 }
 
-class CheckGeneralizedCallsTest : public ::testing::Test {
+class GeneralizedCallCheckTest : public ::testing::Test {
  protected:
-  CheckGeneralizedCallsTest() { library_.names = {"add"}; }
-
-  // A micro-operation calling `name`, with its access report filed in the store.
-  MicroOperation& call(const std::string& operationName, const std::string& name) {
-    auto access =
-        std::make_unique<ElementAccess>(nullptr, nullptr, std::nullopt, std::nullopt, name);
-    const ElementAccess* raw = access.get();
-    auto operation = std::make_unique<MicroOperation>(
-        operationName, std::make_unique<GeneralizedCallExpression>(std::move(access)));
-    fileReport(*operation, {AccessEntry{raw, AccessKind::GeneralizedCall}});
-    operations_.push_back(std::move(operation));
-    return *operations_.back();
+  GeneralizedCallCheckTest() {
+    library_.names = {"add"};
+    builder_.declare("a", 8, ElementKind::Variable);
+    builder_.declare("in0", 1, ElementKind::InputPort);
+    builder_.declare("out0", 1, ElementKind::OutputPort);
   }
 
-  void fileReport(MicroOperation& operation, std::vector<AccessEntry> entries) {
-    auto report = std::make_unique<AccessReport>();
-    report->entries = std::move(entries);
-    report->setElement(&operation);
-    store_.reports.accessReports.push_back(std::move(report));
+  // Walks the elements in the order given; the console lines come back.
+  std::string walk(const std::vector<std::pair<std::string, Expression>>& elements) {
+    std::ostringstream console;
+    {
+      GeneralizedCallCheck check(builder_.store, library_, console);
+      ExpressionChecks checks(builder_.store.program, builder_.store.declarations,
+                              builder_.store.reports);
+      for (const auto& [name, expression] : elements) {
+        check.walk(builder_.store.symbols.intern(name), checks.recordedAccesses(expression));
+      }
+    }
+    return console.str();
+  }
+
+  std::vector<std::string> reported(const IdTable<UnknownOperatorId, NameErrorRecord>& list) {
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const NameErrorRecord& record = list[idAt<UnknownOperatorId>(i)];
+      texts.push_back(builder_.text(record.element) + " " +
+                      builder_.text(builder_.store.program.operands[record.site].name));
+    }
+    return texts;
   }
 
   GeneralLibrary library_;
-  ReportBuilder store_;
-  std::vector<std::unique_ptr<MicroOperation>> operations_;
+  StoreBuilder builder_;
 };
 
-TEST_F(CheckGeneralizedCallsTest, ReportsEachUnknownCallInOrder) {
-  ElementDeclaration variable("a", 8, 1, ElementKind::Variable);
-  ElementAccess read(&variable, nullptr, std::nullopt, std::nullopt, "a");
-  call("y1", "add");
-  MicroOperation& first = call("y2", "mul");
-  call("y3", "add");
-  fileReport(*operations_.front(), {AccessEntry{&read, AccessKind::Read}});
-  MicroOperation& second = call("y4", "mul");
-
-  std::ostringstream console;
-  checkGeneralizedCalls(store_, library_, console);
-  EXPECT_EQ(console.str(),
+TEST_F(GeneralizedCallCheckTest, AnnouncesEveryCallAndReportsEachUnknownOneInOrder) {
+  std::string console = walk({{"y1", builder_.call("add")},
+                              {"y2", builder_.call("Mul")},
+                              {"y3", builder_.call("add")},
+                              {"y1", builder_.assign(whole("a"), whole("a"))},
+                              {"y4", builder_.call("mul")}});
+  EXPECT_EQ(console,
             "GENERAL CHECK: add\nGENERAL CHECK: mul\nGENERAL CHECK: add\nGENERAL CHECK: mul\n");
-  ASSERT_EQ(store_.unrecognizedGeneralizedOperators.size(), 2u);
-  EXPECT_EQ(store_.unrecognizedGeneralizedOperators[0]->unrecognizedName, "mul");
-  EXPECT_EQ(store_.unrecognizedGeneralizedOperators[0]->element(), &first);
-  EXPECT_EQ(store_.unrecognizedGeneralizedOperators[1]->element(), &second);
-  EXPECT_TRUE(store_.reports.portErrors.empty());
+  EXPECT_EQ(reported(builder_.store.reports.unknownOperators),
+            (std::vector<std::string>{"y2 mul", "y4 mul"}));
+  EXPECT_TRUE(builder_.store.reports.portErrors.empty());
 }
 
-TEST_F(CheckGeneralizedCallsTest, AppliesThePortRuleToEveryEntry) {
-  ElementDeclaration input("in0", 1, 1, ElementKind::InputPort);
-  ElementDeclaration output("out0", 1, 1, ElementKind::OutputPort);
-  ElementAccess writeInput(&input, nullptr, std::nullopt, std::nullopt, "in0");
-  ElementAccess readOutput(&output, nullptr, std::nullopt, std::nullopt, "out0");
-  ElementAccess readInput(&input, nullptr, std::nullopt, std::nullopt, "in0");
-  MicroOperation& caller = call("y1", "mul");
-  fileReport(caller, {AccessEntry{&writeInput, AccessKind::Write},
-                      AccessEntry{&readInput, AccessKind::Read},
-                      AccessEntry{&readOutput, AccessKind::Read}});
-
-  std::ostringstream console;
-  checkGeneralizedCalls(store_, library_, console);
-  EXPECT_EQ(console.str(), "GENERAL CHECK: mul\n");
-  ASSERT_EQ(store_.reports.portErrors.size(), 2u);
-  EXPECT_EQ(store_.reports.portErrors[0]->misuse->portName, "in0");
-  EXPECT_EQ(store_.reports.portErrors[0]->misuse->isOutput, 0);
-  EXPECT_EQ(store_.reports.portErrors[1]->misuse->portName, "out0");
-  EXPECT_EQ(store_.reports.portErrors[1]->misuse->isOutput, 1);
-  EXPECT_EQ(store_.reports.portErrors[1]->element(), &caller);
+TEST_F(GeneralizedCallCheckTest, AppliesThePortRuleToEveryRecordedAccessInWalkOrder) {
+  std::string console = walk({{"y1", builder_.assign(whole("in0"), whole("out0"))},
+                              {"x1", builder_.compare(whole("out0"), whole("out0"), whole("in0"))},
+                              {"y2", builder_.call("in0")},
+                              {"y3", builder_.assign(whole("out0"), whole("in0"))}});
+  EXPECT_EQ(console, "GENERAL CHECK: in0\n");
+  const ReportRecords& reports = builder_.store.reports;
+  std::vector<std::string> ports;
+  for (std::size_t i = 0; i < reports.portErrors.size(); ++i) {
+    const PortErrorRecord& record = reports.portErrors[idAt<PortErrorId>(i)];
+    const Operand& site = builder_.store.program.operands[record.site];
+    ports.push_back(builder_.text(record.element) + " " + builder_.text(site.name) + " at " +
+                    std::to_string(indexOf(record.site)));
+  }
+  // x1's math operand comes before its left operand; a call never touches a port.
+  EXPECT_EQ(ports, (std::vector<std::string>{"y1 in0 at 0", "y1 out0 at 1", "x1 out0 at 3",
+                                             "x1 out0 at 2"}));
 }
 
 }  // namespace
-}  // namespace vornix
+}  // namespace vornix::testing

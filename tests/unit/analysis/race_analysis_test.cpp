@@ -1,55 +1,50 @@
+#include "analysis/race_analysis.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
-#include "analysis/micro_element.h"
-#include "specification/constant_table.h"
-#include "support/tree_builders.h"
+#include "support/store_builder.h"
 
 namespace vornix::testing {
 namespace {
 
-using BodyMaker = std::function<std::unique_ptr<OperationExpression>()>;
+using BodyMaker = std::function<Expression(StoreBuilder&)>;
 
-// z is declared before a, so creation order and name order differ.
-class RaceAnalysisTest : public ::testing::Test {
- protected:
-  ElementDeclaration z{"z", 8, 1, ElementKind::Variable};
-  ElementDeclaration a{"a", 8, 1, ElementKind::Variable};
-  ElementDeclaration b{"b", 8, 1, ElementKind::Variable};
-  ElementDeclaration x{"x", 8, 16, ElementKind::Variable};
-  ConstantTable constants;
-  MicroOperationMap operations;
+// z is declared before a, so declaration order and name order differ.
+std::unique_ptr<StoreBuilder> declared() {
+  auto builder = std::make_unique<StoreBuilder>();
+  builder->declare("z", 8, ElementKind::Variable);
+  builder->declare("a", 8, ElementKind::Variable);
+  builder->declare("b", 8, ElementKind::Variable);
+  builder->declare("x", 8, ElementKind::Variable, 16);
+  return builder;
+}
 
-  std::unique_ptr<ElementAccess> one() {
-    return constant(constants.constantDeclaration("1", ElementKind::DecimalConstant));
-  }
-
-  // Creates the micro-operations in the order given.
-  void define(std::vector<std::pair<std::string, BodyMaker>> bodies) {
-    for (auto& [name, body] : bodies) {
-      operations[name] = std::make_unique<MicroOperation>(name, body());
+// The races of the store's instructions, one text per report: "I1 a: y1 y2".
+std::vector<std::string> racesOf(StoreBuilder& builder) {
+  builder.finishParse();
+  findRaceConditions(builder.store);
+  const ReportBuilder& store = builder.store;
+  std::vector<std::string> races;
+  for (std::size_t i = 0; i < store.reports.races.size(); ++i) {
+    const RaceRecord& race = store.reports.races[idAt<RaceId>(i)];
+    std::string text = builder.text(store.program.instructions[race.instruction].name) + " " +
+                       builder.text(store.declarations[race.element].name) + ":";
+    for (std::uint32_t k = 0; k < race.count; ++k) {
+      const OperationId member = store.reports.raceMembers[nextId(race.firstMember, k)];
+      text += ' ';
+      text += builder.text(store.program.operations[member].name);
     }
+    races.push_back(text);
   }
+  return races;
+}
 
-  // The races of one instruction listing `names`, as "element: op op".
-  std::vector<std::string> racesOf(std::vector<std::string> names) {
-    MicroInstruction instruction("i", std::make_unique<std::vector<std::string>>(names));
-    instruction.link(operations);
-    ReportSet target;
-    instruction.check(target);
-    std::vector<std::string> races;
-    for (const auto& race : target.raceConditions) {
-      std::string text = race->elementName + ":";
-      for (const MicroOperation* operation : race->operations) text += " " + operation->name;
-      races.push_back(text);
-    }
-    return races;
-  }
-};
-
-TEST_F(RaceAnalysisTest, ReadAndWrittenByTwoOperations) {
+TEST(RaceAnalysis, ReadAndWrittenByTwoOperations) {
   struct Case {
     const char* label;
     std::vector<std::pair<std::string, BodyMaker>> bodies;
@@ -58,88 +53,95 @@ TEST_F(RaceAnalysisTest, ReadAndWrittenByTwoOperations) {
   };
   const Case cases[] = {
       {"a writer and a reader",
-       {{"y1", [&] { return assign(whole(&a, "a"), whole(&b, "b")); }},
-        {"y2", [&] { return assign(whole(&b, "b"), whole(&a, "a")); }}},
+       {{"y1", [](StoreBuilder& b) { return b.assign(whole("a"), whole("b")); }},
+        {"y2", [](StoreBuilder& b) { return b.assign(whole("b"), whole("a")); }}},
        {"y1", "y2"},
-       {"a: y1 y2", "b: y1 y2"}},
+       {"y1 a: y1 y2", "y1 b: y1 y2"}},
       {"two writers only",
-       {{"y1", [&] { return assign(whole(&a, "a"), whole(&z, "z")); }},
-        {"y2", [&] { return assign(whole(&a, "a"), whole(&b, "b")); }}},
+       {{"y1", [](StoreBuilder& b) { return b.assign(whole("a"), whole("z")); }},
+        {"y2", [](StoreBuilder& b) { return b.assign(whole("a"), whole("b")); }}},
        {"y1", "y2"},
        {}},
       {"two readers only",
-       {{"y1", [&] { return assign(whole(&z, "z"), whole(&a, "a")); }},
-        {"y2", [&] { return assign(whole(&b, "b"), whole(&a, "a")); }}},
+       {{"y1", [](StoreBuilder& b) { return b.assign(whole("z"), whole("a")); }},
+        {"y2", [](StoreBuilder& b) { return b.assign(whole("b"), whole("a")); }}},
        {"y1", "y2"},
        {}},
       {"one operation reads and writes",
-       {{"y1", [&] { return assign(whole(&a, "a"), math(whole(&a, "a"), whole(&b, "b"))); }}},
+       {{"y1", [](StoreBuilder& b) { return b.assign(whole("a"), whole("a"), whole("b")); }}},
        {"y1"},
        {}},
-      {"every accessor is listed, readers and writers",
-       {{"y1", [&] { return assign(whole(&a, "a"), whole(&z, "z")); }},
-        {"y2", [&] { return assign(whole(&a, "a"), whole(&z, "z")); }},
-        {"y3", [&] { return assign(whole(&b, "b"), whole(&a, "a")); }}},
+      {"every accessor is listed, readers and writers, in creation order",
+       {{"y1", [](StoreBuilder& b) { return b.assign(whole("a"), whole("z")); }},
+        {"y2", [](StoreBuilder& b) { return b.assign(whole("a"), whole("z")); }},
+        {"y3", [](StoreBuilder& b) { return b.assign(whole("b"), whole("a")); }}},
        {"y3", "y1", "y2"},
-       {"a: y1 y2 y3"}},
+       {"y1 a: y1 y2 y3"}},
       {"an increment writes only: against a reader",
-       {{"y1", [&] { return assign(whole(&x, "x"), math(whole(&x, "x"), one())); }},
-        {"y2", [&] { return assign(whole(&a, "a"), whole(&x, "x")); }}},
+       {{"y1", [](StoreBuilder& b) { return b.assign(whole("x"), whole("x"), decimal("1")); }},
+        {"y2", [](StoreBuilder& b) { return b.assign(whole("a"), whole("x")); }}},
        {"y1", "y2"},
-       {"x: y1 y2"}},
+       {"y1 x: y1 y2"}},
       {"two increments",
-       {{"y1", [&] { return assign(whole(&x, "x"), math(whole(&x, "x"), one())); }},
-        {"y2", [&] { return assign(whole(&x, "x"), math(whole(&x, "x"), one())); }}},
+       {{"y1", [](StoreBuilder& b) { return b.assign(whole("x"), whole("x"), decimal("1")); }},
+        {"y2", [](StoreBuilder& b) { return b.assign(whole("x"), whole("x"), decimal("1")); }}},
        {"y1", "y2"},
        {}},
       {"array element and bit are the same element",
-       {{"y1", [&] { return assign(indexed(&x, "x", "k"), whole(&z, "z")); }},
-        {"y2", [&] { return assign(whole(&a, "a"), bit(&x, "x", "3")); }}},
+       {{"y1", [](StoreBuilder& b) { return b.assign(whole("x"), whole("z")); }},
+        {"y2", [](StoreBuilder& b) { return b.assign(whole("a"), bit("x")); }}},
        {"y1", "y2"},
-       {"x: y1 y2"}},
-      {"the report carries the declared name",
-       {{"y1", [&] { return assign(whole(&a, "alias"), whole(&z, "z")); }},
-        {"y2", [&] { return assign(whole(&b, "b"), whole(&a, "a")); }}},
-       {"y1", "y2"},
-       {"a: y1 y2"}},
+       {"y1 x: y1 y2"}},
       {"undeclared names and calls take no part",
-       {{"y1", [&] { return assign(whole(nullptr, "p"), whole(&a, "a")); }},
-        {"y2", [&] { return assign(whole(&b, "b"), whole(nullptr, "p")); }},
-        {"y3", [&] { return std::make_unique<GeneralizedCallExpression>(whole(nullptr, "a")); }}},
+       {{"y1", [](StoreBuilder& b) { return b.assign(whole("p"), whole("a")); }},
+        {"y2", [](StoreBuilder& b) { return b.assign(whole("b"), whole("p")); }},
+        {"y3", [](StoreBuilder& b) { return b.call("a"); }}},
        {"y1", "y2", "y3"},
        {}},
       {"a constant is never written",
-       {{"y1", [&] { return assign(whole(&a, "a"), one()); }},
-        {"y2", [&] { return assign(whole(&b, "b"), math(whole(&b, "b"), whole(&z, "z"))); }},
-        {"y3", [&] { return assign(whole(&z, "z"), math(whole(&a, "a"), one())); }}},
+       {{"y1", [](StoreBuilder& b) { return b.assign(whole("a"), decimal("1")); }},
+        {"y2", [](StoreBuilder& b) { return b.assign(whole("b"), whole("b"), whole("z")); }},
+        {"y3", [](StoreBuilder& b) { return b.assign(whole("z"), whole("a"), decimal("1")); }}},
        {"y1", "y2", "y3"},
-       {"z: y2 y3", "a: y1 y3"}},
+       {"y1 z: y2 y3", "y1 a: y1 y3"}},
       {"an operation listed twice counts once",
-       {{"y1", [&] { return assign(whole(&a, "a"), math(whole(&a, "a"), whole(&b, "b"))); }}},
+       {{"y1", [](StoreBuilder& b) { return b.assign(whole("a"), whole("a"), whole("b")); }}},
        {"y1", "y1"},
        {}},
+      {"names without an operation are ignored",
+       {{"y1", [](StoreBuilder& b) { return b.assign(whole("a"), whole("b")); }},
+        {"y2", [](StoreBuilder& b) { return b.assign(whole("b"), whole("a")); }}},
+       {"y7", "y1", "y8", "y2"},
+       {"y1 a: y1 y2", "y1 b: y1 y2"}},
   };
   for (const Case& c : cases) {
-    operations.clear();
-    define(c.bodies);
-    EXPECT_EQ(racesOf(c.listed), c.races) << c.label;
+    SCOPED_TRACE(c.label);
+    auto builder = declared();
+    for (const auto& [name, body] : c.bodies) builder->operation(name, body(*builder));
+    builder->instruction("y1", c.listed);
+    EXPECT_EQ(racesOf(*builder), c.races);
   }
 }
 
-TEST_F(RaceAnalysisTest, OrdersFollowCreationNotNames) {
-  // y2 is created before y1, z before a.
-  define({{"y2", [&] { return assign(whole(&z, "z"), whole(&a, "a")); }},
-          {"y1", [&] { return assign(whole(&a, "a"), whole(&z, "z")); }}});
-  EXPECT_EQ(racesOf({"y1", "y2"}), (std::vector<std::string>{"z: y2 y1", "a: y2 y1"}));
+TEST(RaceAnalysis, OrdersFollowCreationNotNames) {
+  // y2 is created before y1, z declared before a.
+  auto builder = declared();
+  builder->operation("y2", builder->assign(whole("z"), whole("a")));
+  builder->operation("y1", builder->assign(whole("a"), whole("z")));
+  builder->instruction("y1", {"y1", "y2"});
+  EXPECT_EQ(racesOf(*builder), (std::vector<std::string>{"y1 z: y2 y1", "y1 a: y2 y1"}));
 }
 
-TEST_F(RaceAnalysisTest, EachInstructionIsAnalysedOnItsOwn) {
-  define({{"y1", [&] { return assign(whole(&a, "a"), whole(&z, "z")); }},
-          {"y2", [&] { return assign(whole(&b, "b"), whole(&a, "a")); }},
-          {"y3", [&] { return assign(whole(&z, "z"), whole(&b, "b")); }}});
-  EXPECT_EQ(racesOf({"y1", "y2"}), (std::vector<std::string>{"a: y1 y2"}));
-  EXPECT_EQ(racesOf({"y2", "y3"}), (std::vector<std::string>{"b: y2 y3"}));
-  EXPECT_EQ(racesOf({"y1", "y3"}), (std::vector<std::string>{"z: y1 y3"}));
+TEST(RaceAnalysis, EachInstructionIsAnalysedOnItsOwnAndALaterDefinitionWins) {
+  auto builder = declared();
+  builder->operation("y1", builder->assign(whole("a"), whole("z")));
+  builder->operation("y2", builder->assign(whole("b"), whole("a")));
+  builder->operation("y3", builder->assign(whole("z"), whole("b")));
+  builder->operation("y1", builder->assign(whole("x"), whole("b")));  // replaces y1
+  builder->instruction("y1", {"y1", "y2"});
+  builder->instruction("y2", {"y2", "y3"});
+  builder->instruction("y3", {"y1", "y3"});
+  EXPECT_EQ(racesOf(*builder), (std::vector<std::string>{"y1 b: y2 y1", "y2 b: y2 y3"}));
 }
 
 }  // namespace

@@ -40,17 +40,7 @@ TEST(CaseHelpers, ChangeOnlyAsciiLetters) {
   std::string lower = mixed;
   toLowerInPlace(lower);
   EXPECT_EQ(lower, "acc_9[z]az\xC4\xE4@`{");
-  std::string upper = mixed;
-  toUpperInPlace(upper);
-  EXPECT_EQ(upper, "ACC_9[Z]AZ\xC4\xE4@`{");
   EXPECT_EQ(lowerCopy("Cpu.SPEC"), "cpu.spec");
-}
-
-TEST(IntToText, WritesPlainDecimal) {
-  EXPECT_EQ(intToText(0), "0");
-  EXPECT_EQ(intToText(12), "12");
-  EXPECT_EQ(intToText(-3), "-3");
-  EXPECT_EQ(intToText(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808");
 }
 
 }  // namespace

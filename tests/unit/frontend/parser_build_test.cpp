@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/expression.h"
-#include "analysis/micro_element.h"
 #include "frontend/parser_stack.h"
 #include "specification/element_declaration.h"
 #include "support/frontend_session.h"
@@ -33,147 +31,134 @@ class ParserBuildTest : public ::testing::Test {
     ASSERT_EQ(session_->parse(), expected) << session_->output();
     EXPECT_TRUE(session_->errorLines().empty()) << session_->output();
   }
-  ReportBuilder& store() { return session_->store; }
-  DeclarationTable& declarations() { return session_->declarations; }
-  MicroOperation& operation(const std::string& name) { return *store().microOperations.at(name); }
-  const AssignmentExpression& assignment(const std::string& name) {
-    auto* body = dynamic_cast<const AssignmentExpression*>(operation(name).body.get());
-    EXPECT_NE(body, nullptr);
-    return *body;
+  const ReportBuilder& store() { return session_->store; }
+
+  // Everything about an operand that the parser fills in, as one text: the name, the
+  // declaration's name or kind ({} when undeclared), the shape and where the name starts.
+  std::string describe(OperandId id) {
+    const Operand& operand = store().program.operands[id];
+    std::string text = session_->text(operand.name);
+    if (operand.declaration == kUndeclared) {
+      text += "{}";
+    } else if (store().declarations.isConstant(operand.declaration)) {
+      const DeclarationRecord& record = store().declarations[operand.declaration];
+      text += "{k" + std::to_string(static_cast<int>(record.kind)) + " w" +
+              std::to_string(record.width) + "}";
+    } else {
+      text += "{" + session_->text(store().declarations[operand.declaration].name) + "}";
+    }
+    if (operand.shape == OperandShape::OneBit) text += "(bit)";
+    if (auto range = rangeOf(operand.shape)) {
+      const BitRange& bits = store().program.bitRanges[*range];
+      text += "(" + std::to_string(bits.first) + "-" + std::to_string(bits.second) + ")";
+    }
+    return text + "@" + std::to_string(operand.offset);
+  }
+
+  // The expression's form and its operands in the order written.
+  std::string describe(Expression expression) {
+    static const char* const kForms[] = {"assign",  "math-assign", "call",
+                                         "operand", "compare",     "math-compare"};
+    std::string text = kForms[static_cast<int>(expression.kind)];
+    for (std::size_t i = 0; i < operandCount(expression.kind); ++i) {
+      text += " " + describe(store().program.operand(expression, i));
+    }
+    return text;
+  }
+
+  std::string operation(const std::string& name) {
+    for (std::size_t i = 0; i < store().program.operations.size(); ++i) {
+      const MicroOperationRecord& record = store().program.operations[idAt<OperationId>(i)];
+      if (session_->text(record.name) == name) return describe(record.body);
+    }
+    return "missing";
   }
 
   std::unique_ptr<FrontendSession> session_;
 };
 
-// Everything about an access that the parser fills in, as one text.
-std::string describe(const ElementAccess* access) {
-  if (access == nullptr) return "none";
-  std::string text = access->name;
-  text += access->declaration ? "{" + access->declaration->name + "}" : "{}";
-  if (access->bitRange) {
-    text += "(" + access->bitRange->firstText + ":" + std::to_string(access->bitRange->first) +
-            "-" + access->bitRange->secondText + ":" + std::to_string(access->bitRange->second) +
-            ")";
-  }
-  if (access->index) text += "[" + *access->index + "]";
-  if (access->bit) text += "(" + *access->bit + ")";
-  return text;
-}
-
-std::string describe(const MathOperation* math) {
-  return math == nullptr ? "none"
-                         : describe(math->left.get()) + " op " + describe(math->right.get());
-}
-
-TEST_F(ParserBuildTest, MicroInstructions) {
+TEST_F(ParserBuildTest, MicroInstructionsWithTheirListedNames) {
   parse(program("y1: a := b\n"));
-  ASSERT_EQ(store().microInstructions.size(), 2u);
-  EXPECT_EQ(store().microInstructions[0]->name, "Y1");
-  EXPECT_EQ(*store().microInstructions[0]->operationNames, (std::vector<std::string>{"y1", "y2"}));
-  EXPECT_EQ(store().microInstructions[1]->name, "Y2");
-  EXPECT_EQ(*store().microInstructions[1]->operationNames, std::vector<std::string>{"y3"});
+  const ProgramRecords& records = store().program;
+  std::vector<std::string> instructions;
+  for (std::size_t i = 0; i < records.instructions.size(); ++i) {
+    const MicroInstructionRecord& instruction = records.instructions[idAt<InstructionId>(i)];
+    std::string text =
+        session_->text(instruction.name) + "@" + std::to_string(instruction.nameOffset) + " =";
+    for (std::uint32_t k = 0; k < instruction.listedCount; ++k) {
+      const ListedOperation& listed = records.listed[nextId(instruction.firstListed, k)];
+      text += " " + session_->text(listed.name) + "@" + std::to_string(listed.offset);
+    }
+    instructions.push_back(text);
+  }
+  EXPECT_EQ(instructions, (std::vector<std::string>{"y1@20 = y1@25 y2@28", "y2@31 = y3@36"}));
 }
 
 TEST_F(ParserBuildTest, AssignmentForms) {
   parse(program(
       "y1: c := !d\ny2: c := d\ny3: f(7-0) := 1\ny4: f(0-7) := b + c\ny5: m[i] := a(3) ^ a(k)\n"
       "y6: y2 := x1\ny7: B := C - d\ny8: a := b && c\ny9: a := b || x\"1F\"\n"));
-  struct Case {
-    const char* name;
-    std::string target, source, math;
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"y1", "assign c{c}@62 d{d}@68"},
+      {"y2", "assign c{c}@74 d{d}@79"},
+      {"y3", "assign f{f}(7-0)@85 1{k4 w1}@95"},
+      {"y4", "math-assign f{f}(0-7)@101 b{b}@111 c{c}@115"},
+      {"y5", "math-assign m{m}@121 a{a}(bit)@129 a{a}(bit)@136"},
+      {"y6", "assign y2{}@145 x1{}@151"},
+      {"y7", "math-assign b{b}@158 c{c}@163 d{d}@167"},
+      {"y8", "math-assign a{a}@173 b{b}@178 c{c}@183"},
+      {"y9", "math-assign a{a}@189 b{b}@194 1f{k7 w8}@201"},
   };
-  const std::vector<Case> cases = {
-      {"y1", "c{c}", "d{d}", "none"},
-      {"y2", "c{c}", "d{d}", "none"},
-      {"y3", "f{f}(7:7-0:0)", "1{1}", "none"},
-      {"y4", "f{f}(0:0-7:7)", "none", "b{b} op c{c}"},
-      {"y5", "m{m}[i]", "none", "a{a}(3) op a{a}(k)"},
-      {"y6", "y2{}", "x1{}", "none"},
-      {"y7", "b{b}", "none", "c{c} op d{d}"},
-      {"y8", "a{a}", "none", "b{b} op c{c}"},
-      {"y9", "a{a}", "none", "b{b} op 1f{1f}"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto& body = assignment(c.name);
-    EXPECT_EQ(describe(body.target.get()), c.target);
-    EXPECT_EQ(describe(body.source.get()), c.source);
-    EXPECT_EQ(describe(body.math.get()), c.math);
-  }
+  for (const auto& [name, expected] : cases) EXPECT_EQ(operation(name), expected) << name;
 }
 
 TEST_F(ParserBuildTest, GeneralizedCallsAreNotLookedUp) {
   parse(program("y1: a\ny2: DoIt\ny3: y3\n"));
-  for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
-           {"y1", "a{}"}, {"y2", "doit{}"}, {"y3", "y3{}"}}) {
-    auto* call = dynamic_cast<const GeneralizedCallExpression*>(operation(name).body.get());
-    ASSERT_NE(call, nullptr) << name;
-    EXPECT_EQ(describe(call->access.get()), text);
-  }
+  EXPECT_EQ(operation("y1"), "call a{}@62");
+  EXPECT_EQ(operation("y2"), "call doit{}@68");
+  EXPECT_EQ(operation("y3"), "call y3{}@77");
 }
 
 TEST_F(ParserBuildTest, BitRangeBoundsSaturate) {
   parse(program("y1: a(99999999999-2147483647) := b\n"));
-  const auto& range = *assignment("y1").target->bitRange;
-  EXPECT_EQ(range.firstText, "99999999999");
-  EXPECT_EQ(range.first, 2147483647);
-  EXPECT_EQ(range.second, 2147483647);
+  EXPECT_EQ(operation("y1"), "assign a{a}(2147483647-2147483647)@62 b{b}@91");
 }
 
-TEST_F(ParserBuildTest, ConstantDeclarations) {
+TEST_F(ParserBuildTest, ConstantsOnePerKindAndText) {
   parse(program(
       "y1: a := \"0|1\"\ny2: a := 12\ny3: a := x\"0FF\"\ny4: a := x\"0ff\"\ny5: d := 12\n"));
-  struct Case {
-    std::string operation;
-    std::int32_t width;
-    ElementKind kind;
+  EXPECT_EQ(operation("y1"), "assign a{a}@62 \"0|1\"{k10 w3}@67");
+  EXPECT_EQ(operation("y2"), "assign a{a}@77 12{k4 w1}@82");
+  EXPECT_EQ(operation("y3"), "assign a{a}@89 0ff{k7 w12}@96");
+  auto source = [&](std::size_t operation) {
+    const Expression body = store().program.operations[idAt<OperationId>(operation)].body;
+    return store().program.operands[store().program.operand(body, 1)].declaration;
   };
-  for (const auto& c : std::vector<Case>{{"y1", 3, ElementKind::BinaryConstant},
-                                         {"y2", 1, ElementKind::DecimalConstant},
-                                         {"y3", 12, ElementKind::HexConstant}}) {
-    SCOPED_TRACE(c.operation);
-    const ElementDeclaration* record = assignment(c.operation).source->declaration;
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->width, c.width);
-    EXPECT_EQ(record->kind, c.kind);
-    EXPECT_EQ(record->size, 0);
-    EXPECT_EQ(record->text, "");
-  }
-  EXPECT_EQ(assignment("y1").source->name, "\"0|1\"");
-  EXPECT_EQ(assignment("y3").source->declaration, assignment("y4").source->declaration);
-  EXPECT_EQ(assignment("y2").source->declaration, assignment("y5").source->declaration);
-  EXPECT_EQ(store().constants.size(), 3u);
-  EXPECT_EQ(declarations().size(), 6u);
+  EXPECT_EQ(source(2), source(3));
+  EXPECT_EQ(source(1), source(4));
+  EXPECT_EQ(store().declarations.size(), 6u + 3u);
 }
 
 TEST_F(ParserBuildTest, LogicalConditions) {
   parse(program("y1: a := b\n",
                 "x1: a = !b\nx2: a < b\nx3: d = b + 1\nx4: a\nx5: a \\= c x6: c(1-0) >= d\n"
                 "x7: a <= b\nx8: a > b"));
-  struct Case {
-    std::string operand, left, source, math;
-  };
-  const std::vector<Case> cases = {
-      {"", "a{a}", "b{b}", "none"},         {"", "a{a}", "b{b}", "none"},
-      {"", "d{d}", "none", "b{b} op 1{1}"}, {"a{a}", "", "", ""},
-      {"", "a{a}", "c{c}", "none"},         {"", "c{c}(1:1-0:0)", "d{d}", "none"},
-      {"", "a{a}", "b{b}", "none"},         {"", "a{a}", "b{b}", "none"},
-  };
   ASSERT_EQ(session_->conditionNames(),
             (std::vector<std::string>{"x1", "x2", "x3", "x4", "x5", "x6", "x7", "x8"}));
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    SCOPED_TRACE(store().logicalConditions[i]->name);
-    const BooleanExpression* condition = store().logicalConditions[i]->condition.get();
-    if (auto* single = dynamic_cast<const BoolOperandExpression*>(condition)) {
-      EXPECT_EQ(describe(single->operand.get()), cases[i].operand);
-      continue;
-    }
-    auto* comparison = dynamic_cast<const BoolComparisonExpression*>(condition);
-    ASSERT_NE(comparison, nullptr);
-    EXPECT_EQ(describe(comparison->left.get()), cases[i].left);
-    EXPECT_EQ(describe(comparison->source.get()), cases[i].source);
-    EXPECT_EQ(describe(comparison->math.get()), cases[i].math);
+  std::vector<std::string> conditions;
+  for (std::size_t i = 0; i < store().program.conditions.size(); ++i) {
+    conditions.push_back(describe(store().program.conditions[idAt<ConditionId>(i)].condition));
   }
+  EXPECT_EQ(conditions, (std::vector<std::string>{
+                            "compare a{a}@104 b{b}@109",
+                            "compare a{a}@115 b{b}@119",
+                            "math-compare d{d}@125 b{b}@129 1{k4 w1}@133",
+                            "operand a{a}@139",
+                            "compare a{a}@145 c{c}@150",
+                            "compare c{c}(1-0)@156 d{d}@166",
+                            "compare a{a}@172 b{b}@177",
+                            "compare a{a}@183 b{b}@187",
+                        }));
 }
 
 TEST_F(ParserBuildTest, EmptyBodiesMakeNothing) {
@@ -182,21 +167,18 @@ TEST_F(ParserBuildTest, EmptyBodiesMakeNothing) {
   EXPECT_TRUE(store().failedElements.empty());
 }
 
-TEST_F(ParserBuildTest, ConditionBlockWithOnlyItsHeader) {
+TEST_F(ParserBuildTest, EveryBlockIsKeptOnlyWhenComplete) {
+  parse(program("y1: a := b\n", "x1: a\nx2: b"));
+  for (ProgramBlock block :
+       {ProgramBlock::Instructions, ProgramBlock::Operations, ProgramBlock::Conditions}) {
+    EXPECT_TRUE(session_->kept(block));
+  }
   for (const std::string& header : {std::string("Logical Conditions: File Draw"),
                                     std::string("Logical Conditions: File Draw\n")}) {
     parse(kInstructions + "Micro Operations:\ny1: a := b\n\n" + header);
-    EXPECT_EQ(session_->store.conditionCalls, 0);
-    EXPECT_EQ(session_->store.operationCalls, 1);
+    EXPECT_TRUE(session_->kept(ProgramBlock::Operations));
+    EXPECT_FALSE(session_->kept(ProgramBlock::Conditions));
   }
-}
-
-TEST_F(ParserBuildTest, HandOverPoints) {
-  parse(program("y1: a := b\n", "x1: a\nx2: b"));
-  EXPECT_EQ(session_->store.timeline(session_->output()),
-            "INST_HEAD:Micro Instructions:\ninst:Y1\n=\noper:y1\noper:y2\ninst:Y2\n=\noper:y3\n"
-            "<instructions>OPER_HEAD:Micro Operations:\noper:y1\n:\nID:a\nID:b\n<operations>"
-            " cond:x1\n:\nID:a\ncond:x2\n:\nID:b\n<conditions>");
 }
 
 TEST(ParserStackTest, GrowsToItsLimitAndThenOverflows) {

@@ -132,9 +132,9 @@ TEST(ParserErrorTest, AbandonedParses) {
     const char* what;
     std::string input;
     std::vector<std::string> errors;
-    int instructions;  // hand-over calls
-    int operations;
-    int conditions;
+    bool instructions;  // blocks kept
+    bool operations;
+    bool conditions;
     std::vector<std::string> failed;
   };
   const std::vector<Case> cases = {
@@ -228,9 +228,16 @@ TEST(ParserErrorTest, AbandonedParses) {
     FrontendSession session(c.input);
     EXPECT_EQ(session.parse(), 1);
     EXPECT_EQ(session.errorLines(), c.errors);
-    EXPECT_EQ(session.store.instructionCalls, c.instructions);
-    EXPECT_EQ(session.store.operationCalls, c.operations);
-    EXPECT_EQ(session.store.conditionCalls, c.conditions);
+    EXPECT_EQ(session.kept(ProgramBlock::Instructions), c.instructions);
+    EXPECT_EQ(session.kept(ProgramBlock::Operations), c.operations);
+    EXPECT_EQ(session.kept(ProgramBlock::Conditions), c.conditions);
+    // A block that was not kept left no records.
+    if (!c.operations) {
+      EXPECT_EQ(session.store.program.operations.size(), 0u);
+    }
+    if (!c.conditions) {
+      EXPECT_EQ(session.store.program.conditions.size(), 0u);
+    }
     EXPECT_EQ(session.failedNames(), c.failed);
   }
 }
@@ -254,7 +261,7 @@ TEST(ParserErrorTest, WindowAfterRecoveryReportsOnlyAfterThreeShifts) {
   FrontendSession endWhileSkipping(kInstructions + "Micro Operations:\ny1: a := := b");
   EXPECT_EQ(endWhileSkipping.parse(), 1);
   EXPECT_TRUE(endWhileSkipping.failedNames().empty());
-  EXPECT_EQ(endWhileSkipping.store.operationCalls, 0);
+  EXPECT_FALSE(endWhileSkipping.kept(ProgramBlock::Operations));
 }
 
 // The whole console of a run's parse: the trace of the skipped tokens follows the message.

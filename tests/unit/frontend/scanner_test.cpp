@@ -26,10 +26,10 @@ class ScanSession {
       : text_(std::move(text)),
         file_(from == From::File ? openFile(text_) : nullptr),
         scanner_(file_ ? ProgramSource::fromFile(file_.get()) : ProgramSource::fromText(text_),
-                 console_) {}
+                 console_, symbols_) {}
 
   int next() { return scanner_.next(); }
-  const std::string& value() { return scanner_.value(); }
+  std::string value() const { return symbols_.str(scanner_.value()); }
   std::string output() const { return console_.str(); }
 
  private:
@@ -41,6 +41,7 @@ class ScanSession {
   std::string text_;
   std::unique_ptr<std::FILE, FileCloser> file_;
   std::ostringstream console_;
+  SymbolTable symbols_;
   Scanner scanner_;
 };
 
@@ -72,7 +73,7 @@ Scan scanAll(const std::string& input, ScanSession::From from = ScanSession::Fro
   ScanSession session(input, from);
   Scan scan;
   for (int code = session.next(); code != 0; code = session.next()) {
-    scan.tokens.push_back(describe(code, session.value()));
+    scan.tokens.push_back(describe(code, isValued(code) ? session.value() : ""));
   }
   scan.trace = session.output();
   return scan;
@@ -241,8 +242,8 @@ TEST(ScannerTest, TokenCodes) {
   EXPECT_EQ(codes, expected);
 }
 
-// The input is read in blocks of 8192 bytes; a carriage return that ends a block must still
-// pair with the line feed that begins the next one.
+// The input is read in blocks of SourceReader::kBlock bytes; a carriage return that ends a
+// block must still pair with the line feed that begins the next one.
 TEST(ScannerTest, CarriageReturnAtABlockBoundary) {
   struct Case {
     std::string tail;
@@ -255,7 +256,9 @@ TEST(ScannerTest, CarriageReturnAtABlockBoundary) {
       {"\r\r\n", {"ID=a"}},
   };
   for (auto from : {ScanSession::From::Memory, ScanSession::From::File}) {
-    for (std::size_t blank : {8190u, 8191u, 8192u, 16381u, 16382u, 16383u}) {
+    constexpr std::size_t kBlock = SourceReader::kBlock;
+    for (std::size_t blank :
+         {kBlock - 2, kBlock - 1, kBlock, 2 * kBlock - 3, 2 * kBlock - 2, 2 * kBlock - 1}) {
       for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(blank) + " blanks");
         Scan scan = scanAll("a" + std::string(blank - 1, ' ') + c.tail, from);
@@ -298,7 +301,8 @@ TEST(ScannerTest, ReadErrorIsReportedToTheCaller) {
   std::unique_ptr<std::FILE, FileCloser> directory(std::fopen("/", "r"));
   ASSERT_NE(directory, nullptr);
   std::ostringstream console;
-  Scanner scanner(ProgramSource::fromFile(directory.get()), console);
+  SymbolTable symbols;
+  Scanner scanner(ProgramSource::fromFile(directory.get()), console, symbols);
   try {
     scanner.next();
     FAIL() << "no failure";

@@ -2,82 +2,86 @@
 
 #include <gtest/gtest.h>
 
-#include "support/tree_builders.h"
-
 #include <sstream>
 
-#include "analysis/micro_element.h"
-#include "analysis/report_builder.h"
+#include "support/store_builder.h"
 
-namespace vornix {
+namespace vornix::testing {
 namespace {
 
-std::unique_ptr<NameErrorReport> nameError(const std::string& name, MicroElement* element) {
-  auto report = std::make_unique<NameErrorReport>(name);
-  report->setElement(element);
-  return report;
-}
-
-// A store whose findings are bound to the micro-operations y1, y2 and y3.
+// A store whose findings are filed by hand: the operations y1, y2, y3 (all calls), one
+// instruction Y1, the declared elements a (8 bits), b (4 bits), an input port p.
 class LogWriterTest : public ::testing::Test {
  protected:
-  std::unique_ptr<MicroOperation> y1 = testing::callingOperation("y1");
-  std::unique_ptr<MicroOperation> y2 = testing::callingOperation("y2");
-  std::unique_ptr<MicroOperation> y3 = testing::callingOperation("y3");
-  ReportBuilder store;
+  LogWriterTest() {
+    builder_.declare("a", 8, ElementKind::Variable);
+    builder_.declare("b", 4, ElementKind::Variable);
+    builder_.declare("p", 1, ElementKind::InputPort);
+    for (const char* name : {"y1", "y2", "y3"}) builder_.operation(name, builder_.call("g"));
+    builder_.instruction("y1", {"y1", "y2"});
+    pair_ = builder_.assign(whole("a"), whole("b")).first;
+    port_ = builder_.single(whole("p")).first;
+    builder_.finishParse();
+  }
 
   std::string header() {
     std::ostringstream log;
-    writeLogHeader(store, log);
+    writeLogHeader(store(), log);
     return log.str();
   }
   std::string report() {
     std::ostringstream log;
-    writeReport(store, log);
+    writeReport(store(), log);
     return log.str();
   }
-  void addRangeError(MicroElement* element) {
-    auto report = std::make_unique<RangeErrorReport>(
-        std::make_unique<WidthMismatch>(WidthMismatch{"a", "8", "b", "4"}), false);
-    report->setElement(element);
-    store.reports.rangeErrors.push_back(std::move(report));
+  ReportBuilder& store() { return builder_.store; }
+  Symbol symbol(const char* text) { return store().symbols.intern(text); }
+  // A name error of `element` at a fresh undeclared operand named `name`.
+  void nameError(const char* name, const char* element) {
+    store().reports.nameErrors.append({symbol(element), builder_.single(whole(name)).first});
   }
-  void addFailed(const std::string& name) {
-    store.failedElements.push_back(std::make_unique<ParserErrorReport>(name));
+  void rangeError(const char* element) {
+    store().reports.rangeErrors.append({symbol(element), pair_, nextId(pair_), false, false});
   }
+  void failed(const char* name) { store().failedElements.push_back({symbol(name), 0}); }
+
+  StoreBuilder builder_;
+  OperandId pair_{};
+  OperandId port_{};
 };
 
 TEST_F(LogWriterTest, HeaderOnlyWithSyntaxErrors) {
-  addFailed("y3");
-  addFailed("x1");
+  failed("y3");
+  failed("x1");
   EXPECT_EQ(header(), "");
-  store.syntaxErrors = true;
+  store().syntaxErrors = true;
   EXPECT_EQ(header(),
             "Syntax errors detected, report might be incomplete\n"
             "Failed vertices: y3 x1 \n\n");
-  store.failedElements.clear();
+  store().failedElements.clear();
   EXPECT_EQ(header(), "Syntax errors detected, report might be incomplete\n");
 }
 
 TEST_F(LogWriterTest, ClosingLineOnlyForACleanRun) {
   EXPECT_EQ(report(), "No errors detected     ");
-  store.syntaxErrors = true;
+  store().syntaxErrors = true;
   EXPECT_EQ(report(), "");
 }
 
 TEST_F(LogWriterTest, GroupedSectionsOrderNamesByBytesAndListEveryUse) {
-  auto& names = store.reports.nameErrors;
-  names.push_back(nameError("r9", y2.get()));
-  names.push_back(nameError("r10", y1.get()));
-  names.push_back(nameError("r9", y1.get()));
-  names.push_back(nameError("R9", y3.get()));
-  names.push_back(nameError("r9", y2.get()));
-  store.unrecognizedGeneralizedOperators.push_back(nameError("sqrt", y3.get()));
+  nameError("r9", "y2");
+  nameError("r10", "y1");
+  nameError("r9", "y1");
+  nameError("_r9", "y3");
+  nameError("r9", "y2");
+  nameError("x12", "x1");
+  store().reports.unknownOperators.append({symbol("y3"), builder_.call("sqrt").first});
   EXPECT_EQ(report(),
             "Unrecognized Names:\n"
-            "R9 : y3 \n"
+            "_r9 : y3 \n"
             "r10 : y1 \n"
             "r9 : y2 y1 y2 \n"
+            "x12 : x1 \n"
             "\n"
             "Unrecognized generalized operators:\n"
             "sqrt : y3 \n"
@@ -85,17 +89,15 @@ TEST_F(LogWriterTest, GroupedSectionsOrderNamesByBytesAndListEveryUse) {
 }
 
 TEST_F(LogWriterTest, SectionsInFixedOrderEachClosedByAnEmptyLine) {
-  auto race = std::make_unique<RaceConditionReport>("a", MicroOperationSet{y1.get(), y2.get()});
-  MicroInstruction i1("i1", nullptr);
-  race->setElement(&i1);
-  store.reports.raceConditions.push_back(std::move(race));
-  store.reports.portErrors.push_back(std::make_unique<PortErrorReport>(
-      y3.get(), std::make_unique<PortMisuse>(PortMisuse{"p", 0})));
-  addRangeError(y2.get());
-  addRangeError(y1.get());
-  store.unrecognizedGeneralizedOperators.push_back(nameError("sqrt", y1.get()));
-  store.reports.nameErrors.push_back(nameError("cnt", y1.get()));
-  store.reports.accessReports.push_back(std::make_unique<AccessReport>());
+  const RaceMemberId first = store().reports.raceMembers.nextFree();
+  store().reports.raceMembers.append(OperationId{0});
+  store().reports.raceMembers.append(OperationId{1});
+  store().reports.races.append({InstructionId{}, DeclarationId{0}, first, 2});
+  store().reports.portErrors.append({symbol("y3"), port_});
+  rangeError("y2");
+  rangeError("y1");
+  store().reports.unknownOperators.append({symbol("y1"), builder_.call("sqrt").first});
+  nameError("cnt", "y1");
 
   EXPECT_EQ(report(),
             "Unrecognized Names:\n"
@@ -109,7 +111,7 @@ TEST_F(LogWriterTest, SectionsInFixedOrderEachClosedByAnEmptyLine) {
             "y3 : input port 'p' is used as target\n"
             "\n"
             "Race conditions:\n"
-            "I1 : race condition for 'a' in Micro Operations: y1 y2 \n"
+            "Y1 : race condition for 'a' in Micro Operations: y1 y2 \n"
             "\n"
             "Unrecognized generalized operators:\n"
             "sqrt : y1 \n"
@@ -117,8 +119,8 @@ TEST_F(LogWriterTest, SectionsInFixedOrderEachClosedByAnEmptyLine) {
 }
 
 TEST_F(LogWriterTest, OneSectionAloneAndAfterTheHeader) {
-  store.syntaxErrors = true;
-  addRangeError(y1.get());
+  store().syntaxErrors = true;
+  rangeError("y1");
   EXPECT_EQ(header() + report(),
             "Syntax errors detected, report might be incomplete\n"
             "Range access errors:\n"
@@ -129,7 +131,6 @@ TEST_F(LogWriterTest, OneSectionAloneAndAfterTheHeader) {
 // A store whose extension reports something of its own.
 class ExtendedStore : public ReportBuilder {
  public:
-  ExtendedStore() = default;
   bool writeExtraReport(std::ostream& log) override {
     log << "extra\n";
     return false;
@@ -144,4 +145,4 @@ TEST(LogWriterHookTest, ExtraReportFollowsTheSectionsAndSuppressesTheClosingLine
 }
 
 }  // namespace
-}  // namespace vornix
+}  // namespace vornix::testing

@@ -64,7 +64,7 @@ TEST(ElementDeclaration, ConstantWidthsSaturate) {
 
 TEST(ElementDeclaration, SequenceFollowsCreationOrder) {
   ElementDeclaration early("b", 1, 1, ElementKind::Signal);
-  ElementDeclaration late("1", ElementKind::DecimalConstant, "");
+  ElementDeclaration late("a", 1, 1, ElementKind::Variable);
   EXPECT_TRUE(DeclarationOrder()(&early, &late));
   EXPECT_FALSE(DeclarationOrder()(&late, &early));
   EXPECT_TRUE(isConstantKind(ElementKind::BinaryConstant));

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "analysis/micro_element_records.h"
+#include "common/symbol_map.h"
+#include "common/symbol_table.h"
+
+namespace vornix {
+
+class ProgramRecords;
+
+// One slot per micro-operation name, holding the operation that micro-instructions listing the
+// name link to: of several operations with one name, the last in the text. The y<n> names are
+// slotted by number, any other name by symbol. The slots are also ordered by the bytes of
+// their names (y10 before y2), the order in which the operations are checked: the numbered
+// ones by a walk of the decimal trie over their slots, which needs neither a sort nor memory
+// of its own, merged with the few others sorted by text.
+class OperationSlots {
+ public:
+  void build(const ProgramRecords& records, const SymbolTable& symbols);
+
+  std::optional<OperationId> find(Symbol name) const;
+  // The operation of every slot, by name.
+  const std::vector<OperationId>& inNameOrder() const { return order_; }
+
+ private:
+  static constexpr OperationId kFree{0xFFFFFFFFu};
+
+  std::vector<OperationId> byNumber_;
+  SymbolMap bySymbol_;
+  std::vector<OperationId> order_;
+};
+
+}  // namespace vornix

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include "analysis/micro_element_records.h"
+#include "analysis/operand_records.h"
+#include "common/id_table.h"
+
+namespace vornix {
+
+// The three blocks of a micro-program.
+enum class ProgramBlock : std::uint8_t { Instructions, Operations, Conditions };
+
+// Everything one program's parse built, one table per record family. The records of a block
+// are pending until the parse completes the block; a parse that gives up before that leaves
+// nothing of the block (dropPending), as if it had never been read.
+class ProgramRecords {
+ public:
+  IdTable<OperandId, Operand> operands;
+  IdTable<BitRangeId, BitRange> bitRanges;
+  IdTable<InstructionId, MicroInstructionRecord> instructions;
+  IdTable<ListedId, ListedOperation> listed;
+  IdTable<OperationId, MicroOperationRecord> operations;
+  IdTable<ConditionId, LogicalConditionRecord> conditions;
+
+  // The block's rule is complete: its records stay.
+  void keep(ProgramBlock block);
+  bool kept(ProgramBlock block) const { return kept_[static_cast<std::size_t>(block)]; }
+  // Drops the records of every block that was not kept.
+  void dropPending();
+
+  // The operands of an expression, first to last.
+  OperandId operand(Expression expression, std::size_t position) const {
+    return nextId(expression.first, position);
+  }
+
+ private:
+  bool kept_[3] = {false, false, false};
+  OperandId keptOperands_{};
+  BitRangeId keptRanges_{};
+};
+
+}  // namespace vornix

@@ -1,0 +1,72 @@
+#include "common/console_buffer.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace vornix {
+
+ConsoleBuffer::ConsoleBuffer(int fd, std::size_t capacity)
+    : fd_(fd), capacity_(capacity), storage_(std::make_unique_for_overwrite<char[]>(capacity)) {
+  setp(storage_.get(), storage_.get() + capacity_);
+}
+
+ConsoleBuffer::~ConsoleBuffer() {
+  drain();
+}
+
+bool ConsoleBuffer::drain() {
+  const char* at = pbase();
+  const char* end = pptr();
+  while (!failed_ && at < end) {
+    ssize_t written = ::write(fd_, at, static_cast<std::size_t>(end - at));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      failed_ = true;
+      break;
+    }
+    at += written;
+  }
+  setp(storage_.get(), storage_.get() + capacity_);
+  return !failed_;
+}
+
+void ConsoleBuffer::appendLineSlow(std::string_view prefix, std::string_view text) {
+  appendSlow(prefix);
+  appendSlow(text);
+  appendSlow("\n");
+}
+
+void ConsoleBuffer::appendSlow(std::string_view text) {
+  while (!text.empty()) {
+    std::size_t room = static_cast<std::size_t>(epptr() - pptr());
+    if (room == 0) {
+      drain();
+      room = capacity_;
+    }
+    const std::size_t part = std::min(room, text.size());
+    if (!failed_) std::memcpy(pptr(), text.data(), part);
+    pbump(static_cast<int>(part));
+    text.remove_prefix(part);
+  }
+}
+
+ConsoleBuffer::int_type ConsoleBuffer::overflow(int_type c) {
+  if (!drain()) return traits_type::eof();
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  *pptr() = traits_type::to_char_type(c);
+  pbump(1);
+  return c;
+}
+
+std::streamsize ConsoleBuffer::xsputn(const char* text, std::streamsize count) {
+  appendSlow(std::string_view(text, static_cast<std::size_t>(count)));
+  return failed_ ? 0 : count;
+}
+
+int ConsoleBuffer::sync() {
+  return drain() ? 0 : -1;
+}
+
+}  // namespace vornix

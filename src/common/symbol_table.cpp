@@ -1,0 +1,138 @@
+#include "common/symbol_table.h"
+
+#include <charconv>
+#include <cstring>
+#include <optional>
+
+namespace vornix {
+namespace {
+
+constexpr std::size_t kInitialSlots = 256;
+constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+constexpr std::size_t kLoweredOnStack = 64;
+
+std::uint64_t wordAt(const char* text, std::size_t length) {
+  std::uint64_t word = 0;
+  if (length == 0) return word;
+  std::memcpy(&word, text, length < 8 ? length : 8);
+  return word;
+}
+
+std::uint64_t hashOf(std::string_view text) {
+  std::uint64_t hash = text.size() * kMultiplier;
+  for (std::size_t at = 0; at < text.size(); at += 8) {
+    hash = (hash ^ wordAt(text.data() + at, text.size() - at)) * kMultiplier;
+    hash ^= hash >> 29;
+  }
+  return hash ^ (hash >> 32);
+}
+
+// The number of a canonical x<n> or y<n> name from its digits: no leading zero (except "0"
+// itself) and below Symbol::kNumberLimit.
+std::optional<std::uint32_t> canonicalNumber(std::string_view digits) {
+  if (digits.empty() || digits.size() > 10) return std::nullopt;
+  if (digits.size() > 1 && digits[0] == '0') return std::nullopt;
+  std::uint64_t number = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (number >= Symbol::kNumberLimit) return std::nullopt;
+  return static_cast<std::uint32_t>(number);
+}
+
+char lowered(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+SymbolTable::SymbolTable() {
+  for (Slots& group : groups_) group.slots.resize(kInitialSlots);
+}
+
+Symbol SymbolTable::intern(std::string_view text, TextGroup group) {
+  if (text.size() >= 2 && (text[0] == 'x' || text[0] == 'y')) {
+    if (auto number = canonicalNumber(text.substr(1))) return Symbol::numbered(text[0], *number);
+  }
+  return lookup(text, group);
+}
+
+Symbol SymbolTable::internLowered(std::string_view text, TextGroup group) {
+  if (text.size() <= kLoweredOnStack) {
+    char lower[kLoweredOnStack];
+    for (std::size_t i = 0; i < text.size(); ++i) lower[i] = lowered(text[i]);
+    return intern(std::string_view(lower, text.size()), group);
+  }
+  std::string lower(text);
+  for (char& c : lower) c = lowered(c);
+  return intern(lower, group);
+}
+
+Symbol SymbolTable::internName(char letter, std::string_view digits) {
+  const char lower = lowered(letter);
+  if (auto number = canonicalNumber(digits)) return Symbol::numbered(lower, *number);
+  std::string text(1, lower);
+  text += digits;
+  return lookup(text, TextGroup::Names);
+}
+
+SymbolTable::Slot& SymbolTable::find(Slots& table, std::string_view text, std::uint64_t hash,
+                                     std::uint64_t head) {
+  const std::size_t mask = table.slots.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    Slot& slot = table.slots[at];
+    if (slot.entry == 0) return slot;
+    if (slot.head != head || slot.length != text.size()) continue;
+    if (text.size() <= 8 ||
+        std::memcmp(texts_[slot.entry - 1].data() + 8, text.data() + 8, text.size() - 8) == 0) {
+      return slot;
+    }
+  }
+}
+
+Symbol SymbolTable::lookup(std::string_view text, TextGroup group) {
+  const std::uint64_t head = wordAt(text.data(), text.size());
+  const std::uint64_t hash = hashOf(text);
+  Slots& own = groups_[static_cast<std::size_t>(group)];
+  Slot& slot = find(own, text, hash, head);
+  if (slot.entry != 0) return Symbol::entry(slot.entry - 1);
+  // New to this group: the other group may hold it already.
+  std::uint32_t entry = find(groups_[1 - static_cast<std::size_t>(group)], text, hash, head).entry;
+  if (entry == 0) {
+    texts_.push_back(arena_.store(text));
+    entry = static_cast<std::uint32_t>(texts_.size());
+  }
+  slot = {head, static_cast<std::uint32_t>(text.size()), entry};
+  if (2 * ++own.used > own.slots.size()) grow(own);
+  return Symbol::entry(entry - 1);
+}
+
+void SymbolTable::grow(Slots& table) {
+  std::vector<Slot> old(table.slots.size() * 2);
+  old.swap(table.slots);
+  const std::size_t mask = table.slots.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.entry == 0) continue;
+    std::size_t at = hashOf(texts_[slot.entry - 1]) & mask;
+    while (table.slots[at].entry != 0) at = (at + 1) & mask;
+    table.slots[at] = slot;
+  }
+}
+
+SymbolText SymbolTable::text(Symbol symbol) const {
+  SymbolText text;
+  if (!symbol.isNumbered()) {
+    std::string_view stored = texts_[symbol.index()];
+    text.external_ = stored.data();
+    text.length_ = static_cast<std::uint32_t>(stored.size());
+    return text;
+  }
+  text.spelled_[0] = symbol.letter();
+  auto end =
+      std::to_chars(text.spelled_ + 1, text.spelled_ + sizeof text.spelled_, symbol.number());
+  text.length_ = static_cast<std::uint32_t>(end.ptr - text.spelled_);
+  return text;
+}
+
+}  // namespace vornix

@@ -1,0 +1,70 @@
+#include "frontend/program_builder.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "analysis/report_builder.h"
+
+namespace vornix {
+namespace {
+
+// The value of a NUM token's digits, saturated at the 32-bit limit.
+std::int32_t saturatedValue(std::string_view digits) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+  std::int64_t value = 0;
+  for (char digit : digits) value = std::min(kMax + 1, value * 10 + (digit - '0'));
+  return static_cast<std::int32_t>(std::min(value, kMax));
+}
+
+}  // namespace
+
+OperandId ProgramBuilder::element(TokenValue name, OperandShape shape) {
+  return store_.program.operands.append(
+      {name.symbol, name.offset, store_.declarations.find(name.symbol), shape});
+}
+
+OperandShape ProgramBuilder::bitRange(TokenValue first, TokenValue second) {
+  auto value = [&](TokenValue token) {
+    return saturatedValue(store_.symbols.text(token.symbol).view());
+  };
+  return rangeShape(store_.program.bitRanges.append({value(first), value(second)}));
+}
+
+OperandId ProgramBuilder::constant(TokenValue text, ElementKind kind) {
+  const DeclarationId declaration = store_.declarations.constant(text.symbol, kind, store_.symbols);
+  return store_.program.operands.append(
+      {text.symbol, text.offset, declaration, OperandShape::Whole});
+}
+
+OperandId ProgramBuilder::callee(TokenValue name) {
+  return store_.program.operands.append(
+      {name.symbol, name.offset, kUndeclared, OperandShape::Whole});
+}
+
+ListedId ProgramBuilder::listOperation(TokenValue name) {
+  return store_.program.listed.append({name.symbol, name.offset});
+}
+
+void ProgramBuilder::addInstruction(TokenValue name, ListedId firstListed) {
+  ProgramRecords& program = store_.program;
+  const auto count = static_cast<std::uint32_t>(program.listed.size() - indexOf(firstListed));
+  program.instructions.append({name.symbol, name.offset, firstListed, count});
+}
+
+void ProgramBuilder::addOperation(TokenValue name, Expression body) {
+  store_.program.operations.append({name.symbol, name.offset, body});
+}
+
+void ProgramBuilder::addCondition(TokenValue name, Expression condition) {
+  store_.program.conditions.append({name.symbol, name.offset, condition});
+}
+
+void ProgramBuilder::addFailedElement(TokenValue name) {
+  store_.failedElements.push_back({name.symbol, name.offset});
+}
+
+void ProgramBuilder::keep(ProgramBlock block) {
+  store_.program.keep(block);
+}
+
+}  // namespace vornix

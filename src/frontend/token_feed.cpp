@@ -1,0 +1,88 @@
+#include "frontend/token_feed.h"
+
+#include "frontend/scanner.h"
+#include "frontend/scanner_failure.h"
+#include "parser.hpp"
+
+namespace vornix {
+namespace {
+
+// The token that starts an element line of each block.
+int elementNameOf(ProgramBlock block) {
+  switch (block) {
+    case ProgramBlock::Instructions:
+      return INST_NAME;
+    case ProgramBlock::Operations:
+      return OPER_NAME;
+    case ProgramBlock::Conditions:
+      return COND_NAME;
+  }
+  return 0;
+}
+
+}  // namespace
+
+TokenFeed::TokenFeed(Scanner& scanner, ProgramBuilder& builder, bool shortcut)
+    : scanner_(scanner), lines_(builder), shortcut_(shortcut) {}
+
+LexedToken TokenFeed::scan() {
+  LexedToken token;
+  token.code = scanner_.next();
+  token.offset = scanner_.tokenOffset();
+  token.length = scanner_.tokenLength();
+  token.badCharacter = scanner_.stoppedAtBadCharacter();
+  switch (token.code) {
+    case ID:
+    case NUM:
+    case HEXNUM:
+    case BINNUM:
+    case COND_NAME:
+    case INST_NAME:
+    case OPER_NAME:
+      token.value = scanner_.value();
+      break;
+    default:
+      break;
+  }
+  return token;
+}
+
+const LexedToken& TokenFeed::pull() {
+  try {
+    held_.push_back(scan());
+  } catch (const ScannerFailure& failure) {
+    // Stands in for the token that could not be read: it matches nothing.
+    failure_ = failure.what();
+    held_.push_back(LexedToken{});
+  }
+  return held_.back();
+}
+
+bool TokenFeed::takeElementLines() {
+  while (shortcut_ && openList_ && atLineStart_) {
+    const int first = pull().code;
+    if (first != elementNameOf(*openList_) || !lines_.read(*openList_, held_, *this)) {
+      return false;
+    }
+    held_.clear();
+    ++linesTaken_;
+  }
+  return true;
+}
+
+LexedToken TokenFeed::next() {
+  if (heldNext_ == held_.size()) {
+    held_.clear();
+    heldNext_ = 0;
+    if (takeElementLines()) held_.push_back(scan());
+  }
+  if (failure_ && heldNext_ + 1 == held_.size()) {
+    // Everything read before the failure has been handed over.
+    throw ScannerFailure(*failure_);
+  }
+  const LexedToken token = held_[heldNext_++];
+  atLineStart_ = token.code == ENTER;
+  return token;
+}
+
+}  // namespace vornix

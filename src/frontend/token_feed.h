@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/program_records.h"
+#include "common/symbol_table.h"
+#include "frontend/element_lines.h"
+
+namespace vornix {
+
+class ProgramBuilder;
+class Scanner;
+
+// The tokens the parser reads. Each comes straight from the scanner, except while the list of a
+// block is open (the parser has taken at least one element of the block and not yet the block
+// itself) and no syntax error has been reported: then a line that starts with the block's element
+// name is read here first (ElementLines). A complete, valid element line goes into the store as
+// the parser's rules would put it and the parser never sees it; a line that turns out otherwise
+// is handed to the parser token by token from its first one, and since nothing past the token at
+// which it stopped matching has been read, the parser goes on exactly as if it had read the line
+// itself: the same messages at the same places of the console, the same recovery.
+class TokenFeed : private TokenSource {
+ public:
+  // `shortcut` false: every token goes to the parser.
+  TokenFeed(Scanner& scanner, ProgramBuilder& builder, bool shortcut);
+
+  // The next token for the parser. Throws ScannerFailure when the scanner fails fatally.
+  LexedToken next();
+
+  // What the parser did: took an element of `block`, took a whole block, reported a syntax
+  // error (after which every token goes to the parser).
+  void elementParsed(ProgramBlock block) { openList_ = block; }
+  void blockParsed() { openList_.reset(); }
+  void syntaxErrorReported() { shortcut_ = false; }
+
+  // How many element lines went into the store without the parser.
+  std::size_t linesTaken() const { return linesTaken_; }
+
+ private:
+  // Reads one more token of the line being matched.
+  const LexedToken& pull() override;
+  LexedToken scan();
+  // Takes every complete element line from here on; false when a line must go to the parser.
+  bool takeElementLines();
+
+  Scanner& scanner_;
+  ElementLines lines_;
+  bool shortcut_;
+  std::optional<ProgramBlock> openList_;
+  bool atLineStart_ = false;
+  std::vector<LexedToken> held_;  // a line that goes to the parser, from heldNext_ on
+  std::size_t heldNext_ = 0;
+  std::optional<std::string> failure_;  // a scanner failure met while matching
+  std::size_t linesTaken_ = 0;
+};
+
+}  // namespace vornix

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <iosfwd>
+#include <string_view>
+
+#include "common/console_buffer.h"
+
+namespace vornix {
+
+// Where the token trace goes: straight into the console buffer when the stream writes to one
+// (one room check a line), through the stream otherwise.
+class TraceWriter {
+ public:
+  explicit TraceWriter(std::ostream& console);
+  // prefix, text and a line feed.
+  void line(std::string_view prefix, std::string_view text) {
+    if (buffer_) {
+      buffer_->appendLine(prefix, text);
+      return;
+    }
+    lineThroughStream(prefix, text);
+  }
+
+ private:
+  void lineThroughStream(std::string_view prefix, std::string_view text);
+
+  std::ostream& console_;
+  ConsoleBuffer* buffer_;
+};
+
+}  // namespace vornix
