@@ -29,6 +29,7 @@
 #include "specification/document_shape.h"
 #include "specification/general_library.h"
 #include "specification/spec_loader.h"
+#include "support/xml_tree_shape.h"
 
 namespace {
 
@@ -49,31 +50,8 @@ class NullBuffer : public std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
 };
 
-struct TreeShape {
-  std::size_t depth = 0;
-  std::size_t attributes = 0;
-};
-
-// The deepest nesting of elements and the most attributes on one element in the library's tree.
-// Every element the library began to parse is in the tree, also after an error.
-TreeShape treeShape(const TiXmlNode& root) {
-  TreeShape shape;
-  std::vector<std::pair<const TiXmlNode*, std::size_t>> pending{{&root, 0}};
-  while (!pending.empty()) {
-    auto [node, depth] = pending.back();
-    pending.pop_back();
-    if (const TiXmlElement* element = node->ToElement()) {
-      std::size_t count = 0;
-      for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next()) ++count;
-      shape.attributes = std::max(shape.attributes, count);
-      shape.depth = std::max(shape.depth, depth);
-    }
-    for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling()) {
-      pending.push_back({child, depth + (child->ToElement() ? 1 : 0)});
-    }
-  }
-  return shape;
-}
+using vornix::testing::TreeShape;
+using vornix::testing::treeShape;
 
 void requireWalkMatchesLibrary(const std::string& bytes) {
   std::vector<char> text(bytes.begin(), std::find(bytes.begin(), bytes.end(), '\0'));

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/xml_tree_shape.h"
+
 namespace vornix {
 namespace {
 
@@ -25,32 +27,8 @@ std::vector<char> padded(const std::string& text) {
   return bytes;
 }
 
-struct TreeShape {
-  std::size_t depth = 0;
-  std::size_t attributes = 0;
-};
-
-// The deepest element nesting and the most attributes on one element in the library's tree.
-// The library links every element it started to parse into the tree, also when it stops at an
-// error, so the depth is the deepest its parser went.
-TreeShape treeShape(const TiXmlNode& root) {
-  TreeShape shape;
-  std::vector<std::pair<const TiXmlNode*, std::size_t>> pending{{&root, 0}};
-  while (!pending.empty()) {
-    auto [node, depth] = pending.back();
-    pending.pop_back();
-    if (const TiXmlElement* element = node->ToElement()) {
-      std::size_t count = 0;
-      for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next()) ++count;
-      shape.attributes = std::max(shape.attributes, count);
-      shape.depth = std::max(shape.depth, depth);
-    }
-    for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling()) {
-      pending.push_back({child, depth + (child->ToElement() ? 1 : 0)});
-    }
-  }
-  return shape;
-}
+using vornix::testing::TreeShape;
+using vornix::testing::treeShape;
 
 TreeShape libraryShape(const std::vector<char>& text) {
   TiXmlDocument document;
