@@ -21,7 +21,8 @@ FileKey keyOf(FileSystem& fs, const std::string& path, const std::string& direct
 }
 
 std::string refusal(const RunFile& output, const RunFile& other) {
-  return "the " + output.role + " '" + output.path + "' is the " + other.role + " '" + other.path + "'";
+  return "the " + output.role + " '" + output.path + "' is the " + other.role + " '" + other.path +
+         "'";
 }
 
 }  // namespace
