@@ -23,7 +23,7 @@
 #include "lsp/server_loop.h"
 #include "report/finding_collector.h"
 #include "report/finding_filter.h"
-#include "report/finding_summary.h"
+#include "report/finding_renderer.h"
 #include "report/log_writer.h"
 #include "specification/declaration_table.h"
 #include "specification/general_library.h"
@@ -180,9 +180,9 @@ class CommandLineRun {
   // The outputs made from the findings, the quiet summary and the exit status.
   int finish(const CheckedFiles& files) {
     if (!wantsFindings(options_)) return kLogWritten;
-    std::vector<Finding> findings =
-        withoutRules(collectFindings(store_, files.program), options_.disabledRules);
-    const bool failed = reachesFailLevel(findings, options_.failOn);
+    const FindingCollector findings(store_, files.program);
+    const bool failed =
+        reachesFailLevel(countFindings(findings, options_.disabledRules), options_.failOn);
     RunMetadata run;
     run.program = files.program;
     run.specification = files.specification;
@@ -190,8 +190,11 @@ class CommandLineRun {
     run.log = files.log;
     run.exitStatus = failed ? kFindingsFailed : kLogWritten;
     run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
-    writeFindingOutputs(options_, findings, run, streams_);
-    if (options_.quiet) streams_.err << summaryLine(files.log, findings) << '\n';
+    std::vector<std::unique_ptr<FindingRenderer>> outputs =
+        findingOutputs(options_, streams_, findings, run);
+    std::vector<FindingRenderer*> renderers;
+    for (const auto& output : outputs) renderers.push_back(output.get());
+    renderFindings(findings, options_.disabledRules, renderers, run);
     return run.exitStatus;
   }
 

@@ -25,7 +25,10 @@ SeverityCounts countBySeverity(const std::vector<Finding>& findings) {
 }
 
 std::string summaryLine(std::string_view logPath, const std::vector<Finding>& findings) {
-  SeverityCounts counts = countBySeverity(findings);
+  return summaryLine(logPath, countBySeverity(findings));
+}
+
+std::string summaryLine(std::string_view logPath, SeverityCounts counts) {
   std::string line(logPath);
   line += ": ";
   if (counts.errors == 0 && counts.warnings == 0) return line + "no findings";

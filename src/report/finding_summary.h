@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@ SeverityCounts countBySeverity(const std::vector<Finding>& findings);
 
 // The one line a quiet run ends with: "prog.log: 3 errors, 1 warning", "prog.log: 1 error",
 // "prog.log: 2 warnings" or "prog.log: no findings" (without a line end).
+std::string summaryLine(std::string_view logPath, SeverityCounts counts);
 std::string summaryLine(std::string_view logPath, const std::vector<Finding>& findings);
 
 }  // namespace vornix

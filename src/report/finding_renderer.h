@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <set>
+#include <span>
+
+#include "report/finding.h"
+#include "report/finding_source.h"
+#include "report/finding_summary.h"
+#include "report/run_metadata.h"
+
+namespace vornix {
+
+// One finding as a renderer is handed it: its place, rule and severity at once, the whole
+// finding only when asked for (made then, once for every renderer).
+class FindingEntry {
+ public:
+  FindingEntry(const FindingSource& source, std::size_t ordinal, Finding& scratch)
+      : source_(source), ordinal_(ordinal), rule_(source.ruleAt(ordinal)), scratch_(scratch) {}
+
+  std::size_t ordinal() const { return ordinal_; }
+  Rule rule() const { return rule_; }
+  Severity severity() const { return defaultSeverity(rule_); }
+  const Finding& finding() {
+    if (!made_) source_.make(ordinal_, scratch_);
+    made_ = true;
+    return scratch_;
+  }
+
+ private:
+  const FindingSource& source_;
+  std::size_t ordinal_;
+  Rule rule_;
+  Finding& scratch_;
+  bool made_ = false;
+};
+
+// An output made from the findings of one run: told of the run first, then given every finding
+// in the collector's order, then told the run's end (with its exit status). A renderer keeps no
+// finding: what it must sort it sorts by key and makes again from the source.
+class FindingRenderer {
+ public:
+  virtual ~FindingRenderer() = default;
+  virtual void begin(const RunMetadata& run) = 0;
+  virtual void add(FindingEntry& entry) = 0;
+  virtual void end(const RunMetadata& run) = 0;
+};
+
+// The findings of `source` whose rule is not in `disabled`, counted by severity.
+SeverityCounts countFindings(const FindingSource& source, const std::set<Rule>& disabled);
+
+// Runs every renderer over the findings of `source` whose rule is not in `disabled`.
+void renderFindings(const FindingSource& source, const std::set<Rule>& disabled,
+                    std::span<FindingRenderer* const> renderers, const RunMetadata& run);
+
+}  // namespace vornix
