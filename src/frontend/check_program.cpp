@@ -79,7 +79,7 @@ int checkProgram(ReportBuilder& store, const ProgramSource& source,
                    ? parseRecovering(store, source.text(), declarations, options.stackLimits)
                    : parseProgram(store, source, declarations, console, options.stackLimits);
   if (options.afterParse) options.afterParse(store);
-  runCheckStages(store, declarations, library, console);
+  runCheckStages(store, library, console);
   return status;
 }
 
