@@ -19,8 +19,8 @@
 #include "driver/options.h"
 #include "frontend/check_program.h"
 #include "frontend/recovered_findings.h"
-#include "frontend/syntax_explanation.h"
 #include "frontend/scanner_failure.h"
+#include "frontend/syntax_explanation.h"
 #include "lsp/server_loop.h"
 #include "report/finding_collector.h"
 #include "report/finding_filter.h"
@@ -209,7 +209,8 @@ class CommandLineRun {
   // The outputs made from the findings, the quiet summary and the exit status.
   int finish(const CheckedFiles& files) {
     if (!wantsFindings(options_)) return kLogWritten;
-    std::vector<Finding> findings = withoutRules(this->findings(files.program), options_.disabledRules);
+    std::vector<Finding> findings =
+        withoutRules(this->findings(files.program), options_.disabledRules);
     const bool failed = reachesFailLevel(findings, options_.failOn);
     RunMetadata run;
     run.program = files.program;

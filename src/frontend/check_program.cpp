@@ -23,8 +23,8 @@ constexpr int kShortcutStackDepth = 64;
 constexpr char kConditionHeaderMessage[] = "parse error, expecting `LOGICAL_COND_HEADER'";
 
 SyntaxErrorRecord errorAt(std::string message, const TextSpan& span) {
-  return SyntaxErrorRecord{std::move(message), static_cast<std::uint32_t>(span.offset),
-                           span.length, false};
+  return SyntaxErrorRecord{std::move(message), static_cast<std::uint32_t>(span.offset), span.length,
+                           false};
 }
 
 // Puts the syntax error the exact parse made at the end of the text on the unfinished header
@@ -79,7 +79,8 @@ int checkProgram(ReportBuilder& store, const ProgramSource& source,
                    ? parseRecovering(store, source.text(), declarations, options.stackLimits)
                    : parseProgram(store, source, declarations, console, options.stackLimits);
   if (options.afterParse) options.afterParse(store);
-  runCheckStages(store, library, console);
+  std::ostream silent(nullptr);
+  runCheckStages(store, library, options.recover ? silent : console);
   return status;
 }
 

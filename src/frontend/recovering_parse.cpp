@@ -174,8 +174,8 @@ int parseRecovering(ReportBuilder& store, std::string_view written,
   std::vector<SyntaxErrorRecord> repairedErrors;
   while (repairs.size() < kMaxLineRepairs) {
     ReportBuilder attempt;
-    const int status = parseProgram(attempt, source, declarations, silent, stackLimits,
-                                    ParseMode{true, repairs});
+    const int status =
+        parseProgram(attempt, source, declarations, silent, stackLimits, ParseMode{true, repairs});
     if (!parseStoppedEarly(attempt, status)) break;
     const SyntaxErrorRecord& stop = attempt.source.syntaxErrors.back();
     if (stop.atEnd) break;

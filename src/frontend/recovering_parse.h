@@ -31,11 +31,11 @@ constexpr std::size_t kMaxLineRepairs = 100;
 std::optional<LineRepair> nextLineRepair(std::string_view text, std::uint32_t errorOffset,
                                          std::span<const LineRepair> earlier);
 
-// Parses `text` (as written, carriage returns and all) into `store` as the exact parse would, and where that parse stops early on a
-// syntax error, again with one more line repaired, until it reads to the end (or the repairs
-// run out). `store` holds the last parse, with the syntax error of every repaired line among
-// its syntax errors in text order. Writes nothing to any console. Returns the last parse's
-// status.
+// Parses `text` (as written, carriage returns and all) into `store` as the exact parse would, and
+// where that parse stops early on a syntax error, again with one more line repaired, until it reads
+// to the end (or the repairs run out). `store` holds the last parse, with the syntax error of every
+// repaired line among its syntax errors in text order. Writes nothing to any console. Returns the
+// last parse's status.
 int parseRecovering(ReportBuilder& store, std::string_view text,
                     const DeclarationTable& declarations, const ParserStackLimits& stackLimits);
 

@@ -66,7 +66,7 @@ class TokenFeed : private TokenSource {
   std::size_t linesTaken_ = 0;
   std::span<const LineRepair> repairs_;
   std::size_t nextRepair_ = 0;
-  bool injectedCurrent_ = false;  // the tokens of repairs_[nextRepair_] have been queued
+  bool injectedCurrent_ = false;    // the tokens of repairs_[nextRepair_] have been queued
   std::vector<LexedToken> queued_;  // injected tokens and the scanner's token after them
   std::size_t queuedNext_ = 0;
 };
