@@ -3,6 +3,8 @@
 // The common layer: the checker's Error, text helpers, and the file-system and keyboard
 // interfaces with their real implementations. It uses nothing else of the checker.
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,9 +20,18 @@ struct DirectoryEntry {
   bool isRegularFile = false;
 };
 
-// Every access the checker makes to the file system outside plain stream opening goes through
-// this interface, so that the searches can run on an in-memory tree in tests.
-// Paths use "/" as separator; they may be longer than the system accepts in one call.
+// A file read once from its start to its end.
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  // Reads up to `size` more bytes into `buffer`: how many were read, 0 at the end,
+  // std::nullopt when the file cannot be read.
+  virtual std::optional<std::size_t> read(char* buffer, std::size_t size) = 0;
+};
+
+// Every read the checker makes of the file system goes through this interface, so that the searches
+// can run on an in-memory tree in tests. Paths use "/" as separator; they may be longer than the
+// system accepts in one call.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -39,6 +50,11 @@ class FileSystem {
   // The bytes of the regular file at `path` (following symbolic links); std::nullopt when the
   // path names anything else or cannot be read. Never waits for a FIFO's writer.
   virtual std::optional<std::string> readRegularFile(const std::string& path) = 0;
+
+  // Opens the file at `path` (following symbolic links) to be read once as it comes: a regular
+  // file, or a FIFO or device, waiting for a FIFO's writer. nullptr for a directory and for
+  // what cannot be opened. By default the bytes readRegularFile gives.
+  virtual std::unique_ptr<InputFile> openForReading(const std::string& path);
 };
 
 // The real file system of the process. Paths too long for one system call are resolved one
@@ -49,6 +65,7 @@ class RealFileSystem : public FileSystem {
   std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& path) override;
   bool isDirectory(const std::string& path) override;
   std::optional<std::string> readRegularFile(const std::string& path) override;
+  std::unique_ptr<InputFile> openForReading(const std::string& path) override;
 };
 
 }  // namespace vornix

@@ -26,7 +26,7 @@ int parseProgram(ReportBuilder& store, const ProgramSource& source,
   ParseContext context(scanner, feed, builder, console, store.source, stackLimits);
   int status = parseMicroProgram(context);
   store.program.dropPending();
-  store.source.lines = scanner.takeLines();
+  store.source.text = scanner.takeText();
   store.syntaxErrors = status == 1 || !store.failedElements.empty();
   linkMicroOperations(store);
   return status;

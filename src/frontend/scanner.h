@@ -61,8 +61,8 @@ class Scanner {
   // That character's line of the console without its "ERROR" lead:
   // "token can not start with: '&'" (a NUL byte shows as nothing).
   std::string badCharacterMessage() const;
-  // The lines of the text read so far.
-  LineTable takeLines() { return state_.reader.takeLines(); }
+  // The text read so far.
+  SourceText takeText() { return state_.reader.takeText(); }
 
  private:
   ScannerState state_;
