@@ -161,4 +161,12 @@ std::unique_ptr<InputFile> RealFileSystem::openForReading(const std::string& pat
   return std::make_unique<DescriptorInputFile>(std::move(fd));
 }
 
+std::optional<FileIdentity> RealFileSystem::identify(const std::string& path) {
+  UniqueFd fd = openPath(path, O_PATH | O_CLOEXEC);
+  struct stat info {};
+  if (!fd || fstat(fd.get(), &info) != 0) return std::nullopt;
+  return FileIdentity{static_cast<unsigned long long>(info.st_dev),
+                      static_cast<unsigned long long>(info.st_ino)};
+}
+
 }  // namespace vornix

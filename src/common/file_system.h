@@ -29,9 +29,16 @@ class InputFile {
   virtual std::optional<std::size_t> read(char* buffer, std::size_t size) = 0;
 };
 
-// Every read the checker makes of the file system goes through this interface, so that the searches
-// can run on an in-memory tree in tests. Paths use "/" as separator; they may be longer than the
-// system accepts in one call.
+// What tells two names of one file apart from names of two files.
+struct FileIdentity {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// Every read the checker makes of the file system goes through this interface, so that the
+// searches can run on an in-memory tree in tests. Paths use "/" as separator; they may be longer
+// than the system accepts in one call.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -55,6 +62,10 @@ class FileSystem {
   // file, or a FIFO or device, waiting for a FIFO's writer. nullptr for a directory and for
   // what cannot be opened. By default the bytes readRegularFile gives.
   virtual std::unique_ptr<InputFile> openForReading(const std::string& path);
+
+  // The identity of the file `path` names (following symbolic links); std::nullopt when there
+  // is none or it cannot be told, and then names are compared as written.
+  virtual std::optional<FileIdentity> identify(const std::string& /*path*/) { return std::nullopt; }
 };
 
 // The real file system of the process. Paths too long for one system call are resolved one
@@ -66,6 +77,7 @@ class RealFileSystem : public FileSystem {
   bool isDirectory(const std::string& path) override;
   std::optional<std::string> readRegularFile(const std::string& path) override;
   std::unique_ptr<InputFile> openForReading(const std::string& path) override;
+  std::optional<FileIdentity> identify(const std::string& path) override;
 };
 
 }  // namespace vornix
