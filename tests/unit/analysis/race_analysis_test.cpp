@@ -34,8 +34,8 @@ std::vector<std::string> racesOf(StoreBuilder& builder) {
     const RaceRecord& race = store.reports.races[idAt<RaceId>(i)];
     std::string text = builder.text(store.program.instructions[race.instruction].name) + " " +
                        builder.text(store.declarations[race.element].name) + ":";
-    for (std::uint32_t k = 0; k < race.count; ++k) {
-      const OperationId member = store.reports.raceMembers[nextId(race.firstMember, k)];
+    for (RaceMemberId id : race.members) {
+      const OperationId member = store.reports.raceMembers[id];
       text += ' ';
       text += builder.text(store.program.operations[member].name);
     }

@@ -38,7 +38,7 @@ class ParserBuildTest : public ::testing::Test {
   std::string describe(OperandId id) {
     const Operand& operand = store().program.operands[id];
     std::string text = session_->text(operand.name);
-    if (operand.declaration == kUndeclared) {
+    if (operand.declaration == none<DeclarationId>()) {
       text += "{}";
     } else if (store().declarations.isConstant(operand.declaration)) {
       const DeclarationRecord& record = store().declarations[operand.declaration];
@@ -48,7 +48,7 @@ class ParserBuildTest : public ::testing::Test {
       text += "{" + session_->text(store().declarations[operand.declaration].name) + "}";
     }
     if (operand.shape == OperandShape::OneBit) text += "(bit)";
-    if (auto range = rangeOf(operand.shape)) {
+    if (auto range = operand.shape.bitRange()) {
       const BitRange& bits = store().program.bitRanges[*range];
       text += "(" + std::to_string(bits.first) + "-" + std::to_string(bits.second) + ")";
     }
@@ -85,8 +85,8 @@ TEST_F(ParserBuildTest, MicroInstructionsWithTheirListedNames) {
     const MicroInstructionRecord& instruction = records.instructions[idAt<InstructionId>(i)];
     std::string text =
         session_->text(instruction.name) + "@" + std::to_string(instruction.nameOffset) + " =";
-    for (std::uint32_t k = 0; k < instruction.listedCount; ++k) {
-      const ListedOperation& listed = records.listed[nextId(instruction.firstListed, k)];
+    for (ListedId id : instruction.listed) {
+      const ListedOperation& listed = records.listed[id];
       text += " " + session_->text(listed.name) + "@" + std::to_string(listed.offset);
     }
     instructions.push_back(text);
