@@ -30,8 +30,7 @@ std::vector<std::string> racesOf(StoreBuilder& builder) {
   findRaceConditions(builder.store);
   const ReportBuilder& store = builder.store;
   std::vector<std::string> races;
-  for (std::size_t i = 0; i < store.reports.races.size(); ++i) {
-    const RaceRecord& race = store.reports.races[idAt<RaceId>(i)];
+  for (auto [id, race] : store.reports.races.enumerate()) {
     std::string text = builder.text(store.program.instructions[race.instruction].name) + " " +
                        builder.text(store.declarations[race.element].name) + ":";
     for (RaceMemberId id : race.members) {

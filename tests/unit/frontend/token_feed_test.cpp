@@ -71,8 +71,7 @@ Parse parse(const std::string& input, bool shortcut) {
     }
     return line;
   };
-  for (std::size_t i = 0; i < program.instructions.size(); ++i) {
-    const MicroInstructionRecord& instruction = program.instructions[idAt<InstructionId>(i)];
+  for (auto [id, instruction] : program.instructions.enumerate()) {
     out << "instruction " << text(instruction.name) << "@" << instruction.nameOffset << " =";
     for (ListedId id : instruction.listed) {
       const ListedOperation& listed = program.listed[id];
@@ -80,13 +79,11 @@ Parse parse(const std::string& input, bool shortcut) {
     }
     out << "\n";
   }
-  for (std::size_t i = 0; i < program.operations.size(); ++i) {
-    const MicroOperationRecord& operation = program.operations[idAt<OperationId>(i)];
+  for (auto [id, operation] : program.operations.enumerate()) {
     out << "operation " << text(operation.name) << "@" << operation.nameOffset << " "
         << expression(operation.body) << "\n";
   }
-  for (std::size_t i = 0; i < program.conditions.size(); ++i) {
-    const LogicalConditionRecord& condition = program.conditions[idAt<ConditionId>(i)];
+  for (auto [id, condition] : program.conditions.enumerate()) {
     out << "condition " << text(condition.name) << "@" << condition.nameOffset << " "
         << expression(condition.condition) << "\n";
   }
