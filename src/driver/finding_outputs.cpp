@@ -1,18 +1,17 @@
 #include "driver/finding_outputs.h"
 
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "common/error.h"
+#include "common/source_text.h"
 #include "driver/options.h"
 #include "driver/run.h"
 #include "report/compiler_style.h"
 #include "report/json_report.h"
 #include "report/sarif_report.h"
-#include "report/source_lines.h"
 #include "report/summary_renderer.h"
 
 namespace vornix {
@@ -20,10 +19,8 @@ namespace {
 
 constexpr char kStandardOutput[] = "-";
 
-// The program's text for the source lines under the findings; empty when it cannot be read.
-std::string readText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+bool showsCarets(const Options& options, const Streams& streams) {
+  return streams.errIsTerminal || options.color == ColorMode::Always;
 }
 
 // A document's target: a file it opens, or standard output.
@@ -72,11 +69,8 @@ class JsonOutput final : public FindingRenderer {
 
 class SarifOutput final : public FindingRenderer {
  public:
-  SarifOutput(const std::string& target, std::ostream& standardOutput, const std::string& program)
-      : target_(target, standardOutput),
-        text_(readText(program)),
-        lines_(text_),
-        renderer_(target_.stream(), &lines_) {}
+  SarifOutput(const std::string& target, std::ostream& standardOutput, const SourceText& program)
+      : target_(target, standardOutput), renderer_(target_.stream(), &program) {}
   void begin(const RunMetadata& run) override { renderer_.begin(run); }
   void add(FindingEntry& entry) override { renderer_.add(entry); }
   void end(const RunMetadata& run) override {
@@ -86,18 +80,15 @@ class SarifOutput final : public FindingRenderer {
 
  private:
   DocumentTarget target_;
-  std::string text_;
-  SourceLines lines_;
   SarifRenderer renderer_;
 };
 
 class CompilerTextOutput final : public FindingRenderer {
  public:
   CompilerTextOutput(const Options& options, const Streams& streams, const FindingSource& findings,
-                     const std::string& program)
+                     const std::string& file, const SourceText& program)
       : style_(styleFor(options, streams)),
-        text_(style_.carets ? readText(program) : std::string()),
-        sources_{{program, text_}},
+        sources_{{file, &program}},
         renderer_(streams.err, findings, sources_, style_) {}
   void begin(const RunMetadata& run) override { renderer_.begin(run); }
   void add(FindingEntry& entry) override { renderer_.add(entry); }
@@ -107,12 +98,11 @@ class CompilerTextOutput final : public FindingRenderer {
   static TextStyle styleFor(const Options& options, const Streams& streams) {
     TextStyle style;
     style.color = colorEnabled(options.color, streams.errIsTerminal, streams.noColor);
-    style.carets = streams.errIsTerminal || options.color == ColorMode::Always;
+    style.carets = showsCarets(options, streams);
     return style;
   }
 
   TextStyle style_;
-  std::string text_;
   SourceTexts sources_;
   CompilerStyleRenderer renderer_;
 };
@@ -122,6 +112,7 @@ struct OutputContext {
   const Streams& streams;
   const FindingSource& findings;
   const RunMetadata& run;
+  const SourceText& program;
 };
 
 // The registry: each output, whether the options ask for it and how it is made, in the order
@@ -134,7 +125,8 @@ struct OutputRow {
 constexpr OutputRow kOutputs[] = {
     {[](const Options& o) { return o.diagnostics == DiagnosticsFormat::Gcc; },
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
-       return std::make_unique<CompilerTextOutput>(c.options, c.streams, c.findings, c.run.program);
+       return std::make_unique<CompilerTextOutput>(c.options, c.streams, c.findings, c.run.program,
+                                                   c.program);
      }},
     {[](const Options& o) { return o.jsonFile.has_value(); },
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
@@ -142,7 +134,7 @@ constexpr OutputRow kOutputs[] = {
      }},
     {[](const Options& o) { return o.sarifFile.has_value(); },
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
-       return std::make_unique<SarifOutput>(*c.options.sarifFile, c.streams.out, c.run.program);
+       return std::make_unique<SarifOutput>(*c.options.sarifFile, c.streams.out, c.program);
      }},
     {[](const Options& o) { return o.quiet; },
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
@@ -160,11 +152,18 @@ bool wantsFindings(const Options& options) {
   return false;
 }
 
+bool wantsProgramBytes(const Options& options, const Streams& streams) {
+  const bool carets =
+      options.diagnostics == DiagnosticsFormat::Gcc && showsCarets(options, streams);
+  return carets || options.sarifFile.has_value();
+}
+
 std::vector<std::unique_ptr<FindingRenderer>> findingOutputs(const Options& options,
                                                              const Streams& streams,
                                                              const FindingSource& findings,
-                                                             const RunMetadata& run) {
-  const OutputContext context{options, streams, findings, run};
+                                                             const RunMetadata& run,
+                                                             const SourceText& program) {
+  const OutputContext context{options, streams, findings, run, program};
   std::vector<std::unique_ptr<FindingRenderer>> outputs;
   for (const OutputRow& row : kOutputs) {
     if (row.wanted(options)) outputs.push_back(row.make(context));

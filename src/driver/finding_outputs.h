@@ -9,19 +9,26 @@
 
 namespace vornix {
 
+class SourceText;
 struct Options;
 struct Streams;
 
 // True when the options ask for any output made from the findings (or for their count).
 bool wantsFindings(const Options& options);
 
+// True when those outputs show the program's lines or count its columns in code points, so
+// that the check must keep the program's bytes.
+bool wantsProgramBytes(const Options& options, const Streams& streams);
+
 // The outputs the options ask for, from the registry of outputs: compiler-style text on standard
 // error, the JSON and SARIF documents in their files or on standard output, the quiet summary.
 // A new format is one renderer and one row of the registry. Opening a file throws Error when it
 // cannot be opened, and so does an output's end when its file cannot be written.
+// `program` is the checked text of run.program, for source lines and code-point columns.
 std::vector<std::unique_ptr<FindingRenderer>> findingOutputs(const Options& options,
                                                              const Streams& streams,
                                                              const FindingSource& findings,
-                                                             const RunMetadata& run);
+                                                             const RunMetadata& run,
+                                                             const SourceText& program);
 
 }  // namespace vornix

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <optional>
@@ -13,15 +12,16 @@
 #include "common/file_system.h"
 #include "common/keyboard.h"
 #include "common/log_file.h"
+#include "common/text.h"
 #include "driver/arguments.h"
 #include "driver/finding_outputs.h"
 #include "driver/help_text.h"
 #include "driver/options.h"
 #include "driver/rule_listing.h"
 #include "frontend/check_program.h"
+#include "frontend/program_findings.h"
 #include "frontend/scanner_failure.h"
 #include "lsp/server_loop.h"
-#include "report/finding_collector.h"
 #include "report/finding_filter.h"
 #include "report/finding_renderer.h"
 #include "report/log_writer.h"
@@ -36,21 +36,6 @@ namespace {
 constexpr char kUsage[] = "Usage:  Vornix <ASM Name> <Specification Name>\n";
 constexpr char kLoaderProgress[] = "Spec file: ";
 constexpr char kOutOfMemory[] = "Error: out of memory.\n";
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-std::string withTrailingSlash(std::string path) {
-  if (path.empty() || path.back() != '/') path += '/';
-  return path;
-}
-
-// Opens the micro-program; a directory cannot be opened for input.
-std::unique_ptr<std::FILE, FileCloser> openProgram(FileSystem& fs, const std::string& path) {
-  if (fs.isDirectory(path)) return nullptr;
-  return std::unique_ptr<std::FILE, FileCloser>(std::fopen(path.c_str(), "rb"));
-}
 
 bool readableFile(FileSystem& fs, const std::string& path) {
   return fs.readRegularFile(path).has_value();
@@ -153,7 +138,7 @@ class CommandLineRun {
   CheckedFiles check(const DeclarationTable& declarations, const std::string& specPath) {
     const std::string baseName = programBaseName(options_.positionals[0]);
     CheckedFiles files{baseName + ".txt", baseName + ".log", specPath, ""};
-    auto program = openProgram(fs_, files.program);
+    std::unique_ptr<InputFile> program = fs_.openForReading(files.program);
     if (!program) throw Error("can't open " + baseName + ".txt file for input");
     const GeneralLibrary operators = library();
     files.general = operators.folder;
@@ -168,19 +153,38 @@ class CommandLineRun {
       if (!*log) throw Error("can't open " + baseName + ".log file for output");
       writeLogHeader(parsed, *log);
     };
-    checkProgram(store_, ProgramSource::fromFile(program.get()), declarations, operators, console_,
-                 checkOptions);
+    const SourceBytes bytes =
+        wantsProgramBytes(options_, streams_) ? SourceBytes::Keep : SourceBytes::Drop;
+    const int status = checkProgram(store_, ProgramSource::fromFile(*program, bytes), declarations,
+                                    operators, console_, checkOptions);
     writeReport(store_, *log);
     log->close();
     if (!*log) throw Error("can't write " + baseName + ".log file");
     verbose("log written to " + files.log);
+    if (wantsFindings(options_) && parseStoppedEarly(store_, status)) {
+      recover(files.program, declarations, operators);
+    }
     return files;
+  }
+
+  // Checks the program again with the recovering parse, for the findings after the syntax
+  // error that stopped the exact one.
+  void recover(const std::string& path, const DeclarationTable& declarations,
+               const GeneralLibrary& operators) {
+    std::optional<std::string> text = fs_.readRegularFile(path);
+    if (!text) return;
+    recovered_ = std::make_unique<ReportBuilder>();
+    CheckOptions options;
+    options.recover = true;
+    checkProgram(*recovered_, ProgramSource::fromText(*text), declarations, operators, silent_,
+                 options);
+    verbose("checked again past the syntax error");
   }
 
   // The outputs made from the findings, the quiet summary and the exit status.
   int finish(const CheckedFiles& files) {
     if (!wantsFindings(options_)) return kLogWritten;
-    const FindingCollector findings(store_, files.program);
+    const ProgramFindings findings(store_, recovered_.get(), files.program);
     const bool failed =
         reachesFailLevel(countFindings(findings, options_.disabledRules), options_.failOn);
     RunMetadata run;
@@ -191,7 +195,7 @@ class CommandLineRun {
     run.exitStatus = failed ? kFindingsFailed : kLogWritten;
     run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
     std::vector<std::unique_ptr<FindingRenderer>> outputs =
-        findingOutputs(options_, streams_, findings, run);
+        findingOutputs(options_, streams_, findings, run, store_.source.text);
     std::vector<FindingRenderer*> renderers;
     for (const auto& output : outputs) renderers.push_back(output.get());
     renderFindings(findings, options_.disabledRules, renderers, run);
@@ -219,6 +223,7 @@ class CommandLineRun {
   std::ostream& console_;
   std::ostream& stops_;
   ReportBuilder store_;
+  std::unique_ptr<ReportBuilder> recovered_;  // the recovering parse's check, when it ran
 };
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <tuple>
 
 #include "common/buffered_writer.h"
+#include "common/source_text.h"
 #include "report/finding_source.h"
-#include "report/source_lines.h"
 
 namespace vornix {
 namespace {
@@ -37,25 +37,13 @@ class Painter {
   bool color_;
 };
 
-// Line indexes of the source texts, built the first time a file's line is shown.
-class LineCache {
- public:
-  explicit LineCache(const SourceTexts& sources) : sources_(sources) {}
-
-  std::optional<std::string_view> line(const std::string& file, std::uint32_t number) {
-    auto found = indexes_.find(file);
-    if (found == indexes_.end()) {
-      auto source = sources_.find(file);
-      if (source == sources_.end()) return std::nullopt;
-      found = indexes_.emplace(file, SourceLines(source->second)).first;
-    }
-    return found->second.line(number);
-  }
-
- private:
-  const SourceTexts& sources_;
-  std::map<std::string, SourceLines, std::less<>> indexes_;
-};
+// Line `number` of `file` as it was checked; std::nullopt when its text is not at hand.
+std::optional<std::string_view> sourceLine(const SourceTexts& sources, const std::string& file,
+                                           std::uint32_t number) {
+  auto source = sources.find(file);
+  if (source == sources.end()) return std::nullopt;
+  return source->second->line(number);
+}
 
 std::string location(const std::string& file, const SourceRange& range) {
   return file + ':' + std::to_string(range.line) + ':' + std::to_string(range.column) + ':';
@@ -79,9 +67,9 @@ std::string caretMarks(std::string_view line, const SourceRange& range) {
   return "^" + std::string(width - 1, '~');
 }
 
-void writeSourceLine(Painter& painter, LineCache& lines, const std::string& file,
+void writeSourceLine(Painter& painter, const SourceTexts& lines, const std::string& file,
                      const SourceRange& range) {
-  std::optional<std::string_view> line = lines.line(file, range.line);
+  std::optional<std::string_view> line = sourceLine(lines, file, range.line);
   if (!line) return;
   std::string number = std::to_string(range.line);
   std::size_t width = std::max<std::size_t>(number.size(), 4);
@@ -92,7 +80,8 @@ void writeSourceLine(Painter& painter, LineCache& lines, const std::string& file
   painter.plain() << '\n';
 }
 
-void writeFinding(Painter& painter, LineCache& lines, const Finding& finding, TextStyle style) {
+void writeFinding(Painter& painter, const SourceTexts& lines, const Finding& finding,
+                  TextStyle style) {
   bool warning = finding.severity == Severity::Warning;
   painter.write(location(finding.file, finding.range), kBold);
   painter.plain() << ' ';
@@ -103,6 +92,12 @@ void writeFinding(Painter& painter, LineCache& lines, const Finding& finding, Te
   painter.write(ruleId(finding.rule), warning ? kMagenta : kRed);
   painter.plain() << "]\n";
   if (style.carets) writeSourceLine(painter, lines, finding.file, finding.range);
+  if (!finding.explanation.empty()) {
+    painter.write(location(finding.file, finding.range), kBold);
+    painter.plain() << ' ';
+    painter.write("note:", kCyan);
+    painter.plain() << ' ' << finding.explanation << '\n';
+  }
   for (const RelatedLocation& related : finding.related) {
     painter.write(location(related.file, related.range), kBold);
     painter.plain() << ' ';
@@ -143,11 +138,10 @@ void CompilerStyleRenderer::end(const RunMetadata&) {
   });
   BufferedWriter out(out_);
   Painter painter(out, style_.color);
-  LineCache lines(sources_);
   Finding finding;
   for (const Key& key : keys_) {
     source_.make(key.ordinal, finding);
-    writeFinding(painter, lines, finding, style_);
+    writeFinding(painter, sources_, finding, style_);
   }
   out.flush();
   out_.flush();

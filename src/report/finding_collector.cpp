@@ -3,7 +3,7 @@
 #include <string>
 
 #include "analysis/report_builder.h"
-#include "common/line_table.h"
+#include "common/source_text.h"
 #include "common/string_writer.h"
 #include "report/report_text.h"
 
@@ -14,7 +14,7 @@ namespace {
 class Maker {
  public:
   Maker(const ReportBuilder& store, std::string_view file, Finding& into)
-      : store_(store), file_(file), lines_(store.source.lines), into_(into) {}
+      : store_(store), file_(file), lines_(store.source.text), into_(into) {}
 
   void syntaxError(const SyntaxErrorRecord& record) {
     start(Rule::Syntax);
@@ -64,10 +64,10 @@ class Maker {
     writeInstructionName(name, store_, record.instruction);
     into_.element = name.take();
     into_.range = rangeAt(lines_, instruction.nameOffset, lengthOf(into_.element));
-    if (record.count > 1) {
-      const OperationId second = store_.reports.raceMembers[nextId(record.firstMember)];
-      for (std::uint32_t i = 0; i < instruction.listedCount; ++i) {
-        const ListedOperation& listed = store_.program.listed[nextId(instruction.firstListed, i)];
+    if (record.members.size() > 1) {
+      const OperationId second = store_.reports.raceMembers[record.members[1]];
+      for (ListedId id : instruction.listed) {
+        const ListedOperation& listed = store_.program.listed[id];
         if (store_.slots.find(listed.name) != second) continue;
         into_.range = rangeAt(lines_, listed.offset, lengthOf(text(listed.name)));
         break;
@@ -77,9 +77,9 @@ class Maker {
     writeRaceMessage(message, store_, record);
     into_.message = message.take();
     while (!into_.message.empty() && into_.message.back() == ' ') into_.message.pop_back();
-    for (std::uint32_t i = 0; i < record.count; ++i) {
-      const OperationId member = store_.reports.raceMembers[nextId(record.firstMember, i)];
-      const MicroOperationRecord& operation = store_.program.operations[member];
+    for (RaceMemberId id : record.members) {
+      const MicroOperationRecord& operation =
+          store_.program.operations[store_.reports.raceMembers[id]];
       const std::string operationName = text(operation.name);
       into_.related.push_back({std::string(file_),
                                rangeAt(lines_, operation.nameOffset, lengthOf(operationName)),
@@ -93,6 +93,8 @@ class Maker {
     into_.severity = defaultSeverity(rule);
     into_.file = file_;
     into_.related.clear();
+    into_.explanation.clear();
+    into_.afterSyntaxError = false;
   }
 
   void setText(std::string& target, Symbol symbol) const {
@@ -112,7 +114,7 @@ class Maker {
 
   const ReportBuilder& store_;
   std::string_view file_;
-  const LineTable& lines_;
+  const SourceText& lines_;
   Finding& into_;
 };
 
@@ -177,7 +179,7 @@ void FindingCollector::make(std::size_t ordinal, Finding& into) const {
   }
 }
 
-SourceRange rangeAt(const LineTable& lines, std::uint32_t offset, std::uint32_t length) {
+SourceRange rangeAt(const SourceText& lines, std::uint32_t offset, std::uint32_t length) {
   TextPosition start = lines.position(offset);
   TextPosition end = lines.position(std::uint64_t{offset} + length);
   if (end.line != start.line) end = {start.line, start.column + (length == 0 ? 0 : 1)};

@@ -11,7 +11,7 @@
 
 namespace vornix {
 
-class LineTable;
+class SourceText;
 class ReportBuilder;
 
 // The findings of a checked store, with their locations in `file`, made from its records on
@@ -23,6 +23,7 @@ class FindingCollector final : public FindingSource {
 
   std::size_t size() const override { return ends_.back(); }
   Rule ruleAt(std::size_t ordinal) const override;
+  bool afterSyntaxErrorAt(std::size_t) const override { return false; }
   void make(std::size_t ordinal, Finding& into) const override;
 
  private:
@@ -41,6 +42,6 @@ class FindingCollector final : public FindingSource {
 std::vector<Finding> collectFindings(const ReportBuilder& store, std::string_view file);
 
 // The range of `length` bytes at `offset`, kept on the line where it starts.
-SourceRange rangeAt(const LineTable& lines, std::uint32_t offset, std::uint32_t length);
+SourceRange rangeAt(const SourceText& lines, std::uint32_t offset, std::uint32_t length);
 
 }  // namespace vornix

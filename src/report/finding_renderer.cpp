@@ -8,6 +8,7 @@ SeverityCounts countFindings(const FindingSource& source, const std::set<Rule>& 
     const Rule rule = source.ruleAt(ordinal);
     if (disabled.count(rule)) continue;
     ++(defaultSeverity(rule) == Severity::Warning ? counts.warnings : counts.errors);
+    if (source.afterSyntaxErrorAt(ordinal)) ++counts.afterSyntaxError;
   }
   return counts;
 }

@@ -21,6 +21,7 @@ class FindingEntry {
   std::size_t ordinal() const { return ordinal_; }
   Rule rule() const { return rule_; }
   Severity severity() const { return defaultSeverity(rule_); }
+  bool afterSyntaxError() const { return source_.afterSyntaxErrorAt(ordinal_); }
   const Finding& finding() {
     if (!made_) source_.make(ordinal_, scratch_);
     made_ = true;

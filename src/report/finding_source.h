@@ -14,6 +14,8 @@ class FindingSource {
   virtual ~FindingSource() = default;
   virtual std::size_t size() const = 0;
   virtual Rule ruleAt(std::size_t ordinal) const = 0;
+  // True when only the parse that recovers from a syntax error found it.
+  virtual bool afterSyntaxErrorAt(std::size_t ordinal) const = 0;
   // Overwrites `into` (reusing its strings' room).
   virtual void make(std::size_t ordinal, Finding& into) const = 0;
 };
@@ -24,6 +26,9 @@ class FindingList final : public FindingSource {
   explicit FindingList(const std::vector<Finding>& findings) : findings_(findings) {}
   std::size_t size() const override { return findings_.size(); }
   Rule ruleAt(std::size_t ordinal) const override { return findings_[ordinal].rule; }
+  bool afterSyntaxErrorAt(std::size_t ordinal) const override {
+    return findings_[ordinal].afterSyntaxError;
+  }
   void make(std::size_t ordinal, Finding& into) const override { into = findings_[ordinal]; }
 
  private:

@@ -24,12 +24,15 @@ Json diagnostic(const Finding& finding) {
     related.push_back(
         Json{{"message", place.message}, {"location", location(place.file, place.range)}});
   }
-  return Json{{"rule", ruleId(finding.rule)},
-              {"severity", severityName(finding.severity)},
-              {"element", finding.element},
-              {"message", finding.message},
-              {"location", location(finding.file, finding.range)},
-              {"related", related}};
+  Json diagnostic{{"rule", ruleId(finding.rule)},
+                  {"severity", severityName(finding.severity)},
+                  {"element", finding.element},
+                  {"message", finding.message},
+                  {"location", location(finding.file, finding.range)},
+                  {"related", related}};
+  if (!finding.explanation.empty()) diagnostic["explanation"] = finding.explanation;
+  if (finding.afterSyntaxError) diagnostic["afterSyntaxError"] = true;
+  return diagnostic;
 }
 
 // One member of the top object: `  "key": value`.
@@ -66,6 +69,7 @@ void JsonRenderer::begin(const RunMetadata& run) {
 void JsonRenderer::add(FindingEntry& entry) {
   const Finding& finding = entry.finding();
   ++(finding.severity == Severity::Warning ? counts_.warnings : counts_.errors);
+  if (finding.afterSyntaxError) ++counts_.afterSyntaxError;
   text_ += counts_.errors + counts_.warnings == 1 ? "\n    " : ",\n    ";
   appendIndented(text_, diagnostic(finding), 2);
   if (text_.size() < kChunk) return;
@@ -75,7 +79,9 @@ void JsonRenderer::add(FindingEntry& entry) {
 
 void JsonRenderer::end(const RunMetadata&) {
   text_ += counts_.errors + counts_.warnings == 0 ? "],\n" : "\n  ],\n";
-  appendMember(text_, "summary", Json{{"errors", counts_.errors}, {"warnings", counts_.warnings}});
+  Json summary{{"errors", counts_.errors}, {"warnings", counts_.warnings}};
+  if (counts_.afterSyntaxError > 0) summary["afterSyntaxError"] = counts_.afterSyntaxError;
+  appendMember(text_, "summary", summary);
   text_ += "\n}\n";
   out_ << text_;
   text_.clear();

@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string>
 
+#include "common/source_text.h"
 #include "common/version.h"
 #include "report/column_units.h"
 #include "report/json_report.h"
-#include "report/source_lines.h"
 
 namespace vornix {
 namespace {
@@ -125,9 +125,14 @@ Json result(SarifRenderer::Artifacts& artifacts, const Finding& finding) {
              {"physicalLocation", physicalLocation(artifacts, place.file, place.range)},
              {"message", Json{{"text", place.message}}}});
   }
-  return Json{{"ruleId", ruleId(finding.rule)},       {"ruleIndex", ruleIndex(finding.rule)},
+  Json result{{"ruleId", ruleId(finding.rule)},       {"ruleIndex", ruleIndex(finding.rule)},
               {"level", level(finding.severity)},     {"message", Json{{"text", finding.message}}},
               {"locations", Json::array({location})}, {"relatedLocations", related}};
+  Json properties = Json::object();
+  if (!finding.explanation.empty()) properties["explanation"] = finding.explanation;
+  if (finding.afterSyntaxError) properties["afterSyntaxError"] = true;
+  if (!properties.empty()) result["properties"] = properties;
+  return result;
 }
 
 Json toolDriver() {
@@ -140,15 +145,10 @@ Json toolDriver() {
               {"rules", rules}};
 }
 
-void toCodePoints(SourceRange& range, const SourceLines& lines) {
-  range.column = codePointColumn(lines.line(range.line), range.column);
-  range.endColumn = codePointColumn(lines.line(range.endLine), range.endColumn);
-}
-
 }  // namespace
 
-SarifRenderer::SarifRenderer(std::ostream& out, const SourceLines* programLines)
-    : out_(out), programLines_(programLines) {}
+SarifRenderer::SarifRenderer(std::ostream& out, const SourceText* program)
+    : out_(out), program_(program) {}
 
 SarifRenderer::~SarifRenderer() = default;
 
@@ -167,14 +167,8 @@ void SarifRenderer::begin(const RunMetadata& run) {
 
 void SarifRenderer::add(FindingEntry& entry) {
   converted_ = entry.finding();
-  if (programLines_ != nullptr) {
-    // SARIF counts columns in code points; the findings count bytes.
-    const std::string& program = artifacts_->program();
-    if (converted_.file == program) toCodePoints(converted_.range, *programLines_);
-    for (RelatedLocation& related : converted_.related) {
-      if (related.file == program) toCodePoints(related.range, *programLines_);
-    }
-  }
+  // SARIF counts columns in code points; the findings count bytes.
+  if (program_ != nullptr) countColumnsInCodePoints(converted_, artifacts_->program(), *program_);
   text_ += results_++ == 0 ? "\n        " : ",\n        ";
   appendIndented(text_, result(*artifacts_, converted_), 4);
   if (text_.size() < (std::size_t{1} << 16)) return;

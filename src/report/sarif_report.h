@@ -13,7 +13,7 @@
 
 namespace vornix {
 
-class SourceLines;
+class SourceText;
 
 // The findings of one run as a SARIF 2.1.0 log with one run: the tool with every rule, the
 // results, then the files they point into and the invocation with its exit status. Paths that
@@ -23,9 +23,9 @@ class SarifRenderer final : public FindingRenderer {
  public:
   class Artifacts;
 
-  // With `programLines`, the lines of the run's program, columns in it are counted in code
+  // With `program`, the checked text of the run's program, columns in it are counted in code
   // points, as SARIF counts them; without, the findings' columns are written as they are.
-  SarifRenderer(std::ostream& out, const SourceLines* programLines);
+  SarifRenderer(std::ostream& out, const SourceText* program);
   ~SarifRenderer() override;
   void begin(const RunMetadata& run) override;
   void add(FindingEntry& entry) override;
@@ -33,7 +33,7 @@ class SarifRenderer final : public FindingRenderer {
 
  private:
   std::ostream& out_;
-  const SourceLines* programLines_;
+  const SourceText* program_;
   std::unique_ptr<Artifacts> artifacts_;
   Finding converted_;
   std::string text_;  // what is not yet handed to out_

@@ -6,6 +6,7 @@ namespace vornix {
 
 void SummaryRenderer::add(FindingEntry& entry) {
   ++(entry.severity() == Severity::Warning ? counts_.warnings : counts_.errors);
+  if (entry.afterSyntaxError()) ++counts_.afterSyntaxError;
 }
 
 void SummaryRenderer::end(const RunMetadata& run) {
