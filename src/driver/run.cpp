@@ -13,6 +13,7 @@
 #include "common/file_system.h"
 #include "common/keyboard.h"
 #include "common/log_file.h"
+#include "common/text.h"
 #include "driver/arguments.h"
 #include "driver/finding_outputs.h"
 #include "driver/help_text.h"
@@ -42,11 +43,6 @@ constexpr char kOutOfMemory[] = "Error: out of memory.\n";
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
-
-std::string withTrailingSlash(std::string path) {
-  if (path.empty() || path.back() != '/') path += '/';
-  return path;
-}
 
 // Opens the micro-program; a directory cannot be opened for input.
 std::unique_ptr<std::FILE, FileCloser> openProgram(FileSystem& fs, const std::string& path) {
