@@ -18,26 +18,22 @@ class Collector {
   std::vector<Finding> collect() {
     syntaxErrors();
     const ReportRecords& reports = store_.reports;
-    for (std::size_t i = 0; i < reports.nameErrors.size(); ++i) {
-      const NameErrorRecord& record = reports.nameErrors[idAt<NameErrorId>(i)];
+    for (auto [id, record] : reports.nameErrors.enumerate()) {
       named(Rule::UnrecognizedName, "unrecognized name '", record);
     }
-    for (std::size_t i = 0; i < reports.rangeErrors.size(); ++i) {
-      const RangeErrorRecord& record = reports.rangeErrors[idAt<RangeErrorId>(i)];
+    for (auto [id, record] : reports.rangeErrors.enumerate()) {
       StringWriter message;
       writeRangeMessage(message, store_, record);
       add(record.warning ? Rule::WidthConstant : Rule::Width, text(record.element), message.take(),
           siteRange(record.first));
     }
-    for (std::size_t i = 0; i < reports.portErrors.size(); ++i) {
-      const PortErrorRecord& record = reports.portErrors[idAt<PortErrorId>(i)];
+    for (auto [id, record] : reports.portErrors.enumerate()) {
       StringWriter message;
       writePortMessage(message, store_, record);
       add(Rule::PortDirection, text(record.element), message.take(), siteRange(record.site));
     }
-    for (std::size_t i = 0; i < reports.races.size(); ++i) race(reports.races[idAt<RaceId>(i)]);
-    for (std::size_t i = 0; i < reports.unknownOperators.size(); ++i) {
-      const NameErrorRecord& record = reports.unknownOperators[idAt<UnknownOperatorId>(i)];
+    for (auto [id, record] : reports.races.enumerate()) race(record);
+    for (auto [id, record] : reports.unknownOperators.enumerate()) {
       named(Rule::UnknownOperator, "unrecognized generalized operator '", record);
     }
     return std::move(findings_);
@@ -72,10 +68,10 @@ class Collector {
     writeInstructionName(name, store_, record.instruction);
     const std::string instructionName = name.take();
     SourceRange range = rangeAt(lines_, instruction.nameOffset, lengthOf(instructionName));
-    if (record.count > 1) {
-      const OperationId second = store_.reports.raceMembers[nextId(record.firstMember)];
-      for (std::uint32_t i = 0; i < instruction.listedCount; ++i) {
-        const ListedOperation& listed = store_.program.listed[nextId(instruction.firstListed, i)];
+    if (record.members.size() > 1) {
+      const OperationId second = store_.reports.raceMembers[record.members[1]];
+      for (ListedId id : instruction.listed) {
+        const ListedOperation& listed = store_.program.listed[id];
         if (store_.slots.find(listed.name) != second) continue;
         range = rangeAt(lines_, listed.offset, lengthOf(text(listed.name)));
         break;
@@ -86,9 +82,9 @@ class Collector {
     std::string text = message.take();
     while (!text.empty() && text.back() == ' ') text.pop_back();
     add(Rule::Race, instructionName, std::move(text), range);
-    for (std::uint32_t i = 0; i < record.count; ++i) {
-      const OperationId member = store_.reports.raceMembers[nextId(record.firstMember, i)];
-      const MicroOperationRecord& operation = store_.program.operations[member];
+    for (RaceMemberId id : record.members) {
+      const MicroOperationRecord& operation =
+          store_.program.operations[store_.reports.raceMembers[id]];
       const std::string operationName = this->text(operation.name);
       findings_.back().related.push_back(
           {std::string(file_), rangeAt(lines_, operation.nameOffset, lengthOf(operationName)),
