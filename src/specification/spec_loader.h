@@ -2,6 +2,9 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
+
+#include "specification/document_shape.h"
 
 namespace vornix {
 
@@ -13,6 +16,14 @@ class FileSystem;
 // regular file (or a link to one) can be read.
 bool loadSpecification(DeclarationTable& table, const std::string& path, FileSystem& fs,
                        std::ostream& console);
+
+// The limits on a document's shape that the loader applies (see loadSpecificationText).
+ShapeLimits specificationShapeLimits();
+
+// The file's bytes as the XML library's own file loading hands them to its parser: up to the
+// first NUL byte, each CR LF and lone CR turned into LF, followed by the NUL bytes that
+// findShapeViolation and the library need.
+std::vector<char> specificationText(const std::string& bytes);
 
 // The same for the bytes of a specification file already read. A document that nests its
 // elements too deeply or gives one element too many attributes for the XML library to handle
