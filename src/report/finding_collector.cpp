@@ -3,7 +3,7 @@
 #include <string>
 
 #include "analysis/report_builder.h"
-#include "common/line_table.h"
+#include "common/source_text.h"
 #include "common/string_writer.h"
 #include "report/report_text.h"
 
@@ -13,7 +13,7 @@ namespace {
 class Collector {
  public:
   Collector(const ReportBuilder& store, std::string_view file)
-      : store_(store), file_(file), lines_(store.source.lines) {}
+      : store_(store), file_(file), lines_(store.source.text) {}
 
   std::vector<Finding> collect() {
     syntaxErrors();
@@ -115,13 +115,13 @@ class Collector {
 
   const ReportBuilder& store_;
   std::string_view file_;
-  const LineTable& lines_;
+  const SourceText& lines_;
   std::vector<Finding> findings_;
 };
 
 }  // namespace
 
-SourceRange rangeAt(const LineTable& lines, std::uint32_t offset, std::uint32_t length) {
+SourceRange rangeAt(const SourceText& lines, std::uint32_t offset, std::uint32_t length) {
   TextPosition start = lines.position(offset);
   TextPosition end = lines.position(std::uint64_t{offset} + length);
   if (end.line != start.line) end = {start.line, start.column + (length == 0 ? 0 : 1)};

@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "analysis/report_builder.h"
-#include "common/line_table.h"
+#include "common/source_text.h"
 #include "common/string_writer.h"
 #include "report/finding_collector.h"
 #include "report/report_text.h"
@@ -20,7 +20,7 @@ bool before(const SourceRange& a, const SourceRange& b) {
 
 class IndexBuilder {
  public:
-  explicit IndexBuilder(const ReportBuilder& store) : store_(store), lines_(store.source.lines) {}
+  explicit IndexBuilder(const ReportBuilder& store) : store_(store), lines_(store.source.text) {}
 
   ProgramIndex build() {
     headers();
@@ -101,7 +101,7 @@ class IndexBuilder {
   }
 
   const ReportBuilder& store_;
-  const LineTable& lines_;
+  const SourceText& lines_;
   ProgramIndex index_;
 };
 

@@ -11,6 +11,7 @@
 #include "common/nearest_name.h"
 #include "common/text.h"
 #include "specification/document_shape.h"
+#include "specification/document_text.h"
 #include "specification/spec_loader.h"
 
 namespace vornix {
@@ -80,7 +81,7 @@ std::string readInteger(const char* value) {
 class Linter {
  public:
   std::vector<SpecFinding> run(const std::string& bytes) {
-    std::vector<char> text = specificationText(bytes);
+    std::vector<char> text = documentText(bytes);
     if (auto violation = findShapeViolation(text.data(), specificationShapeLimits())) {
       add(SpecRule::LoadError, violation->description, violation->row, violation->column);
       return std::move(findings_);

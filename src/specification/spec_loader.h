@@ -2,7 +2,6 @@
 
 #include <iosfwd>
 #include <string>
-#include <vector>
 
 #include "specification/document_shape.h"
 
@@ -19,11 +18,6 @@ bool loadSpecification(DeclarationTable& table, const std::string& path, FileSys
 
 // The limits on a document's shape that the loader applies (see loadSpecificationText).
 ShapeLimits specificationShapeLimits();
-
-// The file's bytes as the XML library's own file loading hands them to its parser: up to the
-// first NUL byte, each CR LF and lone CR turned into LF, followed by the NUL bytes that
-// findShapeViolation and the library need.
-std::vector<char> specificationText(const std::string& bytes);
 
 // The same for the bytes of a specification file already read. A document that nests its
 // elements too deeply or gives one element too many attributes for the XML library to handle
