@@ -21,6 +21,9 @@ enum LongOnly : int {
   kSarif,
   kFailOn,
   kLsp,
+  kFormat,
+  kCheck,
+  kInPlace,
 };
 
 // "-": every positional comes back in order (as code 1), whatever POSIXLY_CORRECT says, so
@@ -28,7 +31,7 @@ enum LongOnly : int {
 // nothing is printed by the library itself.
 constexpr char kShortOptions[] = "-:hVqvW:";
 
-constexpr std::array<option, 13> kLongOptions{{
+constexpr std::array<option, 16> kLongOptions{{
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"quiet", no_argument, nullptr, 'q'},
@@ -41,12 +44,15 @@ constexpr std::array<option, 13> kLongOptions{{
     {"sarif", required_argument, nullptr, kSarif},
     {"fail-on", required_argument, nullptr, kFailOn},
     {"lsp", no_argument, nullptr, kLsp},
+    {"format", no_argument, nullptr, kFormat},
+    {"check", no_argument, nullptr, kCheck},
+    {"in-place", no_argument, nullptr, kInPlace},
     {nullptr, 0, nullptr, 0},
 }};
 
 bool isOptionCode(int code) {
   if (code == 'h' || code == 'V' || code == 'q' || code == 'v' || code == 'W') return true;
-  return code >= kSpec && code <= kLsp;
+  return code >= kSpec && code <= kInPlace;
 }
 
 template <typename Value, std::size_t N>
@@ -112,6 +118,15 @@ std::string apply(int code, std::string_view value, Options& options) {
     case kLsp:
       options.lsp = true;
       return "";
+    case kFormat:
+      options.format = true;
+      return "";
+    case kCheck:
+      options.check = true;
+      return "";
+    case kInPlace:
+      options.inPlace = true;
+      return "";
     case 'W':
       return disableRule(value, options);
     case kSpec:
@@ -157,6 +172,10 @@ std::string checkCombination(const Options& options) {
   if (options.jsonFile == "-" && options.sarifFile == "-") {
     return "--json and --sarif cannot both write to standard output";
   }
+  if ((options.check || options.inPlace) && !options.format) {
+    return options.check ? "--check needs --format" : "--in-place needs --format";
+  }
+  if (options.check && options.inPlace) return "--check and --in-place cannot be combined";
   return "";
 }
 

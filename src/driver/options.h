@@ -22,6 +22,9 @@ struct Options {
   bool quiet = false;
   bool verbose = false;
   bool lsp = false;
+  bool format = false;   // --format: lay the positionals out instead of checking
+  bool check = false;    // --check: with --format, only list the files not formatted
+  bool inPlace = false;  // --in-place: with --format, rewrite the files
   std::optional<std::string> specFile;
   std::optional<std::string> generalFolder;
   std::optional<std::string> jsonFile;   // "-" is standard output
