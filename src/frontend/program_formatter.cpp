@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "analysis/report_builder.h"
 #include "common/symbol_table.h"
