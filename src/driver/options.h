@@ -25,6 +25,8 @@ struct Options {
   bool format = false;   // --format: lay the positionals out instead of checking
   bool check = false;    // --check: with --format, only list the files not formatted
   bool inPlace = false;  // --in-place: with --format, rewrite the files
+  bool listRules = false;
+  std::optional<Rule> explain;  // --explain=RULE
   std::optional<std::string> specFile;
   std::optional<std::string> generalFolder;
   std::optional<std::string> jsonFile;   // "-" is standard output
