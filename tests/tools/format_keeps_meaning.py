@@ -110,6 +110,9 @@ def lay_out(case, workspace):
     root = workspace / "w1" / "w2" / "root"
     shutil.rmtree(workspace / "w1", ignore_errors=True)
     root.mkdir(parents=True)
+    if (case / "trees").exists():
+        for name in (case / "trees").read_text().split():
+            subprocess.run(["cp", "-a", f"{case}/../../trees/{name}/.", str(root)], check=True)
     if (case / "tree").is_dir():
         subprocess.run(["cp", "-a", f"{case}/tree/.", str(root)], check=True)
         subprocess.run(["chmod", "-R", "u+w", str(root)], check=True)

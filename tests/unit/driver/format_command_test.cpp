@@ -28,7 +28,7 @@ struct Captured {
 };
 
 Captured format(const std::vector<std::string>& arguments, const std::string& input = "") {
-  FakeFileSystem fs("/w");
+  testing::FakeFileSystem fs("/w");
   fs.addFile("/w/formatted.txt", kFormatted);
   fs.addFile("/w/loose.txt", kLoose);
   fs.addFile("/w/broken.txt", kBroken);
