@@ -166,12 +166,12 @@ bool firstSyntaxError(std::string_view text, FormatResult& refusal) {
   const auto& errors = store.source.syntaxErrors;
   if (errors.empty()) {
     if (status == 0 && !store.syntaxErrors) return false;
-    refusal = refusedAt(store.source.lines.endOfText(), "the program could not be parsed");
+    refusal = refusedAt(store.source.text.endOfText(), "the program could not be parsed");
     return true;
   }
   const SyntaxErrorRecord& first = errors.front();
   TextPosition position =
-      first.atEnd ? store.source.lines.endOfText() : store.source.lines.position(first.offset);
+      first.atEnd ? store.source.text.endOfText() : store.source.text.position(first.offset);
   refusal = refusedAt(position, first.message);
   return true;
 }
