@@ -33,14 +33,13 @@ class IndexBuilder {
       const std::string name = text(operation.name);
       addSymbol(SymbolKind::Operation, name, operation.nameOffset);
       const bool call = operation.body.kind == ExpressionKind::GeneralizedCall;
-      addOperands(operation.body, name,
-                  call ? ReferenceKind::GeneralizedCall : ReferenceKind::Element);
+      addOperands(operation.body, name, call ? SymbolKind::GeneralizedCall : SymbolKind::Operand);
     }
     for (std::size_t i = 0; i < program.conditions.size(); ++i) {
       const LogicalConditionRecord& condition = program.conditions[idAt<ConditionId>(i)];
       const std::string name = text(condition.name);
       addSymbol(SymbolKind::Condition, name, condition.nameOffset);
-      addOperands(condition.condition, name, ReferenceKind::Element);
+      addOperands(condition.condition, name, SymbolKind::Operand);
     }
     std::stable_sort(index_.symbols.begin(), index_.symbols.end(),
                      [](const auto& a, const auto& b) { return before(a.nameRange, b.nameRange); });
@@ -74,7 +73,7 @@ class IndexBuilder {
       const ListedOperation& listed = store_.program.listed[nextId(instruction.firstListed, i)];
       std::string listedName = text(listed.name);
       const SourceRange range = rangeAt(lines_, listed.offset, lengthOf(listedName));
-      index_.references.push_back({ReferenceKind::Operation, std::move(listedName), range, name,
+      index_.references.push_back({SymbolKind::Operation, std::move(listedName), range, name,
                                    store_.slots.find(listed.name).has_value(), false});
     }
   }
@@ -87,7 +86,7 @@ class IndexBuilder {
   }
 
   // Every operand of the expression in the order written.
-  void addOperands(Expression expression, const std::string& owner, ReferenceKind kind) {
+  void addOperands(Expression expression, const std::string& owner, SymbolKind kind) {
     for (std::size_t i = 0; i < operandCount(expression.kind); ++i) {
       const Operand& operand = store_.program.operands[store_.program.operand(expression, i)];
       const bool declared = operand.declaration != kUndeclared;

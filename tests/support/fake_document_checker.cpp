@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "common/text.h"
-#include "lsp/check_environment.h"
+#include "lsp/workspace/check_environment.h"
 
 namespace vornix {
 namespace {
@@ -56,27 +56,28 @@ class LineReader {
     if (startHeader(first)) return;
     if (index_.blocks.empty()) return syntaxError(first);
     IndexedBlock& block = index_.blocks.back();
-    const char lead = block.kind == BlockKind::Instructions ? 'Y'
-                      : block.kind == BlockKind::Operations ? 'y'
+    const char lead = block.kind == SymbolKind::Instruction ? 'Y'
+                      : block.kind == SymbolKind::Operation ? 'y'
                                                             : 'x';
     std::optional<Word> name = elementName(first, lead);
     std::size_t separator = name ? line_.find_first_not_of(" \t", name->end) : 0;
-    const char wanted = block.kind == BlockKind::Instructions ? '=' : ':';
+    const char wanted = block.kind == SymbolKind::Instruction ? '=' : ':';
     if (!name || separator == std::string_view::npos || line_[separator] != wanted) {
       return syntaxError(first);
     }
     std::size_t last = line_.find_last_not_of(" \t");
-    block.elements.push_back({std::string(line_.substr(name->begin, name->end - name->begin)),
-                              span({name->begin, last + 1}), span(*name)});
+    const std::string written(line_.substr(name->begin, name->end - name->begin));
+    block.elements.push_back(
+        {written, lowerCopy(written), span({name->begin, last + 1}), span(*name)});
     block.span.end = lineStart_ + last + 1;
     readBody(block.kind, block.elements.back().name, separator + 1);
   }
 
   bool startHeader(std::size_t first) {
-    static constexpr std::pair<std::string_view, BlockKind> kHeaders[] = {
-        {"Micro Instructions", BlockKind::Instructions},
-        {"Micro Operations", BlockKind::Operations},
-        {"Logical Conditions", BlockKind::Conditions}};
+    static constexpr std::pair<std::string_view, SymbolKind> kHeaders[] = {
+        {"Micro Instructions", SymbolKind::Instruction},
+        {"Micro Operations", SymbolKind::Operation},
+        {"Logical Conditions", SymbolKind::Condition}};
     for (const auto& [header, kind] : kHeaders) {
       if (line_.compare(first, header.size(), header) != 0) continue;
       TextSpan headerSpan = span({first, line_.find_last_not_of(" \t") + 1});
@@ -119,16 +120,16 @@ class LineReader {
     return found;
   }
 
-  void readBody(BlockKind kind, const std::string& element, std::size_t from) {
+  void readBody(SymbolKind kind, const std::string& element, std::size_t from) {
     std::vector<Word> names = words(from);
-    if (kind == BlockKind::Instructions) {
-      for (const Word& word : names) use(UseKind::MicroOperation, word);
+    if (kind == SymbolKind::Instruction) {
+      for (const Word& word : names) use(SymbolKind::Operation, word);
       reportRepeats(element, names);
       return;
     }
     bool assignment = line_.find(":=", from) != std::string_view::npos;
-    if (kind == BlockKind::Operations && !assignment && names.size() == 1) {
-      std::string name = use(UseKind::GeneralizedCall, names.front());
+    if (kind == SymbolKind::Operation && !assignment && names.size() == 1) {
+      std::string name = use(SymbolKind::GeneralizedCall, names.front());
       if (!environment_.operators.library.contains(name)) {
         report(Rule::UnknownOperator, element, "unrecognized generalized operator '" + name + "'",
                names.front());
@@ -136,7 +137,7 @@ class LineReader {
       return;
     }
     for (const Word& word : names) {
-      std::string name = use(UseKind::Operand, word);
+      std::string name = use(SymbolKind::Operand, word);
       if (!environment_.declarations.findDeclaration(name)) {
         report(Rule::UnrecognizedName, element, "unrecognized name '" + name + "'", word);
       } else if (std::isupper(static_cast<unsigned char>(line_[word.begin]))) {
@@ -162,7 +163,7 @@ class LineReader {
     }
   }
 
-  std::string use(UseKind kind, const Word& word) {
+  std::string use(SymbolKind kind, const Word& word) {
     std::string name = lowerCopy(line_.substr(word.begin, word.end - word.begin));
     index_.uses.push_back({kind, name, span(word)});
     return name;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lsp/document_checker.h"
+#include "lsp/workspace/document_checker.h"
 
 namespace vornix {
 

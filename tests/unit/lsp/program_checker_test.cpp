@@ -1,4 +1,4 @@
-#include "lsp/program_checker.h"
+#include "lsp/workspace/program_checker.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <regex>
 
 #include "common/file_system.h"
-#include "lsp/check_environment.h"
-#include "lsp/source_offsets.h"
-#include "lsp/text_document.h"
+#include "lsp/workspace/check_environment.h"
+#include "lsp/workspace/source_offsets.h"
+#include "lsp/workspace/text_document.h"
 #include "protocol_session.h"
 
 namespace vornix {
@@ -90,9 +90,9 @@ TEST_F(ProgramCheckerTest, IndexesBlocksElementsAndUsesWithoutConstants) {
 
   std::vector<std::string> uses;
   for (const SymbolUse& use : index.uses) {
-    const char* kind = use.kind == UseKind::MicroOperation ? "op"
-                       : use.kind == UseKind::Operand      ? "operand"
-                                                           : "call";
+    const char* kind = use.kind == SymbolKind::Operation ? "op"
+                       : use.kind == SymbolKind::Operand ? "operand"
+                                                         : "call";
     uses.push_back(std::string(kind) + " " + use.name + " " + where(document, use.span));
   }
   EXPECT_EQ(uses, (std::vector<std::string>{

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "common/file_system.h"
-#include "lsp/message_reader.h"
+#include "lsp/transport/message_reader.h"
 #include "lsp/server_loop.h"
-#include "lsp/uri.h"
+#include "lsp/workspace/uri.h"
 #include "support/fake_document_checker.h"
 #include "support/scripted_stream.h"
 
