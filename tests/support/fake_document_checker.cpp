@@ -25,8 +25,12 @@ struct Word {
 // Reads one program; offsets are of the whole text, lines and columns from 1.
 class LineReader {
  public:
-  LineReader(const std::string& path, std::string_view text, const CheckEnvironment& environment)
-      : path_(path), text_(text), environment_(environment) {}
+  LineReader(const std::string& path, const std::string& relatedFile, std::string_view text,
+             const CheckEnvironment& environment)
+      : path_(path),
+        relatedFile_(relatedFile.empty() ? path : relatedFile),
+        text_(text),
+        environment_(environment) {}
 
   DocumentAnalysis read() {
     DocumentIndex index = readIndex();
@@ -156,7 +160,7 @@ class LineReader {
                names[i]);
         for (const Word& word : {names[i], names[j]}) {
           analysis_.findings.back().related.push_back(
-              {path_, rangeOf(word), "micro-operation " + std::string(first)});
+              {relatedFile_, rangeOf(word), "micro-operation " + std::string(first)});
         }
         return;
       }
@@ -193,6 +197,7 @@ class LineReader {
   TextSpan span(const Word& word) const { return {lineStart_ + word.begin, lineStart_ + word.end}; }
 
   const std::string& path_;
+  const std::string& relatedFile_;
   std::string_view text_;
   const CheckEnvironment& environment_;
   DocumentAnalysis analysis_;
@@ -207,7 +212,7 @@ class LineReader {
 DocumentAnalysis FakeDocumentChecker::analyze(const std::string& path, std::string_view text,
                                               const CheckEnvironment& environment) {
   ++checks;
-  return LineReader(path, text, environment).read();
+  return LineReader(path, relatedFile, text, environment).read();
 }
 
 }  // namespace vornix

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <regex>
 
@@ -116,6 +118,27 @@ TEST_F(ProgramCheckerTest, PlacesFindingsAndUsesAlikeWithCrLfLineEnds) {
     return found;
   };
   EXPECT_EQ(places(crlf, analyze(crlf)), places(kProgram, analyze(kProgram)));
+}
+
+// The editor may open a program whose file is a FIFO: the server reads nothing of the program
+// (its text comes from the editor), and the places of a race are in the document itself.
+TEST_F(ProgramCheckerTest, AProgramThatIsAFifoIsCheckedFromTheEditorsText) {
+  const std::string path = tree_.path("proj/prog/prog.txt");
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  ProgramChecker checker;
+  ProtocolSession session(fs_, &checker);
+  session.initialize().open(uriFromPath(path), kProgram).shutdownAndExit();
+  ASSERT_EQ(session.run(), 0);
+  auto published = session.published(uriFromPath(path));
+  ASSERT_EQ(published.size(), 1u);
+  std::vector<json> places;
+  for (const json& diagnostic : published[0]["diagnostics"]) {
+    if (diagnostic["code"] != "race") continue;
+    for (const json& place : diagnostic["relatedInformation"]) places.push_back(place["location"]);
+  }
+  EXPECT_EQ(places,
+            (std::vector<json>{{{"uri", uriFromPath(path)}, {"range", rangeJson(4, 0, 4, 2)}},
+                               {{"uri", uriFromPath(path)}, {"range", rangeJson(5, 0, 5, 2)}}}));
 }
 
 }  // namespace
