@@ -120,6 +120,27 @@ TEST_F(ProgramCheckerTest, PlacesFindingsAndUsesAlikeWithCrLfLineEnds) {
   EXPECT_EQ(places(crlf, analyze(crlf)), places(kProgram, analyze(kProgram)));
 }
 
+// A new setting releases the environment of the last check before the document is checked
+// again: its results hold nothing of it (the sanitizer build would see a use after free).
+TEST_F(ProgramCheckerTest, ResultsOutliveTheEnvironmentTheyWereCheckedAgainst) {
+  ProgramChecker checker;
+  ProtocolSession session(fs_, &checker);
+  const std::string uri = tree_.uri("proj/prog/prog.txt");
+  session.initialize()
+      .open(uri, kProgram)
+      .request(1, "textDocument/hover", textPosition(uri, 4, 5))
+      .notify("workspace/didChangeConfiguration", {{"settings", {{"specification", "cpu"}}}})
+      .request(2, "textDocument/hover", textPosition(uri, 4, 5))
+      .shutdownAndExit();
+  ASSERT_EQ(session.run(), 0);
+  EXPECT_EQ(session.published(uri).size(), 2u);
+  for (int id : {1, 2}) {
+    EXPECT_EQ(session.response(id)["result"]["contents"]["value"].get<std::string>().substr(0, 30),
+              "variable acc: width 16, size 1")
+        << id;
+  }
+}
+
 // The editor may open a program whose file is a FIFO: the server reads nothing of the program
 // (its text comes from the editor), and the places of a race are in the document itself.
 TEST_F(ProgramCheckerTest, AProgramThatIsAFifoIsCheckedFromTheEditorsText) {
