@@ -7,7 +7,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 packages=(g++ cmake ninja-build flex bison libtinyxml-dev libgtest-dev pkg-config
-          nlohmann-json3-dev python3 python3-jsonschema vim neovim valgrind clang-14
+          nlohmann-json3-dev libtomlplusplus-dev python3 python3-jsonschema vim neovim valgrind clang-14
           libclang-rt-14-dev)
 # The SARIF validator comes from the npm registry; Debian's npm brings the tool when the
 # machine has none of its own.

@@ -1,5 +1,6 @@
 #include "analysis/check_stages.h"
 
+#include "analysis/accesses.h"
 #include "analysis/expression_checks.h"
 #include "analysis/generalized_calls.h"
 #include "analysis/race_analysis.h"
@@ -13,7 +14,7 @@ void checkElements(ReportBuilder& store, const GeneralLibrary& library, std::ost
   GeneralizedCallCheck calls(store, library, console);
   auto element = [&](Symbol name, Expression expression) {
     checks.check(name, expression);
-    calls.walk(name, checks.recordedAccesses(expression));
+    calls.walk(name, recordedAccesses(store.program, store.declarations, expression));
   };
   for (OperationId id : store.slots.inNameOrder()) {
     const MicroOperationRecord& operation = store.program.operations[id];
@@ -31,12 +32,10 @@ void linkMicroOperations(ReportBuilder& store) {
   store.slots.build(store.program, store.symbols);
 }
 
-void runCheckStages(ReportBuilder& store, const DeclarationTable& declarations,
-                    const GeneralLibrary& library, std::ostream& console) {
+void runCheckStages(ReportBuilder& store, const GeneralLibrary& library, std::ostream& console) {
   listGeneralizedOperators(library, console);
   checkElements(store, library, console);
   findRaceConditions(store);
-  store.finishChecks(declarations);
 }
 
 }  // namespace vornix

@@ -4,7 +4,6 @@
 
 namespace vornix {
 
-class DeclarationTable;
 class ReportBuilder;
 struct GeneralLibrary;
 
@@ -14,9 +13,8 @@ void linkMicroOperations(ReportBuilder& store);
 
 // Every stage after the parse, in order: the operator listing, one pass over the
 // micro-operations (in name order) and the logical conditions (in text order) with the element
-// checks and the generalized-call and port walk, the race analysis of the micro-instructions,
-// and the store's own finishing hook.
-void runCheckStages(ReportBuilder& store, const DeclarationTable& declarations,
-                    const GeneralLibrary& library, std::ostream& console);
+// checks and the generalized-call and port walk, and the race analysis of the
+// micro-instructions.
+void runCheckStages(ReportBuilder& store, const GeneralLibrary& library, std::ostream& console);
 
 }  // namespace vornix

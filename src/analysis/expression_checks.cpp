@@ -1,22 +1,11 @@
 #include "analysis/expression_checks.h"
 
+#include "analysis/accesses.h"
 #include "analysis/program_declarations.h"
 #include "analysis/program_records.h"
-#include "report/report_records.h"
+#include "analysis/report_records.h"
 
 namespace vornix {
-
-std::int64_t accessWidth(const ProgramRecords& records, const ProgramDeclarations& declarations,
-                         OperandId operand) {
-  const Operand& access = records.operands[operand];
-  if (auto range = rangeOf(access.shape)) {
-    const BitRange& bits = records.bitRanges[*range];
-    const std::int64_t span = std::int64_t{bits.first} - bits.second;
-    return (span < 0 ? -span : span) + 1;
-  }
-  if (access.shape == OperandShape::OneBit) return 1;
-  return declarations[access.declaration].width;
-}
 
 bool ExpressionChecks::declared(OperandId operand) const {
   return records_.operands[operand].declaration != kUndeclared;
@@ -70,15 +59,8 @@ void ExpressionChecks::checkAssignment(Symbol element, OperandId target, Operand
 void ExpressionChecks::checkMathAssignment(Symbol element, OperandId target, OperandId left,
                                            OperandId right) {
   nameOf(element, target);
-  if (isIncrement(target, left, right)) return;
+  if (isIncrement(records_, declarations_, target, left, right)) return;
   checkMath(element, target, left, right);
-}
-
-bool ExpressionChecks::isIncrement(OperandId target, OperandId left, OperandId right) const {
-  const DeclarationId written = records_.operands[target].declaration;
-  if (written != records_.operands[left].declaration) return false;
-  const DeclarationId step = records_.operands[right].declaration;
-  return declarations_.isConstant(step) && declarations_[step].name == declarations_.oneText();
 }
 
 // a cmp b and a cmp !b: no exemption for 0, no warning for constants.
@@ -113,46 +95,6 @@ void ExpressionChecks::checkMath(Symbol element, OperandId side, OperandId left,
   if (!leftDeclared && !rightDeclared) return;
   const OperandId result = leftDeclared ? left : right;
   if (declared(side) && width(result) != width(side)) mismatch(element, side, result, false, true);
-}
-
-RecordedAccesses ExpressionChecks::recordedAccesses(Expression expression) const {
-  RecordedAccesses accesses;
-  auto add = [&](std::size_t position, AccessKind kind) {
-    const OperandId operand = records_.operand(expression, position);
-    if (declared(operand)) accesses.add(operand, kind);
-  };
-  switch (expression.kind) {
-    case ExpressionKind::Assignment:
-      add(0, AccessKind::Write);
-      add(1, AccessKind::Read);
-      break;
-    case ExpressionKind::MathAssignment:
-      add(0, AccessKind::Write);
-      if (isIncrement(records_.operand(expression, 0), records_.operand(expression, 1),
-                      records_.operand(expression, 2))) {
-        break;
-      }
-      add(1, AccessKind::Read);
-      add(2, AccessKind::Read);
-      break;
-    case ExpressionKind::GeneralizedCall:
-      accesses.add(expression.first, AccessKind::GeneralizedCall);
-      break;
-    case ExpressionKind::SingleOperand:
-      add(0, AccessKind::Read);
-      break;
-    case ExpressionKind::Comparison:
-      add(0, AccessKind::Read);
-      add(1, AccessKind::Read);
-      break;
-    case ExpressionKind::MathComparison:
-      // The math operation's records come before the comparison's own.
-      add(1, AccessKind::Read);
-      add(2, AccessKind::Read);
-      add(0, AccessKind::Read);
-      break;
-  }
-  return accesses;
 }
 
 }  // namespace vornix

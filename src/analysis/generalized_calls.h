@@ -2,7 +2,7 @@
 
 #include <iosfwd>
 
-#include "analysis/expression_checks.h"
+#include "analysis/accesses.h"
 #include "common/buffered_writer.h"
 #include "common/symbol_map.h"
 #include "common/symbol_table.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "analysis/expression_checks.h"
+#include "analysis/accesses.h"
 #include "specification/element_declaration.h"
 
 namespace vornix {

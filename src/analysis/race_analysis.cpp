@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "analysis/expression_checks.h"
+#include "analysis/accesses.h"
 #include "analysis/report_builder.h"
 
 namespace vornix {
@@ -24,8 +24,7 @@ struct Touch {
 
 class RaceFinder {
  public:
-  explicit RaceFinder(ReportBuilder& store)
-      : store_(store), checks_(store.program, store.declarations, store.reports) {}
+  explicit RaceFinder(ReportBuilder& store) : store_(store) {}
 
   void instruction(InstructionId id) {
     const MicroInstructionRecord& instruction = store_.program.instructions[id];
@@ -49,7 +48,8 @@ class RaceFinder {
  private:
   void addSignature(OperationId operation) {
     const Expression body = store_.program.operations[operation].body;
-    for (const RecordedAccess& access : checks_.recordedAccesses(body)) {
+    for (const RecordedAccess& access :
+         recordedAccesses(store_.program, store_.declarations, body)) {
       const DeclarationId element = store_.program.operands[access.operand].declaration;
       if (access.kind == AccessKind::GeneralizedCall || store_.declarations.isConstant(element)) {
         continue;
@@ -82,7 +82,6 @@ class RaceFinder {
   }
 
   ReportBuilder& store_;
-  ExpressionChecks checks_;
   std::vector<Touch> touches_;
 };
 

@@ -1,22 +1,19 @@
 #pragma once
 
 // The analysis layer: the store of one check with its record tables, the operation slots, the
-// element checks, the generalized-call and port walk and the race analysis. It uses report
-// (its records), specification and common.
+// element checks, the generalized-call and port walk and the race analysis. It uses
+// specification and common.
 
-#include <iosfwd>
 #include <vector>
 
 #include "analysis/operation_slots.h"
 #include "analysis/program_declarations.h"
 #include "analysis/program_records.h"
+#include "analysis/report_records.h"
 #include "analysis/source_records.h"
 #include "common/symbol_table.h"
-#include "report/report_records.h"
 
 namespace vornix {
-
-class DeclarationTable;
 
 // The store of one check: the program's texts and declarations, every record the parse built,
 // the operation slots and every report, each family in tables of its own. Everything is
@@ -24,14 +21,8 @@ class DeclarationTable;
 class ReportBuilder {
  public:
   ReportBuilder() = default;
-  virtual ~ReportBuilder() = default;
   ReportBuilder(const ReportBuilder&) = delete;
   ReportBuilder& operator=(const ReportBuilder&) = delete;
-
-  // Hooks for extended checkers; the plain store does nothing / writes nothing.
-  virtual void finishChecks(const DeclarationTable& declarations);
-  // True when it wrote nothing that counts as a finding.
-  virtual bool writeExtraReport(std::ostream& log);
 
   SymbolTable symbols;
   ProgramDeclarations declarations;

@@ -115,4 +115,12 @@ std::optional<std::string> RealFileSystem::readRegularFile(const std::string& pa
   return bytes;
 }
 
+std::optional<FileIdentity> RealFileSystem::identify(const std::string& path) {
+  UniqueFd fd = openPath(path, O_PATH | O_CLOEXEC);
+  struct stat info {};
+  if (!fd || fstat(fd.get(), &info) != 0) return std::nullopt;
+  return FileIdentity{static_cast<unsigned long long>(info.st_dev),
+                      static_cast<unsigned long long>(info.st_ino)};
+}
+
 }  // namespace vornix

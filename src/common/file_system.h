@@ -18,6 +18,13 @@ struct DirectoryEntry {
   bool isRegularFile = false;
 };
 
+// What tells two names of one file apart from names of two files.
+struct FileIdentity {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 // Every access the checker makes to the file system outside plain stream opening goes through
 // this interface, so that the searches can run on an in-memory tree in tests.
 // Paths use "/" as separator; they may be longer than the system accepts in one call.
@@ -39,6 +46,10 @@ class FileSystem {
   // The bytes of the regular file at `path` (following symbolic links); std::nullopt when the
   // path names anything else or cannot be read. Never waits for a FIFO's writer.
   virtual std::optional<std::string> readRegularFile(const std::string& path) = 0;
+
+  // The identity of the file `path` names (following symbolic links); std::nullopt when there
+  // is none or it cannot be told, and then names are compared as written.
+  virtual std::optional<FileIdentity> identify(const std::string& /*path*/) { return std::nullopt; }
 };
 
 // The real file system of the process. Paths too long for one system call are resolved one
@@ -49,6 +60,7 @@ class RealFileSystem : public FileSystem {
   std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& path) override;
   bool isDirectory(const std::string& path) override;
   std::optional<std::string> readRegularFile(const std::string& path) override;
+  std::optional<FileIdentity> identify(const std::string& path) override;
 };
 
 }  // namespace vornix

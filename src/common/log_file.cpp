@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -27,6 +28,18 @@ std::string randomSuffix() {
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
   return text;
+}
+
+// The longest name a file may have in `folder` ("" for the current directory).
+std::size_t longestName(const std::string& folder) {
+  long limit = pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+}
+
+// The name of a new file beside `name`: a dot, as much of `name` as fits, a dot and the suffix.
+std::string temporaryName(const std::string& name, const std::string& suffix, std::size_t longest) {
+  std::size_t room = longest > suffix.size() + 2 ? longest - suffix.size() - 2 : 1;
+  return "." + name.substr(0, room) + "." + suffix;
 }
 
 }  // namespace
@@ -76,6 +89,7 @@ LogFile::~LogFile() {
 void LogFile::discard() {
   if (temporary_.empty()) return;
   unlink(temporary_.c_str());
+  guard_.release();
   temporary_.clear();
 }
 
@@ -105,8 +119,11 @@ bool LogFile::openTemporary(std::optional<mode_t> previous) {
   std::size_t slash = path_.rfind('/');
   std::string folder = slash == std::string::npos ? "" : path_.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+  const std::size_t longest = longestName(folder);
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::string candidate = folder + "." + name + "." + randomSuffix();
+    std::string candidate = folder + temporaryName(name, randomSuffix(), longest);
+    // Made and registered with the signals held, so that no signal can end the run in between.
+    SignalsHeld held;
     UniqueFd fd(
         ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd) {
@@ -114,6 +131,7 @@ bool LogFile::openTemporary(std::optional<mode_t> previous) {
       return false;
     }
     temporary_ = std::move(candidate);
+    guard_.guard(temporary_);
     // The new log keeps the permissions of the one it replaces.
     if (previous) fchmod(fd.get(), *previous);
     fd_ = std::move(fd);
@@ -124,19 +142,33 @@ bool LogFile::openTemporary(std::optional<mode_t> previous) {
 }
 
 void LogFile::close() {
+  prepare();
+  commit();
+}
+
+void LogFile::prepare() {
   if (fd_) flush();
-  if (fd_ && good() && !buffer_.failed() && publish()) return;
+  if (fd_ && good() && !buffer_.failed() && settle()) return;
+  fail();
+}
+
+void LogFile::commit() {
+  if (!good()) return;
+  if (temporary_.empty()) return;
+  if (rename(temporary_.c_str(), path_.c_str()) != 0) return fail();
+  guard_.release();
+  temporary_.clear();
+}
+
+bool LogFile::settle() {
+  if (temporary_.empty()) return ::close(fd_.release()) == 0;
+  return (fsync(fd_.get()) == 0 || errno == EINVAL) && ::close(fd_.release()) == 0;
+}
+
+void LogFile::fail() {
   setstate(std::ios::failbit);
   fd_.reset();
   discard();
-}
-
-bool LogFile::publish() {
-  if (temporary_.empty()) return ::close(fd_.release()) == 0;
-  bool published = (fsync(fd_.get()) == 0 || errno == EINVAL) && ::close(fd_.release()) == 0 &&
-                   rename(temporary_.c_str(), path_.c_str()) == 0;
-  if (published) temporary_.clear();
-  return published;
 }
 
 }  // namespace vornix

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/temporary_files.h"
 #include "common/unique_fd.h"
 
 namespace vornix {
@@ -22,6 +23,10 @@ namespace vornix {
 // replaced, never followed. A FIFO or a device at `path` is written in place, as a stream would.
 // The log cannot be opened, and nothing changes, when `path` is a directory or a file the user
 // may not write, or when no file can be made in its folder.
+//
+// The new file's name is the log's name with a dot in front and a random suffix after
+// (`.prog.log.0123456789abcdef`); when that would be longer than a name may be in its folder, the
+// part from the log's name is shortened, so that any log that can be named can be written.
 class LogFile : public std::ostream {
  public:
   explicit LogFile(const std::string& path);
@@ -32,6 +37,17 @@ class LogFile : public std::ostream {
   // Writes out what is buffered and puts the log in place. When any of it fails, sets failbit
   // and removes the file written so far; whatever was at the path stays.
   void close();
+
+  // The two halves of close(), for a run that puts several files in place together: prepare()
+  // writes out what is buffered and gets the file onto the disk (the file is then complete but
+  // not yet in place); commit() puts it in place. Either sets failbit and removes the new file
+  // when it fails. A file written in place (a FIFO or a device) is complete after prepare().
+  void prepare();
+  void commit();
+
+  // True when the file goes to its place by a rename, so that nothing of it is seen before
+  // commit(); false for a FIFO or a device, which are written as the bytes come.
+  bool replacesByRename() const { return !temporary_.empty(); }
 
  private:
   // Writes to the descriptor in large blocks; remembers the first failure.
@@ -57,12 +73,16 @@ class LogFile : public std::ostream {
   bool openInPlace();
   // `previous` holds the permissions of the log being replaced, if there is one.
   bool openTemporary(std::optional<mode_t> previous);
-  bool publish();
+  // Closes the file once it is on disk (a file written in place is only closed).
+  bool settle();
+  // Marks the stream failed and removes the new file.
+  void fail();
   // Removes the file being written, if there is one.
   void discard();
 
   std::string path_;
-  std::string temporary_;  // the file being written; empty when the log is written in place
+  std::string temporary_;     // the file being written; empty when the log is written in place
+  TemporaryFileGuard guard_;  // removes temporary_ should a signal end the run
   UniqueFd fd_;
   Buffer buffer_;
 };

@@ -37,7 +37,7 @@ int checkProgram(ReportBuilder& store, const ProgramSource& source,
                  std::ostream& console, const CheckOptions& options) {
   int status = parseProgram(store, source, declarations, console, options.stackLimits);
   if (options.afterParse) options.afterParse(store);
-  runCheckStages(store, declarations, library, console);
+  runCheckStages(store, library, console);
   return status;
 }
 

@@ -135,7 +135,7 @@ void writeLogHeader(const ReportBuilder& store, std::ostream& log) {
   out << "\n\n";
 }
 
-void writeReport(ReportBuilder& store, std::ostream& log) {
+void writeReport(const ReportBuilder& store, std::ostream& log) {
   const ReportRecords& reports = store.reports;
   SectionWriter sections(store, log);
   const bool noNames = sections.grouped(kNamesTitle, reports.nameErrors);
@@ -143,9 +143,7 @@ void writeReport(ReportBuilder& store, std::ostream& log) {
   const bool noPorts = sections.plain(kPortsTitle, reports.portErrors);
   const bool noRaces = sections.plain(kRacesTitle, reports.races);
   const bool noGenerals = sections.grouped(kGeneralsTitle, reports.unknownOperators);
-  sections.out().flush();
-  const bool noExtras = store.writeExtraReport(log);
-  const bool clean = noNames && noRanges && noPorts && noRaces && noGenerals && noExtras;
+  const bool clean = noNames && noRanges && noPorts && noRaces && noGenerals;
   if (clean && !store.syntaxErrors) sections.out() << kNoErrorsLine;
 }
 

@@ -13,6 +13,6 @@ class ReportBuilder;
 // The syntax-error header; nothing when the store has no syntax errors.
 void writeLogHeader(const ReportBuilder& store, std::ostream& log);
 // The five sections and, when nothing was found, the closing line.
-void writeReport(ReportBuilder& store, std::ostream& log);
+void writeReport(const ReportBuilder& store, std::ostream& log);
 
 }  // namespace vornix

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "analysis/expression_checks.h"
+#include "analysis/accesses.h"
 #include "analysis/port_direction.h"
 #include "analysis/report_builder.h"
-#include "report/report_records.h"
+#include "analysis/report_records.h"
 
 namespace vornix {
 

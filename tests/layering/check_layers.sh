@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Fails on any #include "<folder>/..." under src/ that points to a layer the including folder
-# may not use. The layers, top to bottom: driver, lsp, frontend, analysis with report beside
-# it, specification, common; inside lsp, its parts point down too. Usage: check_layers.sh SRC_DIR
+# may not use. The layers, top to bottom: driver, lsp, frontend, report, analysis,
+# specification, common; inside lsp, its parts point down too. Usage: check_layers.sh SRC_DIR
 set -euo pipefail
 src=${1:?usage: check_layers.sh SRC_DIR}
 
 declare -A allowed=(
   [common]="common"
   [specification]="specification common"
-  [analysis]="analysis report specification common"
+  [analysis]="analysis specification common"
   [report]="report analysis specification common"
   [frontend]="frontend analysis report specification common"
   [lsp]="lsp frontend analysis report specification common"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/accesses.h"
 #include "analysis/check_stages.h"
 #include "analysis/expression_checks.h"
 #include "analysis/report_builder.h"
@@ -190,9 +191,9 @@ inline void PrintTo(const Findings& findings, std::ostream* out) {
 // The recorded accesses of an expression as "name:R", "name:W" or "name:G", in walk order.
 inline std::vector<std::string> accessesOf(ReportBuilder& store, Expression expression) {
   static const char* const kKinds[] = {"R", "W", "G"};
-  ExpressionChecks checks(store.program, store.declarations, store.reports);
   std::vector<std::string> texts;
-  for (const RecordedAccess& access : checks.recordedAccesses(expression)) {
+  for (const RecordedAccess& access :
+       recordedAccesses(store.program, store.declarations, expression)) {
     texts.push_back(store.symbols.str(store.program.operands[access.operand].name) + ":" +
                     kKinds[static_cast<int>(access.kind)]);
   }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "analysis/accesses.h"
 #include "support/store_builder.h"
 
 namespace vornix::testing {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/accesses.h"
+#include "analysis/report_builder.h"
 #include "specification/general_library.h"
 #include "support/store_builder.h"
 
@@ -39,10 +41,10 @@ class GeneralizedCallCheckTest : public ::testing::Test {
     std::ostringstream console;
     {
       GeneralizedCallCheck check(builder_.store, library_, console);
-      ExpressionChecks checks(builder_.store.program, builder_.store.declarations,
-                              builder_.store.reports);
+      const ReportBuilder& store = builder_.store;
       for (const auto& [name, expression] : elements) {
-        check.walk(builder_.store.symbols.intern(name), checks.recordedAccesses(expression));
+        check.walk(builder_.store.symbols.intern(name),
+                   recordedAccesses(store.program, store.declarations, expression));
       }
     }
     return console.str();

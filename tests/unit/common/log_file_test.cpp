@@ -181,5 +181,57 @@ TEST_F(LogFileTest, ADeviceThatFailsEveryWriteFailsTheClose) {
   EXPECT_FALSE(log);
 }
 
+// The longest names a log can have: its temporary name is shortened to fit the folder.
+TEST_F(LogFileTest, ALogWithTheLongestNameIsWritten) {
+  for (std::size_t length : {233u, 234u, 251u, 255u}) {
+    std::string path = folder_ + "/" + std::string(length - 4, 'p') + ".log";
+    LogFile log(path);
+    ASSERT_TRUE(log) << length;
+    log << "log";
+    log.close();
+    EXPECT_TRUE(log) << length;
+    EXPECT_EQ(read(path), "log");
+    fs::remove(path);
+  }
+  EXPECT_TRUE(entries().empty());
+}
+
+// prepare() leaves the new file complete beside the old one; commit() puts it in place.
+TEST_F(LogFileTest, PreparedFilesAppearOnlyWhenCommitted) {
+  write(path_, "earlier log");
+  LogFile log(path_);
+  log << "new log";
+  log.prepare();
+  ASSERT_TRUE(log);
+  EXPECT_EQ(read(path_), "earlier log");
+  EXPECT_EQ(entries().size(), 2u);
+  log.commit();
+  EXPECT_TRUE(log);
+  EXPECT_EQ(read(path_), "new log");
+  EXPECT_EQ(entries(), std::vector<std::string>{"prog.log"});
+}
+
+// A signal that ends the run while the log is being written takes the new file with it; the
+// process still ends by that signal.
+TEST_F(LogFileTest, ACatchableSignalLeavesNoTemporaryFile) {
+  write(path_, "earlier log");
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      LogFile log(path_);
+      log << std::string(100000, 'x');
+      raise(signal);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << signal;
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(read(path_), "earlier log");
+    EXPECT_EQ(entries(), std::vector<std::string>{"prog.log"}) << signal;
+  }
+}
+
 }  // namespace
 }  // namespace vornix

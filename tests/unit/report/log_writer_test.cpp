@@ -128,21 +128,5 @@ TEST_F(LogWriterTest, OneSectionAloneAndAfterTheHeader) {
             "\n");
 }
 
-// A store whose extension reports something of its own.
-class ExtendedStore : public ReportBuilder {
- public:
-  bool writeExtraReport(std::ostream& log) override {
-    log << "extra\n";
-    return false;
-  }
-};
-
-TEST(LogWriterHookTest, ExtraReportFollowsTheSectionsAndSuppressesTheClosingLine) {
-  ExtendedStore store;
-  std::ostringstream log;
-  writeReport(store, log);
-  EXPECT_EQ(log.str(), "extra\n");
-}
-
 }  // namespace
 }  // namespace vornix::testing

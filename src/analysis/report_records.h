@@ -4,7 +4,6 @@
 // their micro-element by its name and the operand they were found at.
 
 #include <cstdint>
-#include <string>
 
 #include "analysis/micro_element_records.h"
 #include "analysis/operand_records.h"
@@ -46,20 +45,6 @@ struct RaceRecord {
   DeclarationId element;
   RaceMemberId firstMember;
   std::uint32_t count;
-};
-
-// A micro-operation or logical condition whose line failed to parse.
-struct FailedElementRecord {
-  Symbol name;
-  std::uint32_t nameOffset;
-};
-
-// A syntax error line of the console, with where it was detected.
-struct SyntaxErrorRecord {
-  std::string message;       // the line's text after its "ERROR" lead
-  std::uint32_t offset = 0;  // the token, or the character, it was detected at
-  std::uint32_t length = 0;
-  bool atEnd = false;  // detected at the end of the input
 };
 
 enum class NameErrorId : std::uint32_t {};

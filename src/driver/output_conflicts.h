@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/file_system.h"
+
+namespace vornix {
+
+// A file a run reads or writes, with what it is to the run ("the log", "the --json file").
+struct RunFile {
+  std::string role;
+  std::string path;
+};
+
+// Why an output of a run would overwrite one of its inputs or another of its outputs: the
+// refusal text naming both, or std::nullopt when every output is a file of its own. Two names are
+// one file when they have one identity on the file system or, where a file does not exist yet,
+// when they are the same path once made absolute and cleared of "." and "..". Standard output
+// ("-") is no file.
+std::optional<std::string> conflictingOutput(FileSystem& fs, const std::vector<RunFile>& inputs,
+                                             const std::vector<RunFile>& outputs);
+
+// `path` made absolute against `directory` and cleared of empty, "." and ".." components.
+std::string normalPath(const std::string& path, const std::string& directory);
+
+}  // namespace vornix

@@ -1,0 +1,33 @@
+#include "report/rule_levels.h"
+
+#include <utility>
+
+namespace vornix {
+
+std::optional<RuleLevel> ruleLevelFromName(std::string_view name) {
+  if (name == "off") return RuleLevel::Off;
+  if (name == "warning") return RuleLevel::Warning;
+  if (name == "error") return RuleLevel::Error;
+  return std::nullopt;
+}
+
+LeveledFindings applyRuleLevels(std::vector<Finding> findings, const RuleLevels& levels) {
+  LeveledFindings result;
+  result.findings.reserve(findings.size());
+  for (Finding& finding : findings) {
+    auto level = levels.find(finding.rule);
+    if (level == levels.end()) {
+      result.findings.push_back(std::move(finding));
+      continue;
+    }
+    if (level->second == RuleLevel::Off) {
+      ++result.filteredOut;
+      continue;
+    }
+    finding.severity = level->second == RuleLevel::Error ? Severity::Error : Severity::Warning;
+    result.findings.push_back(std::move(finding));
+  }
+  return result;
+}
+
+}  // namespace vornix
