@@ -15,6 +15,7 @@ std::string counted(std::size_t count, std::string_view noun) {
 SeverityCounts countBySeverity(const std::vector<Finding>& findings) {
   SeverityCounts counts;
   for (const Finding& finding : findings) {
+    if (finding.afterSyntaxError) ++counts.afterSyntaxError;
     if (finding.severity == Severity::Warning) {
       ++counts.warnings;
     } else {
@@ -32,6 +33,9 @@ std::string summaryLine(std::string_view logPath, const std::vector<Finding>& fi
   if (counts.errors > 0) line += counted(counts.errors, "error");
   if (counts.errors > 0 && counts.warnings > 0) line += ", ";
   if (counts.warnings > 0) line += counted(counts.warnings, "warning");
+  if (counts.afterSyntaxError > 0) {
+    line += " (" + std::to_string(counts.afterSyntaxError) + " after a syntax error)";
+  }
   return line;
 }
 

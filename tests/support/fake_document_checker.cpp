@@ -6,7 +6,7 @@
 #include "common/text.h"
 #include "lsp/workspace/check_environment.h"
 
-namespace vornix {
+namespace vornix::testing {
 namespace {
 
 bool isNameStart(char c) {
@@ -215,4 +215,4 @@ DocumentAnalysis FakeDocumentChecker::analyze(const std::string& path, std::stri
   return LineReader(path, relatedFile, text, environment).read();
 }
 
-}  // namespace vornix
+}  // namespace vornix::testing

@@ -4,7 +4,7 @@
 
 #include "lsp/workspace/document_checker.h"
 
-namespace vornix {
+namespace vornix::testing {
 
 // A stand-in for the checker in the language server's tests. It reads the program line by
 // line: the three block headers, "Y<n> = y<a> y<b>" instructions, "y<n>: <body>" operations
@@ -23,4 +23,4 @@ class FakeDocumentChecker : public DocumentChecker {
   std::string relatedFile;  // when set, the places of a race are said to be in this file
 };
 
-}  // namespace vornix
+}  // namespace vornix::testing

@@ -12,7 +12,7 @@
 #include "common/keyboard.h"
 #include "support/fake_file_system.h"
 
-namespace vornix {
+namespace vornix::testing {
 namespace {
 
 class CountingKeyboard : public Keyboard {
@@ -135,4 +135,4 @@ TEST(RunProgram, RunningOutOfMemoryEndsTheRunWithAnError) {
 }
 
 }  // namespace
-}  // namespace vornix
+}  // namespace vornix::testing

@@ -21,7 +21,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 #include "server_fixture.h"
 
-namespace vornix {
+namespace vornix::testing {
 namespace {
 
 std::size_t heapInUse() {
@@ -272,4 +272,4 @@ TEST_F(DocumentsTest, TenThousandEditsLeaveTheMemoryAsItWas) {
 }
 
 }  // namespace
-}  // namespace vornix
+}  // namespace vornix::testing

@@ -13,7 +13,7 @@
 #include "lsp/workspace/text_document.h"
 #include "protocol_session.h"
 
-namespace vornix {
+namespace vornix::testing {
 namespace {
 
 constexpr char kSpecification[] = R"(<external_specifications><functional_spesifications>
@@ -163,4 +163,4 @@ TEST_F(ProgramCheckerTest, AProgramThatIsAFifoIsCheckedFromTheEditorsText) {
 }
 
 }  // namespace
-}  // namespace vornix
+}  // namespace vornix::testing
