@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <optional>
@@ -39,16 +38,6 @@ namespace {
 constexpr char kUsage[] = "Usage:  Vornix <ASM Name> <Specification Name>\n";
 constexpr char kLoaderProgress[] = "Spec file: ";
 constexpr char kOutOfMemory[] = "Error: out of memory.\n";
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// Opens the micro-program; a directory cannot be opened for input.
-std::unique_ptr<std::FILE, FileCloser> openProgram(FileSystem& fs, const std::string& path) {
-  if (fs.isDirectory(path)) return nullptr;
-  return std::unique_ptr<std::FILE, FileCloser>(std::fopen(path.c_str(), "rb"));
-}
 
 bool readableFile(FileSystem& fs, const std::string& path) {
   return fs.readRegularFile(path).has_value();
@@ -151,7 +140,7 @@ class CommandLineRun {
   CheckedFiles check(const DeclarationTable& declarations, const std::string& specPath) {
     const std::string baseName = programBaseName(options_.positionals[0]);
     CheckedFiles files{baseName + ".txt", baseName + ".log", specPath, ""};
-    auto program = openProgram(fs_, files.program);
+    std::unique_ptr<InputFile> program = fs_.openForReading(files.program);
     if (!program) throw Error("can't open " + baseName + ".txt file for input");
     const GeneralLibrary operators = library();
     files.general = operators.folder;
@@ -166,7 +155,9 @@ class CommandLineRun {
       if (!*log) throw Error("can't open " + baseName + ".log file for output");
       writeLogHeader(parsed, *log);
     };
-    const int status = checkProgram(store_, ProgramSource::fromFile(program.get()), declarations,
+    const SourceBytes bytes =
+        wantsProgramBytes(options_, streams_) ? SourceBytes::Keep : SourceBytes::Drop;
+    const int status = checkProgram(store_, ProgramSource::fromFile(*program, bytes), declarations,
                                     operators, console_, checkOptions);
     writeReport(store_, *log);
     log->close();
@@ -216,7 +207,7 @@ class CommandLineRun {
     run.log = files.log;
     run.exitStatus = failed ? kFindingsFailed : kLogWritten;
     run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
-    writeFindingOutputs(options_, findings, run, streams_);
+    writeFindingOutputs(options_, findings, run, store_.source.text, streams_);
     if (options_.quiet) streams_.err << summaryLine(files.log, findings) << '\n';
     return run.exitStatus;
   }
