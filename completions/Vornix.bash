@@ -2,7 +2,7 @@
 
 _Vornix() {
   local options="-h --help -V --version -q --quiet -v --verbose --spec= --general=
-    --diagnostics= --color= --json= --sarif= --fail-on= -Wno- --lsp --"
+    --diagnostics= --color= --json= --sarif= --fail-on= -Wno- --list-rules --explain= --lsp --"
   local rules="syntax unrecognized-name width width-constant port-direction race unknown-operator"
   local cur=${COMP_WORDS[COMP_CWORD]} option="" prefix=""
   COMPREPLY=()
@@ -28,6 +28,7 @@ _Vornix() {
     --diagnostics) COMPREPLY=($(compgen -P "$prefix" -W "gcc" -- "$cur")) ;;
     --color) COMPREPLY=($(compgen -P "$prefix" -W "auto always never" -- "$cur")) ;;
     --fail-on) COMPREPLY=($(compgen -P "$prefix" -W "never error warning" -- "$cur")) ;;
+    --explain) COMPREPLY=($(compgen -P "$prefix" -W "$rules" -- "$cur")) ;;
     --general) COMPREPLY=($(compgen -P "$prefix" -d -- "$cur")) ;;
     --spec | --json | --sarif) COMPREPLY=($(compgen -P "$prefix" -f -- "$cur")) ;;
     "")

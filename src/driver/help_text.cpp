@@ -35,6 +35,8 @@ Options:
                          --fail-on; the log keeps them. RULE is one of syntax,
                          unrecognized-name, width, width-constant, port-direction, race,
                          unknown-operator
+      --list-rules       print each rule with its severity and what it finds, and exit
+      --explain=RULE     print what RULE finds, how to resolve it and an example, and exit
       --lsp              serve the language server protocol on standard input and output
                          (the same server as vornix-ls); every other argument is ignored
   --                     read every argument after it as a name, even one beginning with -

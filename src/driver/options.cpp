@@ -5,49 +5,12 @@
 #include <array>
 #include <string_view>
 #include <utility>
+#include <vector>
 
-#include "report/rule_description.h"
+#include "report/rule_table.h"
 
 namespace vornix {
 namespace {
-
-// Codes of the options that have no short form; above any character.
-enum LongOnly : int {
-  kSpec = 256,
-  kGeneral,
-  kDiagnostics,
-  kColor,
-  kJson,
-  kSarif,
-  kFailOn,
-  kLsp,
-};
-
-// "-": every positional comes back in order (as code 1), whatever POSIXLY_CORRECT says, so
-// options stay options wherever they stand. ":": a missing value is reported as ':' and
-// nothing is printed by the library itself.
-constexpr char kShortOptions[] = "-:hVqvW:";
-
-constexpr std::array<option, 13> kLongOptions{{
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {"quiet", no_argument, nullptr, 'q'},
-    {"verbose", no_argument, nullptr, 'v'},
-    {"spec", required_argument, nullptr, kSpec},
-    {"general", required_argument, nullptr, kGeneral},
-    {"diagnostics", required_argument, nullptr, kDiagnostics},
-    {"color", required_argument, nullptr, kColor},
-    {"json", required_argument, nullptr, kJson},
-    {"sarif", required_argument, nullptr, kSarif},
-    {"fail-on", required_argument, nullptr, kFailOn},
-    {"lsp", no_argument, nullptr, kLsp},
-    {nullptr, 0, nullptr, 0},
-}};
-
-bool isOptionCode(int code) {
-  if (code == 'h' || code == 'V' || code == 'q' || code == 'v' || code == 'W') return true;
-  return code >= kSpec && code <= kLsp;
-}
 
 template <typename Value, std::size_t N>
 bool pickValue(std::string_view text,
@@ -88,54 +51,106 @@ std::string fileValue(std::string_view value, std::string_view option,
   return "";
 }
 
-// Applies one option with its value (empty when it takes none); the reason when refused.
-std::string apply(int code, std::string_view value, Options& options) {
+std::string setFlag(bool Options::*flag, Options& options) {
+  options.*flag = true;
+  return "";
+}
+
+std::string pickColor(std::string_view value, Options& options) {
   constexpr std::array<std::pair<std::string_view, ColorMode>, 3> kColors{
       {{"auto", ColorMode::Auto}, {"always", ColorMode::Always}, {"never", ColorMode::Never}}};
+  if (pickValue(value, kColors, options.color)) return "";
+  return badValue(value, "color", "auto, always or never");
+}
+
+std::string pickFailLevel(std::string_view value, Options& options) {
   constexpr std::array<std::pair<std::string_view, FailLevel>, 3> kFailLevels{
       {{"never", FailLevel::Never}, {"error", FailLevel::Error}, {"warning", FailLevel::Warning}}};
+  if (pickValue(value, kFailLevels, options.failOn)) return "";
+  return badValue(value, "fail-on", "never, error or warning");
+}
+
+std::string pickDiagnostics(std::string_view value, Options& options) {
   constexpr std::array<std::pair<std::string_view, DiagnosticsFormat>, 1> kFormats{
       {{"gcc", DiagnosticsFormat::Gcc}}};
-  switch (code) {
-    case 'h':
-      options.help = true;
-      return "";
-    case 'V':
-      options.version = true;
-      return "";
-    case 'q':
-      options.quiet = true;
-      return "";
-    case 'v':
-      options.verbose = true;
-      return "";
-    case kLsp:
-      options.lsp = true;
-      return "";
-    case 'W':
-      return disableRule(value, options);
-    case kSpec:
-      return fileValue(value, "spec", options.specFile);
-    case kGeneral:
-      return fileValue(value, "general", options.generalFolder);
-    case kJson:
-      return fileValue(value, "json", options.jsonFile);
-    case kSarif:
-      return fileValue(value, "sarif", options.sarifFile);
-    case kDiagnostics:
-      return pickValue(value, kFormats, options.diagnostics)
-                 ? ""
-                 : badValue(value, "diagnostics", "gcc");
-    case kColor:
-      return pickValue(value, kColors, options.color)
-                 ? ""
-                 : badValue(value, "color", "auto, always or never");
-    case kFailOn:
-      return pickValue(value, kFailLevels, options.failOn)
-                 ? ""
-                 : badValue(value, "fail-on", "never, error or warning");
+  if (pickValue(value, kFormats, options.diagnostics)) return "";
+  return badValue(value, "diagnostics", "gcc");
+}
+
+std::string explainRule(std::string_view value, Options& options) {
+  options.explain = ruleFromId(value);
+  if (!options.explain) return "unknown rule '" + std::string(value) + "' for '--explain'";
+  return "";
+}
+
+// One option: its names, whether it takes a value, and what it does with the value (empty when
+// it takes none); `apply` gives the reason when the value is refused.
+struct OptionRow {
+  const char* longName;  // null for an option with only a short form
+  char shortName;        // 0 for an option with only a long form
+  int argument;          // no_argument or required_argument
+  std::string (*apply)(std::string_view value, Options& options);
+};
+
+constexpr OptionRow kOptions[] = {
+    {"help", 'h', no_argument, [](auto, Options& o) { return setFlag(&Options::help, o); }},
+    {"version", 'V', no_argument, [](auto, Options& o) { return setFlag(&Options::version, o); }},
+    {"quiet", 'q', no_argument, [](auto, Options& o) { return setFlag(&Options::quiet, o); }},
+    {"verbose", 'v', no_argument, [](auto, Options& o) { return setFlag(&Options::verbose, o); }},
+    {"spec", 0, required_argument,
+     [](std::string_view v, Options& o) { return fileValue(v, "spec", o.specFile); }},
+    {"general", 0, required_argument,
+     [](std::string_view v, Options& o) { return fileValue(v, "general", o.generalFolder); }},
+    {"diagnostics", 0, required_argument, pickDiagnostics},
+    {"color", 0, required_argument, pickColor},
+    {"json", 0, required_argument,
+     [](std::string_view v, Options& o) { return fileValue(v, "json", o.jsonFile); }},
+    {"sarif", 0, required_argument,
+     [](std::string_view v, Options& o) { return fileValue(v, "sarif", o.sarifFile); }},
+    {"fail-on", 0, required_argument, pickFailLevel},
+    {"list-rules", 0, no_argument,
+     [](auto, Options& o) { return setFlag(&Options::listRules, o); }},
+    {"explain", 0, required_argument, explainRule},
+    {"lsp", 0, no_argument, [](auto, Options& o) { return setFlag(&Options::lsp, o); }},
+    {nullptr, 'W', required_argument, disableRule},
+};
+
+// The code getopt_long gives for a row: its short letter, or a number above every character.
+constexpr int kFirstLongOnlyCode = 256;
+int codeOf(std::size_t index) {
+  const OptionRow& row = kOptions[index];
+  return row.shortName != 0 ? row.shortName : kFirstLongOnlyCode + static_cast<int>(index);
+}
+
+const OptionRow* rowOf(int code) {
+  for (std::size_t index = 0; index < std::size(kOptions); ++index) {
+    if (codeOf(index) == code) return &kOptions[index];
   }
-  return "unknown option";
+  return nullptr;
+}
+
+// "-": every positional comes back in order (as code 1), whatever POSIXLY_CORRECT says, so
+// options stay options wherever they stand. ":": a missing value is reported as ':' and
+// nothing is printed by the library itself.
+std::string shortOptions() {
+  std::string text = "-:";
+  for (const OptionRow& row : kOptions) {
+    if (row.shortName == 0) continue;
+    text += row.shortName;
+    if (row.argument == required_argument) text += ':';
+  }
+  return text;
+}
+
+std::vector<option> longOptions() {
+  std::vector<option> options;
+  for (std::size_t index = 0; index < std::size(kOptions); ++index) {
+    const OptionRow& row = kOptions[index];
+    if (row.longName != nullptr)
+      options.push_back({row.longName, row.argument, nullptr, codeOf(index)});
+  }
+  options.push_back({nullptr, 0, nullptr, 0});
+  return options;
 }
 
 // The option as the user wrote it: the long form without "=value", or the short letter.
@@ -149,7 +164,7 @@ std::string optionName(int code, std::string_view argument) {
 std::string refusal(int result, int code, std::string_view last) {
   if (result == ':') return "option '" + optionName(code, last) + "' needs a value";
   if (code == 0) return "unknown option '" + optionName(code, last) + "'";
-  if (isOptionCode(code)) return "option '" + optionName(code, last) + "' takes no value";
+  if (rowOf(code) != nullptr) return "option '" + optionName(code, last) + "' takes no value";
   return "unknown option '" + optionName(code, "") + "'";
 }
 
@@ -173,8 +188,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 
   CommandLine line;
   optind = 0;  // the library's own cursor: 0 starts a fresh scan
+  const std::string shortNames = shortOptions();
+  const std::vector<option> longNames = longOptions();
   int result = 0;
-  while ((result = getopt_long(argc, argv.data(), kShortOptions, kLongOptions.data(), nullptr)) !=
+  while ((result = getopt_long(argc, argv.data(), shortNames.c_str(), longNames.data(), nullptr)) !=
          -1) {
     if (result == 1) {
       line.options.positionals.emplace_back(optarg);
@@ -184,8 +201,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       line.error = refusal(result, optopt, argv[optind - 1]);
       return line;
     }
-    line.error =
-        apply(result, optarg ? std::string_view(optarg) : std::string_view(), line.options);
+    const OptionRow* row = rowOf(result);
+    line.error = row == nullptr ? "unknown option"
+                                : row->apply(optarg ? std::string_view(optarg) : std::string_view(),
+                                             line.options);
     if (!line.ok()) return line;
   }
   for (int index = optind; index < argc; ++index)

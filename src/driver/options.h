@@ -22,6 +22,8 @@ struct Options {
   bool quiet = false;
   bool verbose = false;
   bool lsp = false;
+  bool listRules = false;
+  std::optional<Rule> explain;  // --explain=RULE
   std::optional<std::string> specFile;
   std::optional<std::string> generalFolder;
   std::optional<std::string> jsonFile;   // "-" is standard output

@@ -17,6 +17,7 @@
 #include "driver/finding_outputs.h"
 #include "driver/help_text.h"
 #include "driver/options.h"
+#include "driver/rule_listing.h"
 #include "frontend/check_program.h"
 #include "frontend/scanner_failure.h"
 #include "lsp/server_loop.h"
@@ -232,6 +233,14 @@ int runProgram(const std::vector<std::string>& arguments, FileSystem& fs, Keyboa
   }
   if (line.options.version) {
     streams.out << versionText();
+    return kLogWritten;
+  }
+  if (line.options.listRules) {
+    streams.out << ruleListText();
+    return kLogWritten;
+  }
+  if (line.options.explain) {
+    streams.out << ruleExplanationText(*line.options.explain);
     return kLogWritten;
   }
   if (line.options.lsp) return runLanguageServer(STDIN_FILENO, STDOUT_FILENO, streams.err);

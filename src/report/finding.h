@@ -5,30 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "report/rule_table.h"
+
 namespace vornix {
-
-// The named rules a finding can come from, in the order tools list them.
-enum class Rule : std::uint8_t {
-  Syntax,
-  UnrecognizedName,
-  Width,
-  WidthConstant,
-  PortDirection,
-  Race,
-  UnknownOperator,
-};
-
-inline constexpr Rule kAllRules[] = {Rule::Syntax,         Rule::UnrecognizedName, Rule::Width,
-                                     Rule::WidthConstant,  Rule::PortDirection,    Rule::Race,
-                                     Rule::UnknownOperator};
-
-enum class Severity : std::uint8_t { Error, Warning };
-
-// "syntax", "unrecognized-name", "width", "width-constant", "port-direction", "race",
-// "unknown-operator".
-std::string_view ruleId(Rule rule);
-Severity defaultSeverity(Rule rule);
-std::string_view severityName(Severity severity);  // "error", "warning"
 
 // A span of one file. Lines and columns count from 1; columns count bytes (a tab is one
 // column; the carriage return of a CR LF line end is not counted). The end is exclusive: the

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "common/version.h"
-#include "report/rule_description.h"
 
 namespace vornix {
 namespace {
@@ -44,19 +43,18 @@ std::string_view level(Severity severity) {
   return severityName(severity);
 }
 
+// The rules are listed in the table's order, so a rule's index is its place there.
 std::size_t ruleIndex(Rule rule) {
-  return static_cast<std::size_t>(std::find(std::begin(kAllRules), std::end(kAllRules), rule) -
-                                  std::begin(kAllRules));
+  return static_cast<std::size_t>(rule);
 }
 
-Json ruleDescriptor(Rule rule) {
-  const RuleDescription& description = describeRule(rule);
-  return Json{{"id", ruleId(rule)},
-              {"name", description.name},
-              {"shortDescription", Json{{"text", description.shortDescription}}},
-              {"fullDescription", Json{{"text", description.fullDescription}}},
-              {"defaultConfiguration", Json{{"level", level(defaultSeverity(rule))}}},
-              {"help", Json{{"text", description.help}}}};
+Json ruleDescriptor(const RuleRow& row) {
+  return Json{{"id", row.id},
+              {"name", row.name},
+              {"shortDescription", Json{{"text", row.summary}}},
+              {"fullDescription", Json{{"text", row.description}}},
+              {"defaultConfiguration", Json{{"level", level(row.severity)}}},
+              {"help", Json{{"text", row.help}}}};
 }
 
 // The files of the run in the order the artifacts list them: the program first.
@@ -128,7 +126,7 @@ Json result(Artifacts& artifacts, const Finding& finding) {
 
 Json toolDriver() {
   Json rules = Json::array();
-  for (Rule rule : kAllRules) rules.push_back(ruleDescriptor(rule));
+  for (const RuleRow& row : ruleTable()) rules.push_back(ruleDescriptor(row));
   return Json{{"name", "Vornix"},
               {"version", kVersion},
               {"semanticVersion", kVersion},

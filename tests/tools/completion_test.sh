@@ -23,6 +23,7 @@ expect "--fail-on=warning" Vornix --fail-on=w        # "=" does not split it
 expect "gcc" Vornix --diagnostics =
 expect "-Wno-width -Wno-width-constant" Vornix -Wno-wid
 expect "--spec= --sarif=" Vornix --s
+expect "--explain=width --explain=width-constant" Vornix --explain=wid
 expect "" Vornix -- -                                # after --, names only
 [ "$failed" = 0 ] && echo "completion offers what it should"
 exit "$failed"

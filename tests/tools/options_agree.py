@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Checks that the help text, the manual page, the README and the bash completion list the
-same options, and that the first three give the same exit statuses and rules:
+same options, that the first three give the same exit statuses, and that every place that lists
+the rules lists those of the checker's rule table, with their severities where it gives them:
 
-    options_agree.py HELP_COMMAND... -- MAN_PAGE README COMPLETION
+    options_agree.py BINARY MAN_PAGE README COMPLETION SCHEMA
 
-(for example `options_agree.py build/Vornix --help -- doc/Vornix.1 README.md completions/Vornix.bash`)
+(for example `options_agree.py build/Vornix doc/Vornix.1 README.md completions/Vornix.bash
+doc/diagnostics.schema.json`)
 
-HELP_COMMAND is run and its standard output read as the help text."""
+`BINARY --help` is read as the help text and `BINARY --list-rules` as the rule table."""
+import json
 import re
 import subprocess
 import sys
@@ -41,7 +44,9 @@ def from_help(text):
         if re.match(r" {2,6}-", line):
             options |= names(re.split(r"\s{2,}", line.strip())[0])
     statuses = {m.group(1) for m in map(re.compile(r"  (\d|128 \+ n)  ").match, parts["Exit status:"]) if m}
-    return options, statuses, text
+    listed = re.search(r"RULE is one of (.*?)(?:\n\s*\n|\n  -|\n      -)", text, re.S)
+    rules = re.split(r"[\s,]+", listed.group(1).strip()) if listed else []
+    return options, statuses, [(rule, None) for rule in rules if rule]
 
 
 def deroff(line):
@@ -54,11 +59,14 @@ def from_man(text):
 
     def tagged(title):
         lines = parts[title]
-        return [deroff(lines[i + 1]) for i, line in enumerate(lines[:-1]) if line == ".TP"]
+        return [(deroff(lines[i + 1]), deroff(lines[i + 2]) if i + 2 < len(lines) else "")
+                for i, line in enumerate(lines[:-1]) if line == ".TP"]
 
-    options = set().union(*(names(tag) for tag in tagged(".SH OPTIONS")))
-    statuses = set(tagged(".SH EXIT STATUS"))
-    return options, statuses, "\n".join(deroff(line) for line in text.splitlines())
+    options = set().union(*(names(tag) for tag, _ in tagged(".SH OPTIONS")))
+    statuses = {tag for tag, _ in tagged(".SH EXIT STATUS")}
+    rules = [(tag, re.search(r"\((error|warning)\)", body).group(1) if "(" in body else "")
+             for tag, body in tagged(".SH RULES")]
+    return options, statuses, rules
 
 
 def table_first_cells(lines):
@@ -73,26 +81,46 @@ def from_readme(text):
             options |= names(quoted)
     statuses = {cell.strip() for cell in table_first_cells(parts["### Exit status"])}
     statuses.discard("status")
-    return options, statuses, text
+    rules, in_table = [], False
+    for line in text.splitlines():
+        cells = [cell.strip() for cell in line.split("|")[1:-1]]
+        if cells[:2] == ["rule", "severity"]:
+            in_table = True
+        elif not line.startswith("|"):
+            in_table = False
+        elif in_table and "---" not in cells[0]:
+            rules.append((cells[0].strip("`"), cells[1]))
+    return options, statuses, rules
 
 
 def from_completion(text):
     listed = re.search(r'options="([^"]*)"', text, re.S).group(1)
     rules = re.search(r'rules="([^"]*)"', text).group(1).split()
-    return names(listed), rules
+    return names(listed), [(rule, None) for rule in rules]
+
+
+def from_schema(text):
+    rule = json.loads(text)["$defs"]["diagnostic"]["properties"]["rule"]
+    return [(rule_id, None) for rule_id in rule["enum"]]
+
+
+def from_rule_list(text):
+    """`--list-rules`: "ID  SEVERITY  SUMMARY" per line."""
+    return [tuple(line.split()[:2]) for line in text.splitlines() if line.strip()]
+
+
+def run(binary, option):
+    return subprocess.run([binary, option], check=True, capture_output=True, text=True).stdout
 
 
 def main():
-    split = sys.argv.index("--", 1)
-    help_text = subprocess.run(sys.argv[1:split], check=True, capture_output=True,
-                               text=True).stdout
-    man_path, readme_path, completion_path = sys.argv[split + 1:]
-    sources = {
-        "help": from_help(help_text),
-        "man page": from_man(open(man_path, encoding="utf-8").read()),
-        "README": from_readme(open(readme_path, encoding="utf-8").read()),
-    }
-    completion_options, rules = from_completion(open(completion_path, encoding="utf-8").read())
+    binary, man_path, readme_path, completion_path, schema_path = sys.argv[1:]
+    read = lambda path: open(path, encoding="utf-8").read()
+    help_options, help_statuses, help_rules = from_help(run(binary, "--help"))
+    man_options, man_statuses, man_rules = from_man(read(man_path))
+    readme_options, readme_statuses, readme_rules = from_readme(read(readme_path))
+    completion_options, completion_rules = from_completion(read(completion_path))
+    table = from_rule_list(run(binary, "--list-rules"))
     failed = False
 
     def differ(what, a_name, a, b_name, b):
@@ -101,21 +129,34 @@ def main():
             failed = True
             print(f"{what}: {a_name} has {sorted(a - b)} more, {b_name} has {sorted(b - a)} more")
 
-    help_options, help_statuses, _ = sources["help"]
-    if not help_options or not help_statuses:
-        print("no options or exit statuses found in the help text")
+    def rules_differ(name, rules):
+        """The rules of `rules` against the table: the same ids in the same order, and the
+        table's severity wherever the place gives one."""
+        nonlocal failed
+        ids = [rule for rule, _ in rules]
+        if ids != [rule for rule, _ in table]:
+            failed = True
+            print(f"rules: {name} lists {ids}, the rule table {[rule for rule, _ in table]}")
+            return
+        for (rule, severity), (_, expected) in zip(rules, table):
+            if severity is not None and severity != expected:
+                failed = True
+                print(f"rules: {name} gives {rule} the severity {severity!r}, the table {expected!r}")
+
+    if not help_options or not help_statuses or not table:
+        print("no options, exit statuses or rules found in the help text and the rule list")
         return 1
-    for name, (options, statuses, text) in sources.items():
+    for name, options, statuses in [("man page", man_options, man_statuses),
+                                    ("README", readme_options, readme_statuses)]:
         differ("options", "help", help_options, name, options)
         differ("exit statuses", "help", help_statuses, name, statuses)
-        for rule in rules:
-            if not re.search(rf"(?<![\w-]){re.escape(rule)}(?![\w-])", text):
-                failed = True
-                print(f"rules: {name} does not mention {rule}")
     differ("options", "help", help_options, "completion", completion_options)
+    for name, rules in [("help", help_rules), ("man page", man_rules), ("README", readme_rules),
+                        ("completion", completion_rules), ("schema", from_schema(read(schema_path)))]:
+        rules_differ(name, rules)
     if not failed:
         print(f"{len(help_options)} options, {len(help_statuses)} exit statuses and "
-              f"{len(rules)} rules agree")
+              f"{len(table)} rules agree")
     return 1 if failed else 0
 
 

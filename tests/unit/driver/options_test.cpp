@@ -76,6 +76,9 @@ TEST(ParseCommandLine, AcceptedCommandLines) {
        [](const Options& o) {
          return o.disabledRules == std::set<Rule>{Rule::WidthConstant, Rule::Race, Rule::Syntax};
        }},
+      {"the rule list and one rule's explanation",
+       {"--list-rules", "--explain", "width-constant"},
+       [](const Options& o) { return o.listRules && o.explain == Rule::WidthConstant; }},
       {"a unique prefix of a long option",
        {"--verb", "--col=never"},
        [](const Options& o) { return o.verbose && o.color == ColorMode::Never; }},
@@ -103,6 +106,9 @@ TEST(ParseCommandLine, RefusedCommandLines) {
       {{"prog", "--spec"}, "option '--spec' needs a value"},
       {{"--spec="}, "option '--spec' needs a value"},
       {{"--quiet=yes"}, "option '--quiet' takes no value"},
+      {{"--list-rules=race"}, "option '--list-rules' takes no value"},
+      {{"--explain"}, "option '--explain' needs a value"},
+      {{"--explain=Width"}, "unknown rule 'Width' for '--explain'"},
       {{"--json=-", "--sarif=-"}, "--json and --sarif cannot both write to standard output"},
   };
   for (const auto& [arguments, error] : cases) {

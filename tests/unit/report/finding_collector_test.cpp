@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontend/check_program.h"
+#include "report/compiler_style.h"
 #include "report/log_writer.h"
 #include "report/program_index.h"
 #include "specification/declaration_table.h"
@@ -169,6 +170,24 @@ TEST_F(FindingsTest, MatchTheLogLineForLine) {
       found.insert({std::string(ruleId(finding.rule)), finding.element, finding.message});
     }
     EXPECT_EQ(found, logLines(log.str())) << log.str();
+  }
+}
+
+// The fixture declares what examples/cpu/cpu.spec declares of the names the examples use, and
+// "reset" is no operator of it.
+TEST_F(FindingsTest, EveryRuleExampleGivesItsFinding) {
+  for (const RuleRow& row : ruleTable()) {
+    CheckResult result = check(std::string(row.example));
+    std::vector<Finding> ofRule;
+    for (Finding& finding : collectFindings(*result.store, "prog.txt")) {
+      if (finding.rule == row.rule) ofRule.push_back(std::move(finding));
+    }
+    ASSERT_FALSE(ofRule.empty()) << row.id;
+    ofRule.resize(1);
+    std::ostringstream text;
+    writeCompilerStyle(text, ofRule, {}, TextStyle{});
+    const std::string line = text.str().substr(0, text.str().find('\n') + 1);
+    EXPECT_EQ(line, row.exampleFinding) << row.id;
   }
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "report/finding_summary.h"
-#include "report/rule_description.h"
+#include "report/rule_table.h"
 #include "support/sample_findings.h"
 
 namespace vornix {
@@ -61,13 +61,14 @@ TEST(SummaryLine, CountsWithSingularAndPlural) {
   }
 }
 
-TEST(RuleDescription, EveryRuleIsDescribedAndFoundByItsId) {
-  for (Rule rule : kAllRules) {
-    EXPECT_EQ(ruleFromId(ruleId(rule)), rule);
-    EXPECT_FALSE(describeRule(rule).name.empty());
-    EXPECT_FALSE(describeRule(rule).shortDescription.empty());
-    EXPECT_FALSE(describeRule(rule).fullDescription.empty());
-    EXPECT_FALSE(describeRule(rule).help.empty());
+TEST(RuleTable, EveryRuleIsDescribedAndFoundByItsId) {
+  for (const RuleRow& row : ruleTable()) {
+    EXPECT_EQ(ruleFromId(row.id), row.rule);
+    EXPECT_EQ(&ruleRow(row.rule), &row);
+    for (std::string_view text :
+         {row.name, row.summary, row.description, row.help, row.example, row.exampleFinding}) {
+      EXPECT_FALSE(text.empty()) << row.id;
+    }
   }
   EXPECT_EQ(ruleFromId("Width"), std::nullopt);
   EXPECT_EQ(ruleFromId(""), std::nullopt);

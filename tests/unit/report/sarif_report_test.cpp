@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "common/version.h"
-#include "report/rule_description.h"
+#include "report/rule_table.h"
 #include "support/sample_findings.h"
 
 namespace vornix {
@@ -25,19 +25,16 @@ TEST(SarifReport, DriverListsEveryRuleInRuleOrder) {
   EXPECT_EQ(driver["name"], "Vornix");
   EXPECT_EQ(driver["version"], std::string(kVersion));
   EXPECT_EQ(driver["informationUri"], std::string(kHomePage));
-  ASSERT_EQ(driver["rules"].size(), std::size(kAllRules));
-  for (std::size_t index = 0; index < std::size(kAllRules); ++index) {
-    Rule rule = kAllRules[index];
-    const Json& descriptor = driver["rules"][index];
-    EXPECT_EQ(descriptor["id"], std::string(ruleId(rule)));
-    EXPECT_EQ(descriptor["name"], std::string(describeRule(rule).name));
-    EXPECT_EQ(descriptor["shortDescription"]["text"],
-              std::string(describeRule(rule).shortDescription));
-    EXPECT_EQ(descriptor["fullDescription"]["text"],
-              std::string(describeRule(rule).fullDescription));
-    EXPECT_EQ(descriptor["help"]["text"], std::string(describeRule(rule).help));
+  ASSERT_EQ(driver["rules"].size(), kRuleCount);
+  for (const RuleRow& row : ruleTable()) {
+    const Json& descriptor = driver["rules"][static_cast<std::size_t>(row.rule)];
+    EXPECT_EQ(descriptor["id"], std::string(row.id));
+    EXPECT_EQ(descriptor["name"], std::string(row.name));
+    EXPECT_EQ(descriptor["shortDescription"]["text"], std::string(row.summary));
+    EXPECT_EQ(descriptor["fullDescription"]["text"], std::string(row.description));
+    EXPECT_EQ(descriptor["help"]["text"], std::string(row.help));
     EXPECT_EQ(descriptor["defaultConfiguration"]["level"],
-              rule == Rule::WidthConstant ? "warning" : "error");
+              row.rule == Rule::WidthConstant ? "warning" : "error");
   }
 }
 

@@ -1,0 +1,143 @@
+#include "report/rule_table.h"
+
+#include <array>
+
+namespace vornix {
+namespace {
+
+constexpr std::array<RuleRow, kRuleCount> kRows{{
+    {Rule::Syntax, "syntax", Severity::Error, "SyntaxError",
+     "The micro-program text does not follow the grammar.",
+     "A token that the grammar does not allow where it stands, or a character that cannot start "
+     "a token. A micro-operation or logical condition whose body fails to parse is left out of "
+     "the checks; any other syntax error ends the parse, so the other findings may be "
+     "incomplete.",
+     "Correct the text at the reported position; the message names the tokens the parser "
+     "expected there.",
+     "Micro Instructions:\n"
+     "Y1 = y1\n"
+     "\n"
+     "Micro Operations:\n"
+     "y1: acc := := 1\n"
+     "\n"
+     "Logical Conditions: File Draw\n",
+     "prog.txt:5:12: error: parse error [syntax]\n"},
+    {Rule::UnrecognizedName, "unrecognized-name", Severity::Error, "UnrecognizedName",
+     "A name that the specification does not declare.",
+     "A micro-operation or logical condition uses a name that is neither declared in the "
+     "specification file nor a number. Every use of the name is reported.",
+     "Declare the element in the specification file or correct the name; names are compared "
+     "without regard to case.",
+     "Micro Instructions:\n"
+     "Y1 = y1\n"
+     "\n"
+     "Micro Operations:\n"
+     "y1: carry := 1\n"
+     "\n"
+     "Logical Conditions: File Draw\n",
+     "prog.txt:5:5: error: y1: unrecognized name 'carry' [unrecognized-name]\n"},
+    {Rule::Width, "width", Severity::Error, "WidthMismatch",
+     "Two sides of an access have different bit widths.",
+     "An assignment, comparison or math operation combines elements, or an element and the "
+     "result of a math operation, whose access widths differ.",
+     "Select bit ranges of the same width on both sides, or change the widths declared in the "
+     "specification file.",
+     "Micro Instructions:\n"
+     "Y1 = y1\n"
+     "\n"
+     "Micro Operations:\n"
+     "y1: acc := tmp\n"
+     "\n"
+     "Logical Conditions: File Draw\n",
+     "prog.txt:5:5: error: y1: different access width of 'acc' (16) and 'tmp' (8) [width]\n"},
+    {Rule::WidthConstant, "width-constant", Severity::Warning, "ConstantWidthMismatch",
+     "A constant's width differs from the width of the element it is combined with.",
+     "A math operation combines an element with a constant whose width, the number of bits "
+     "needed to write it, differs from the element's access width. This is often intended, so "
+     "it is a warning.",
+     "Select a bit range of the element's width, or turn the rule off with -Wno-width-constant.",
+     "Micro Instructions:\n"
+     "Y1 = y1\n"
+     "\n"
+     "Micro Operations:\n"
+     "y1: acc := tmp + 1\n"
+     "\n"
+     "Logical Conditions: File Draw\n",
+     "prog.txt:5:12: warning: y1: different access width of 'tmp' (8) and '1' (1) "
+     "[width-constant]\n"},
+    {Rule::PortDirection, "port-direction", Severity::Error, "PortDirection",
+     "A port is used against its direction.",
+     "An input port is written (used as a target), or an output port is read (used as a "
+     "source).",
+     "Write only output ports and read only input ports; the direction of each port is "
+     "declared in the specification file.",
+     "Micro Instructions:\n"
+     "Y1 = y1\n"
+     "\n"
+     "Micro Operations:\n"
+     "y1: irq := acc(0)\n"
+     "\n"
+     "Logical Conditions: File Draw\n",
+     "prog.txt:5:5: error: y1: input port 'irq' is used as target [port-direction]\n"},
+    {Rule::Race, "race", Severity::Error, "RaceCondition",
+     "Micro-operations of one micro-instruction race for an element.",
+     "Within one micro-instruction, whose micro-operations take effect together, an element is "
+     "both read and written, and at least two different micro-operations access it. The "
+     "finding lists every micro-operation of the instruction that accesses the element.",
+     "Move the reading or the writing micro-operation into another micro-instruction, or use a "
+     "separate element for the new value.",
+     "Micro Instructions:\n"
+     "Y1 = y1 y2\n"
+     "\n"
+     "Micro Operations:\n"
+     "y1: acc := ir\n"
+     "y2: tmp := acc(7-0)\n"
+     "\n"
+     "Logical Conditions: File Draw\n",
+     "prog.txt:2:9: error: Y1: race condition for 'acc' in Micro Operations: y1 y2 [race]\n"},
+    {Rule::UnknownOperator, "unknown-operator", Severity::Error, "UnknownGeneralizedOperator",
+     "A call of a generalized operator that the general folder does not hold.",
+     "A micro-operation calls a generalized operator by name, and the folder of generalized "
+     "operators has no .txt file of that name.",
+     "Add the operator's .txt file to the general folder or correct the name; --general=DIR "
+     "chooses the folder.",
+     "Micro Instructions:\n"
+     "Y1 = y1\n"
+     "\n"
+     "Micro Operations:\n"
+     "y1: reset\n"
+     "\n"
+     "Logical Conditions: File Draw\n",
+     "prog.txt:5:5: error: y1: unrecognized generalized operator 'reset' [unknown-operator]\n"},
+}};
+
+constexpr bool rowsFollowTheEnumerators() {
+  for (std::size_t index = 0; index < kRows.size(); ++index) {
+    if (static_cast<std::size_t>(kRows[index].rule) != index) return false;
+  }
+  return true;
+}
+static_assert(rowsFollowTheEnumerators(), "one row per Rule, in the order of the enumerators");
+
+}  // namespace
+
+std::span<const RuleRow> ruleTable() {
+  return kRows;
+}
+
+const RuleRow& ruleRow(Rule rule) {
+  return kRows[static_cast<std::size_t>(rule)];
+}
+
+std::optional<Rule> ruleFromId(std::string_view id) {
+  for (const RuleRow& row : kRows) {
+    if (row.id == id) return row.rule;
+  }
+  return std::nullopt;
+}
+
+std::string_view severityName(Severity severity) {
+  return severity == Severity::Warning ? "warning" : "error";
+}
+
+}  // namespace vornix
