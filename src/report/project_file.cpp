@@ -4,7 +4,7 @@
 #include <array>
 
 #include "common/file_system.h"
-#include "report/rule_description.h"
+#include "report/rule_table.h"
 #include "specification/spec_locator.h"
 
 namespace vornix {
