@@ -43,8 +43,9 @@ void writeDocument(const std::string& target, std::ostream& standardOutput,
 void writeCompilerText(const Options& options, const std::vector<Finding>& findings,
                        const RunMetadata& run, const Streams& streams) {
   TextStyle style;
-  style.color = colorEnabled(options.color, streams.errIsTerminal, streams.noColor);
-  style.carets = streams.errIsTerminal || options.color == ColorMode::Always;
+  style.color = colorEnabled(options.color, streams.errIsTerminal, streams.noColor, streams.term);
+  style.carets =
+      !options.noSourceLines && (streams.errIsTerminal || options.color == ColorMode::Always);
   const std::string text = style.carets ? readText(run.program) : std::string();
   writeCompilerStyle(streams.err, findings, SourceTexts{{run.program, text}}, style);
   streams.err.flush();

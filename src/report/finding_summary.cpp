@@ -24,15 +24,32 @@ SeverityCounts countBySeverity(const std::vector<Finding>& findings) {
   return counts;
 }
 
-std::string summaryLine(std::string_view logPath, const std::vector<Finding>& findings) {
+// " (5 filtered out)"; empty when every clause counts nothing.
+std::string clauseText(const SummaryClauses& clauses) {
+  std::string text;
+  auto add = [&text](std::size_t count, std::string_view words) {
+    if (count == 0) return;
+    text += text.empty() ? " (" : ", ";
+    text += std::to_string(count) + ' ';
+    text += words;
+  };
+  add(clauses.filteredOut, "filtered out");
+  return text.empty() ? text : text + ')';
+}
+
+std::string summaryLine(std::string_view logPath, const std::vector<Finding>& findings,
+                        const SummaryClauses& clauses) {
   SeverityCounts counts = countBySeverity(findings);
+  const std::string extra = clauseText(clauses);
   std::string line(logPath);
   line += ": ";
-  if (counts.errors == 0 && counts.warnings == 0) return line + "no findings";
+  if (counts.errors == 0 && counts.warnings == 0) {
+    return line + (extra.empty() ? "no findings" : "0 findings" + extra);
+  }
   if (counts.errors > 0) line += counted(counts.errors, "error");
   if (counts.errors > 0 && counts.warnings > 0) line += ", ";
   if (counts.warnings > 0) line += counted(counts.warnings, "warning");
-  return line;
+  return line + extra;
 }
 
 }  // namespace vornix
