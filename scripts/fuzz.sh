@@ -4,7 +4,8 @@
 # SECONDS is the time each harness runs, WORKERS the number of fuzzing processes (default 1).
 # Each harness keeps its corpus in build-fuzz/corpus/<harness>/, seeded from the fixtures and
 # the example; an input that crashes it lands in build-fuzz/findings/<harness>/ and makes the
-# script fail. The last status line of every run (coverage, executions per second) is printed.
+# script fail. The harnesses run in build-fuzz/ (where -fork leaves its workers' logs). The last
+# status line of every run (coverage, executions per second) is printed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:?usage: scripts/fuzz.sh SECONDS [WORKERS]}
@@ -27,7 +28,8 @@ seed() {
   while IFS= read -r -d '' file; do
     n=$((n + 1))
     cp "$file" "$folder/seed-$n"
-  done < <(find "$top/examples" "$top/tests/e2e/cases" -type f -iname "$pattern" -print0 | sort -z)
+  done < <(find "$top/examples" "$top/tests/e2e/cases" "$top/tests/e2e/trees" -type f \
+             -iname "$pattern" -print0 | sort -z)
 }
 seed "$build/seeds/check" 'prog*.txt'
 seed "$build/seeds/spec" '*.spec'
@@ -49,8 +51,8 @@ for harness in check spec lsp; do
            -rss_limit_mb=2048 -artifact_prefix="$findings/")
   [ "$workers" -gt 1 ] && options+=(-fork="$workers")
   echo "--- $harness: $seconds s on $workers worker(s)"
-  if ! "$build/tests/fuzz/vornix_${harness}_fuzzer" "${options[@]}" "$corpus" \
-       "$build/seeds/$harness" >"$log" 2>&1; then
+  if ! (cd "$build" && "$build/tests/fuzz/vornix_${harness}_fuzzer" "${options[@]}" "$corpus" \
+        "$build/seeds/$harness") >"$log" 2>&1; then
     echo "FAILED: see $log and $findings/"
     status=1
   fi

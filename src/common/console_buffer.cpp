@@ -1,9 +1,8 @@
 #include "common/console_buffer.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
+
+#include "common/write_all.h"
 
 namespace vornix {
 
@@ -17,16 +16,9 @@ ConsoleBuffer::~ConsoleBuffer() {
 }
 
 bool ConsoleBuffer::drain() {
-  const char* at = pbase();
-  const char* end = pptr();
-  while (!failed_ && at < end) {
-    ssize_t written = ::write(fd_, at, static_cast<std::size_t>(end - at));
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      failed_ = true;
-      break;
-    }
-    at += written;
+  if (!failed_ &&
+      !writeAll(fd_, std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())))) {
+    failed_ = true;
   }
   setp(storage_.get(), storage_.get() + capacity_);
   return !failed_;

@@ -1,7 +1,8 @@
 #pragma once
 
-// The common layer: the checker's Error, text helpers, and the file-system and keyboard
-// interfaces with their real implementations. It uses nothing else of the checker.
+// The common layer: the checker's Error, text helpers, symbols, chunked tables, buffered output,
+// the log file, and the file-system and keyboard interfaces with their real implementations.
+// It uses nothing else of the checker.
 
 #include <optional>
 #include <string>

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "common/write_all.h"
+
 namespace vornix {
 namespace {
 
@@ -63,15 +65,9 @@ int LogFile::Buffer::sync() {
 
 bool LogFile::Buffer::drain() {
   if (failed_) return false;
-  const char* next = pbase();
-  while (next < pptr()) {
-    ssize_t written = ::write(fd_, next, static_cast<std::size_t>(pptr() - next));
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      failed_ = true;
-      return false;
-    }
-    next += written;
+  if (!writeAll(fd_, std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())))) {
+    failed_ = true;
+    return false;
   }
   setp(data_.data(), data_.data() + data_.size());
   return true;

@@ -26,4 +26,9 @@ std::string lowerCopy(std::string_view text) {
   return copy;
 }
 
+std::string withTrailingSlash(std::string path) {
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
+}
+
 }  // namespace vornix

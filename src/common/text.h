@@ -14,4 +14,8 @@ std::string nthToken(std::string_view text, std::string_view separators, std::si
 void toLowerInPlace(std::string& text);
 std::string lowerCopy(std::string_view text);
 
+// A directory path ending in "/": `path` as it is when it ends so, else with "/" appended
+// (an empty path becomes "/").
+std::string withTrailingSlash(std::string path);
+
 }  // namespace vornix

@@ -13,6 +13,7 @@
 #include "common/file_system.h"
 #include "common/keyboard.h"
 #include "common/log_file.h"
+#include "common/text.h"
 #include "driver/arguments.h"
 #include "driver/finding_outputs.h"
 #include "driver/help_text.h"
@@ -21,7 +22,9 @@
 #include "driver/project_options.h"
 #include "driver/rule_listing.h"
 #include "frontend/check_program.h"
+#include "frontend/recovered_findings.h"
 #include "frontend/scanner_failure.h"
+#include "frontend/syntax_explanation.h"
 #include "lsp/server_loop.h"
 #include "report/finding_collector.h"
 #include "report/finding_filter.h"
@@ -44,11 +47,6 @@ constexpr char kOutOfMemory[] = "Error: out of memory.\n";
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
-
-std::string withTrailingSlash(std::string path) {
-  if (path.empty() || path.back() != '/') path += '/';
-  return path;
-}
 
 // Opens the micro-program; a directory cannot be opened for input.
 std::unique_ptr<std::FILE, FileCloser> openProgram(FileSystem& fs, const std::string& path) {
@@ -190,14 +188,43 @@ class CommandLineRun {
       if (!*log) throw Error("can't open " + *files.log + " file for output");
       writeLogHeader(parsed, *log);
     };
-    checkProgram(store_, ProgramSource::fromFile(program.get()), declarations, operators, console_,
-                 checkOptions);
-    if (!files.log) return files;
-    writeReport(store_, *log);
-    log->close();
-    if (!*log) throw Error("can't write " + *files.log + " file");
-    verbose("log written to " + *files.log);
+    const int status = checkProgram(store_, ProgramSource::fromFile(program.get()), declarations,
+                                    operators, console_, checkOptions);
+    if (files.log) {
+      writeReport(store_, *log);
+      log->close();
+      if (!*log) throw Error("can't write " + *files.log + " file");
+      verbose("log written to " + *files.log);
+    }
+    if (wantsFindings(options_) && parseStoppedEarly(store_, status)) {
+      recover(files.program, declarations, operators);
+    }
     return files;
+  }
+
+  // Checks the program again with the recovering parse, for the findings after the syntax
+  // error that stopped the exact one.
+  void recover(const std::string& path, const DeclarationTable& declarations,
+               const GeneralLibrary& operators) {
+    std::optional<std::string> text = fs_.readRegularFile(path);
+    if (!text) return;
+    recovered_ = std::make_unique<ReportBuilder>();
+    CheckOptions options;
+    options.recover = true;
+    checkProgram(*recovered_, ProgramSource::fromText(*text), declarations, operators, silent_,
+                 options);
+    verbose("checked again past the syntax error");
+  }
+
+  // The findings of the check, those of the recovering parse after them.
+  std::vector<Finding> findings(const std::string& program) const {
+    std::vector<Finding> found = collectFindings(store_, program);
+    explainSyntaxFindings(found, store_);
+    if (!recovered_) return found;
+    std::vector<Finding> recovered = collectFindings(*recovered_, program);
+    explainSyntaxFindings(recovered, *recovered_);
+    addRecoveredFindings(found, std::move(recovered));
+    return found;
   }
 
   // The outputs made from the findings, the quiet summary and the exit status.
@@ -205,7 +232,7 @@ class CommandLineRun {
     if (!wantsFindings(options_)) return kLogWritten;
     RuleLevels levels = options_.ruleLevels;
     for (Rule rule : options_.disabledRules) levels[rule] = RuleLevel::Off;
-    LeveledFindings leveled = applyRuleLevels(collectFindings(store_, files.program), levels);
+    LeveledFindings leveled = applyRuleLevels(this->findings(files.program), levels);
     const std::vector<Finding>& findings = leveled.findings;
     const bool failed = reachesFailLevel(findings, options_.failOn);
     RunMetadata run;
@@ -259,6 +286,7 @@ class CommandLineRun {
   std::ostream& console_;
   std::ostream& stops_;
   ReportBuilder store_;
+  std::unique_ptr<ReportBuilder> recovered_;  // the recovering parse's check, when it ran
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "analysis/report_builder.h"
+#include "frontend/line_repair.h"
 #include "frontend/parser_stack.h"
 #include "frontend/program_source.h"
 
@@ -23,6 +24,12 @@ struct CheckOptions {
   // exception it throws ends the check.
   std::function<void(const ReportBuilder&)> afterParse;
   ParserStackLimits stackLimits;
+  // Recovery (findings outputs and the editor only): a parse abandoned on a syntax error is
+  // done again, skipping the broken line or standing in for a broken header, until every later
+  // element is read (see parseRecovering). Needs a source held in memory. The console then
+  // receives nothing from the parse; the trace and the log's lines of the exact parse are what
+  // a plain check writes.
+  bool recover = false;
 };
 
 // The outcome of one check: the store with every element and report list, and how the parse
@@ -33,11 +40,16 @@ struct CheckResult {
 };
 
 // Parses the program into `store` (which notes whether there were syntax errors) and returns
-// the parse status. The token trace and the syntax error lines go to `console`.
-// Throws ScannerFailure on a fatal scanner error.
+// the parse status. The token trace and the syntax error lines go to `console`. A syntax error
+// at the end of the text after a "Logical Conditions:" that lacks "File Draw" is placed on that
+// header. Throws ScannerFailure on a fatal scanner error.
 int parseProgram(ReportBuilder& store, const ProgramSource& source,
                  const DeclarationTable& declarations, std::ostream& console,
-                 const ParserStackLimits& stackLimits = {});
+                 const ParserStackLimits& stackLimits = {}, const ParseMode& mode = {});
+
+// True when the parse stopped before the end of the text: abandoned on a syntax error, or
+// ended at a character that cannot start a token.
+bool parseStoppedEarly(const ReportBuilder& store, int parseStatus);
 
 // Parses and checks one program in `store`: the parse, options.afterParse, then every check
 // stage. The declarations and the library are only read, so they serve any number of checks,

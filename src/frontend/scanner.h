@@ -4,13 +4,22 @@
 #include <cstdint>
 #include <iosfwd>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/symbol_table.h"
 #include "frontend/program_source.h"
 #include "frontend/trace_writer.h"
 
 namespace vornix {
+
+// A stretch of the scanned text.
+struct TextSpan {
+  std::uint64_t offset = 0;
+  std::uint32_t length = 0;
+};
 
 // The state one scan shares with the generated scanner's actions (flex's "extra" data).
 struct ScannerState {
@@ -28,7 +37,16 @@ struct ScannerState {
   std::uint32_t tokenLength = 0;
   bool badCharacter = false;  // the last token was a character that cannot start one
   char badByte = 0;           // and this was the character
+  // Where a "Logical Conditions:" stands that no "File Draw" has completed yet.
+  std::optional<TextSpan> openConditionHeader;
+  // Recovery only: such a header ends with its line and is taken as complete; each one so
+  // closed is noted.
+  bool closeBrokenHeaders = false;
+  std::vector<TextSpan> closedHeaders;
 };
+
+// True for the message of Scanner::badCharacterMessage.
+bool isBadCharacterMessage(std::string_view message);
 
 // One scan of one micro-program. Each object owns all of its scanner state, so any number can
 // run one after another or side by side.
@@ -61,6 +79,12 @@ class Scanner {
   // That character's line of the console without its "ERROR" lead:
   // "token can not start with: '&'" (a NUL byte shows as nothing).
   std::string badCharacterMessage() const;
+  // The "Logical Conditions:" that no "File Draw" completed; std::nullopt when every header
+  // seen was complete.
+  const std::optional<TextSpan>& openConditionHeader() const { return state_.openConditionHeader; }
+  // Recovery: a header line without "File Draw" counts as complete (see ScannerState).
+  void closeBrokenHeaders() { state_.closeBrokenHeaders = true; }
+  const std::vector<TextSpan>& closedHeaders() const { return state_.closedHeaders; }
   // The lines of the text read so far.
   LineTable takeLines() { return state_.reader.takeLines(); }
 

@@ -26,6 +26,38 @@ TokenFeed::TokenFeed(Scanner& scanner, ProgramBuilder& builder, bool shortcut)
     : scanner_(scanner), lines_(builder), shortcut_(shortcut) {}
 
 LexedToken TokenFeed::scan() {
+  if (repairs_.empty()) return scanRaw();
+  return scanRepaired();
+}
+
+LexedToken TokenFeed::scanRepaired() {
+  while (queuedNext_ == queued_.size()) {
+    queued_.clear();
+    queuedNext_ = 0;
+    const LexedToken token = scanRaw();
+    const bool end = token.code == 0 && !token.badCharacter;
+    bool dropped = false;
+    while (nextRepair_ < repairs_.size() && token.offset >= repairs_[nextRepair_].start) {
+      const LineRepair& repair = repairs_[nextRepair_];
+      if (!injectedCurrent_) {
+        for (std::uint8_t i = 0; i < repair.injectedCount; ++i) {
+          queued_.push_back(LexedToken{repair.injected[i], Symbol{}, repair.start, 0, false});
+        }
+        injectedCurrent_ = true;
+      }
+      if (!end && token.offset < repair.dropEnd) {
+        dropped = true;
+        break;
+      }
+      ++nextRepair_;
+      injectedCurrent_ = false;
+    }
+    if (!dropped) queued_.push_back(token);
+  }
+  return queued_[queuedNext_++];
+}
+
+LexedToken TokenFeed::scanRaw() {
   LexedToken token;
   token.code = scanner_.next();
   token.offset = scanner_.tokenOffset();

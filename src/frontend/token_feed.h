@@ -3,12 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "analysis/program_records.h"
 #include "common/symbol_table.h"
 #include "frontend/element_lines.h"
+#include "frontend/line_repair.h"
 
 namespace vornix {
 
@@ -37,6 +39,10 @@ class TokenFeed : private TokenSource {
   void blockParsed() { openList_.reset(); }
   void syntaxErrorReported() { shortcut_ = false; }
 
+  // Recovery: the repairs, in order of their starts and not overlapping, applied to the
+  // scanner's tokens from here on. Without any the tokens pass as they are.
+  void useRepairs(std::span<const LineRepair> repairs) { repairs_ = repairs; }
+
   // How many element lines went into the store without the parser.
   std::size_t linesTaken() const { return linesTaken_; }
 
@@ -44,6 +50,8 @@ class TokenFeed : private TokenSource {
   // Reads one more token of the line being matched.
   const LexedToken& pull() override;
   LexedToken scan();
+  LexedToken scanRepaired();
+  LexedToken scanRaw();
   // Takes every complete element line from here on; false when a line must go to the parser.
   bool takeElementLines();
 
@@ -56,6 +64,11 @@ class TokenFeed : private TokenSource {
   std::size_t heldNext_ = 0;
   std::optional<std::string> failure_;  // a scanner failure met while matching
   std::size_t linesTaken_ = 0;
+  std::span<const LineRepair> repairs_;
+  std::size_t nextRepair_ = 0;
+  bool injectedCurrent_ = false;    // the tokens of repairs_[nextRepair_] have been queued
+  std::vector<LexedToken> queued_;  // injected tokens and the scanner's token after them
+  std::size_t queuedNext_ = 0;
 };
 
 }  // namespace vornix

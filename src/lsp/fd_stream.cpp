@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "common/write_all.h"
+
 namespace vornix {
 
 std::size_t FdSource::read(char* buffer, std::size_t capacity) {
@@ -25,15 +27,7 @@ bool FdSource::hasPendingInput() {
 }
 
 bool FdSink::write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t count = ::write(fd_, bytes.data(), bytes.size());
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(count));
-  }
-  return true;
+  return writeAll(fd_, bytes);
 }
 
 }  // namespace vornix

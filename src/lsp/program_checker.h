@@ -4,10 +4,10 @@
 
 namespace vornix {
 
-// The checker itself: checkProgram on the text in memory, its located findings and the index
-// of its store (which it keeps for that). The console output of the check (token trace,
-// listings) is discarded. The store points into the environment's declarations: the
-// environment must outlive the analysis.
+// The checker itself: checkProgram on the text in memory, its located findings and, when a
+// feature first asks for it, the index of its store (which it keeps for that). The console
+// output of the check (token trace, listings) is discarded. The store holds its own copies of
+// the declarations' names, widths and kinds, so the analysis may outlive the environment.
 class ProgramChecker : public DocumentChecker {
  public:
   DocumentAnalysis analyze(const std::string& path, std::string_view text,

@@ -16,11 +16,6 @@ constexpr char kHowToChoose[] =
     " Set the initialization option \"specification\" to the specification's name (as given "
     "on the command line) or to the path of its file.";
 
-std::string withSlash(std::string directory) {
-  if (directory.empty() || directory.back() != '/') directory += '/';
-  return directory;
-}
-
 bool hasSpecificationExtension(const std::string& name) {
   std::string lowered = lowerCopy(name);
   return lowered.size() >= 5 && lowered.compare(lowered.size() - 5, 5, kExtension) == 0;
@@ -84,7 +79,7 @@ SpecificationChoice search(FileSystem& fs, const std::string& folder) {
 
 SpecificationChoice chooseSpecification(FileSystem& fs, const std::string& documentFolder,
                                         const std::string& option) {
-  const std::string folder = withSlash(documentFolder);
+  const std::string folder = withTrailingSlash(documentFolder);
   if (option.empty()) return search(fs, folder);
   if (option.find('/') == std::string::npos) return byName(fs, folder, option);
   return {option.front() == '/' ? option : folder + option, ""};

@@ -101,6 +101,12 @@ void writeFinding(Painter& painter, LineCache& lines, const Finding& finding, Te
   painter.write(ruleId(finding.rule), warning ? kMagenta : kRed);
   painter.plain() << "]\n";
   if (style.carets) writeSourceLine(painter, lines, finding.file, finding.range);
+  if (!finding.explanation.empty()) {
+    painter.write(location(finding.file, finding.range), kBold);
+    painter.plain() << ' ';
+    painter.write("note:", kCyan);
+    painter.plain() << ' ' << finding.explanation << '\n';
+  }
   for (const RelatedLocation& related : finding.related) {
     painter.write(location(related.file, related.range), kBold);
     painter.plain() << ' ';

@@ -34,6 +34,12 @@ struct Finding {
   std::string file;     // the micro-program's path as given on the command line
   SourceRange range;
   std::vector<RelatedLocation> related;
+  // Syntax findings: what the parser expected, in the user's terms (the message stays the
+  // console's text); empty for the other rules.
+  std::string explanation;
+  // Found only by the recovering parse, which reads on past a syntax error that stopped the
+  // exact parse: the log does not have it.
+  bool afterSyntaxError = false;
 };
 
 }  // namespace vornix

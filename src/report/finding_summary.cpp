@@ -10,11 +10,27 @@ std::string counted(std::size_t count, std::string_view noun) {
   return text;
 }
 
+// " (2 after a syntax error, 5 filtered out)": the clauses in their one order, those that
+// count nothing left out; empty when all are.
+std::string clauseText(std::size_t afterSyntaxError, const SummaryClauses& clauses) {
+  std::string text;
+  auto add = [&text](std::size_t count, std::string_view words) {
+    if (count == 0) return;
+    text += text.empty() ? " (" : ", ";
+    text += std::to_string(count) + ' ';
+    text += words;
+  };
+  add(afterSyntaxError, "after a syntax error");
+  add(clauses.filteredOut, "filtered out");
+  return text.empty() ? text : text + ')';
+}
+
 }  // namespace
 
 SeverityCounts countBySeverity(const std::vector<Finding>& findings) {
   SeverityCounts counts;
   for (const Finding& finding : findings) {
+    if (finding.afterSyntaxError) ++counts.afterSyntaxError;
     if (finding.severity == Severity::Warning) {
       ++counts.warnings;
     } else {
@@ -24,23 +40,10 @@ SeverityCounts countBySeverity(const std::vector<Finding>& findings) {
   return counts;
 }
 
-// " (5 filtered out)"; empty when every clause counts nothing.
-std::string clauseText(const SummaryClauses& clauses) {
-  std::string text;
-  auto add = [&text](std::size_t count, std::string_view words) {
-    if (count == 0) return;
-    text += text.empty() ? " (" : ", ";
-    text += std::to_string(count) + ' ';
-    text += words;
-  };
-  add(clauses.filteredOut, "filtered out");
-  return text.empty() ? text : text + ')';
-}
-
 std::string summaryLine(std::string_view logPath, const std::vector<Finding>& findings,
                         const SummaryClauses& clauses) {
   SeverityCounts counts = countBySeverity(findings);
-  const std::string extra = clauseText(clauses);
+  const std::string extra = clauseText(counts.afterSyntaxError, clauses);
   std::string line(logPath);
   line += ": ";
   if (counts.errors == 0 && counts.warnings == 0) {

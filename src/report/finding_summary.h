@@ -12,6 +12,7 @@ namespace vornix {
 struct SeverityCounts {
   std::size_t errors = 0;
   std::size_t warnings = 0;
+  std::size_t afterSyntaxError = 0;  // of both, those only the recovering parse found
 };
 
 SeverityCounts countBySeverity(const std::vector<Finding>& findings);

@@ -23,12 +23,15 @@ Json diagnostic(const Finding& finding) {
     related.push_back(
         Json{{"message", place.message}, {"location", location(place.file, place.range)}});
   }
-  return Json{{"rule", ruleId(finding.rule)},
-              {"severity", severityName(finding.severity)},
-              {"element", finding.element},
-              {"message", finding.message},
-              {"location", location(finding.file, finding.range)},
-              {"related", related}};
+  Json diagnostic{{"rule", ruleId(finding.rule)},
+                  {"severity", severityName(finding.severity)},
+                  {"element", finding.element},
+                  {"message", finding.message},
+                  {"location", location(finding.file, finding.range)},
+                  {"related", related}};
+  if (!finding.explanation.empty()) diagnostic["explanation"] = finding.explanation;
+  if (finding.afterSyntaxError) diagnostic["afterSyntaxError"] = true;
+  return diagnostic;
 }
 
 }  // namespace
@@ -37,12 +40,14 @@ nlohmann::ordered_json jsonReport(const std::vector<Finding>& findings, const Ru
   Json diagnostics = Json::array();
   for (const Finding& finding : findings) diagnostics.push_back(diagnostic(finding));
   SeverityCounts counts = countBySeverity(findings);
+  Json summary{{"errors", counts.errors}, {"warnings", counts.warnings}};
+  if (counts.afterSyntaxError > 0) summary["afterSyntaxError"] = counts.afterSyntaxError;
   return Json{{"program", run.program},
               {"specification", run.specification},
               {"general", run.general ? Json(*run.general) : Json(nullptr)},
               {"log", run.log ? Json(*run.log) : Json(nullptr)},
               {"diagnostics", diagnostics},
-              {"summary", Json{{"errors", counts.errors}, {"warnings", counts.warnings}}}};
+              {"summary", summary}};
 }
 
 void writeJsonReport(std::ostream& out, const std::vector<Finding>& findings,

@@ -119,9 +119,14 @@ Json result(Artifacts& artifacts, const Finding& finding) {
              {"physicalLocation", physicalLocation(artifacts, place.file, place.range)},
              {"message", Json{{"text", place.message}}}});
   }
-  return Json{{"ruleId", ruleId(finding.rule)},       {"ruleIndex", ruleIndex(finding.rule)},
+  Json result{{"ruleId", ruleId(finding.rule)},       {"ruleIndex", ruleIndex(finding.rule)},
               {"level", level(finding.severity)},     {"message", Json{{"text", finding.message}}},
               {"locations", Json::array({location})}, {"relatedLocations", related}};
+  Json properties = Json::object();
+  if (!finding.explanation.empty()) properties["explanation"] = finding.explanation;
+  if (finding.afterSyntaxError) properties["afterSyntaxError"] = true;
+  if (!properties.empty()) result["properties"] = properties;
+  return result;
 }
 
 Json toolDriver() {

@@ -1,8 +1,8 @@
 #pragma once
 
 // The specification layer: finding the specification file and the "general" folder, loading
-// the file (TinyXML) into a DeclarationTable, the program's constants and the generalized
-// operator library. It uses only common.
+// the file (TinyXML) into a DeclarationTable, the kinds and widths of declarations and
+// constants, and the generalized operator library. It uses only common.
 
 #include <map>
 #include <memory>

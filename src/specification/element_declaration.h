@@ -6,7 +6,7 @@
 
 namespace vornix {
 
-// Kind codes of declarations; the numbers appear in the keys of constants.
+// The kinds of declarations: the specification's elements and the program's constants.
 enum class ElementKind : std::int32_t {
   Signal = 0,
   InputPort = 1,

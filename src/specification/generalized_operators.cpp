@@ -17,8 +17,7 @@ std::string searchStart(FileSystem& fs) {
     std::size_t slash = start.find_last_of('/', start.size() - 2);
     if (slash != std::string::npos) start.erase(slash + 1);
   }
-  if (start.empty() || start.back() != '/') start += '/';
-  return start;
+  return withTrailingSlash(std::move(start));
 }
 
 bool endsWith(const std::string& text, const std::string& suffix) {

@@ -9,10 +9,6 @@ namespace {
 
 constexpr int kUpwardLevels = 3;  // the current directory, its parent and its grandparent
 
-void ensureTrailingSeparator(std::string& path) {
-  if (path.empty() || path.back() != '/') path += '/';
-}
-
 // The real name of the first directory entry of `level` whose lower-cased name is `folderName`.
 std::optional<std::string> findFolderIn(FileSystem& fs, const std::string& level,
                                         const std::string& folderName) {
@@ -28,7 +24,7 @@ std::optional<std::string> findFolderIn(FileSystem& fs, const std::string& level
 
 std::optional<std::string> findFileInDirectory(FileSystem& fs, const std::string& fileName,
                                                std::string& directory) {
-  ensureTrailingSeparator(directory);
+  directory = withTrailingSlash(std::move(directory));
   auto entries = fs.listDirectory(directory);
   if (!entries) return std::nullopt;
   for (const DirectoryEntry& entry : *entries) {
@@ -40,7 +36,7 @@ std::optional<std::string> findFileInDirectory(FileSystem& fs, const std::string
 bool findFolderUpward(FileSystem& fs, std::string& directory, const std::string& folderName) {
   std::string level = fs.currentDirectory();
   if (level.empty()) return false;
-  ensureTrailingSeparator(level);
+  level = withTrailingSlash(std::move(level));
   for (int step = 0; step < kUpwardLevels; ++step) {
     if (auto found = findFolderIn(fs, level, folderName)) {
       directory = level + *found + "/";

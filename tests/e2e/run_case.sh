@@ -4,7 +4,9 @@
 # With VORNIX_WRAPPER set (to "valgrind --error-exitcode=99 ...", say) every run of the binary
 # goes through that command.
 # A fixture folder holds:
-#   tree/          files copied into the case root (optional)
+#   trees          names of shared trees in tests/e2e/trees/, one per line, copied into the case
+#                  root in that order (optional)
+#   tree/          files copied into the case root after the shared trees (optional)
 #   requires       bash script run in the case root first (optional); when it fails, the case
 #                  is skipped (exit status 77) and its output says why. $VORNIX is the binary
 #   setup          bash script run in the case root before the run (optional); CASE_DIR
@@ -34,6 +36,14 @@ if [ -n "${VORNIX_WRAPPER:-}" ]; then
 fi
 root="$tmp/w1/w2/root"
 mkdir -p "$root"
+if [ -f "$case_dir/trees" ]; then
+  while IFS= read -r name || [ -n "$name" ]; do
+    [ -n "$name" ] || continue
+    [ -d "$case_dir/../../trees/$name" ] || { echo "no shared tree $name"; exit 1; }
+    cp -a "$case_dir/../../trees/$name/." "$root/"
+  done < "$case_dir/trees"
+  chmod -R u+w "$root"
+fi
 if [ -d "$case_dir/tree" ]; then
   cp -a "$case_dir/tree/." "$root/"
   chmod -R u+w "$root"

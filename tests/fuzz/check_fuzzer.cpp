@@ -16,6 +16,7 @@
 #include "specification/element_declaration.h"
 #include "specification/general_library.h"
 
+namespace vornix::testing {
 namespace {
 
 // Swallows everything written to it; keeps the token trace from costing string growth.
@@ -62,10 +63,11 @@ struct Fixture {
 };
 
 }  // namespace
+}  // namespace vornix::testing
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const Fixture fixture;
-  NullBuffer nullBuffer;
+  static const vornix::testing::Fixture fixture;
+  vornix::testing::NullBuffer nullBuffer;
   std::ostream console(&nullBuffer);
   std::string_view text(reinterpret_cast<const char*>(data), size);
   try {

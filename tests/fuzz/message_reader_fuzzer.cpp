@@ -15,6 +15,7 @@
 #include "lsp/server_loop.h"
 #include "support/fake_file_system.h"
 
+namespace vornix::testing {
 namespace {
 
 class PieceSource : public vornix::ByteSource {
@@ -39,14 +40,16 @@ class DiscardingSink : public vornix::ByteSink {
 };
 
 }  // namespace
+}  // namespace vornix::testing
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::size_t piece = 1 + data[0] % 64;
-  PieceSource input(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), piece);
-  DiscardingSink output;
+  vornix::testing::PieceSource input(
+      std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), piece);
+  vornix::testing::DiscardingSink output;
   vornix::ProgramChecker checker;
-  vornix::FakeFileSystem fs("/w/p");
+  vornix::testing::FakeFileSystem fs("/w/p");
   fs.addDirectory("/w/p");
   std::ostream log(nullptr);
   vornix::serveLanguageProtocol(input, output, checker, fs, log);

@@ -31,6 +31,7 @@
 #include "specification/spec_loader.h"
 #include "support/xml_tree_shape.h"
 
+namespace vornix::testing {
 namespace {
 
 // The bundled example's micro-program: registers, memory, flags, ports, a parameter, races,
@@ -49,9 +50,6 @@ class NullBuffer : public std::streambuf {
   int overflow(int c) override { return traits_type::not_eof(c); }
   std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
 };
-
-using vornix::testing::TreeShape;
-using vornix::testing::treeShape;
 
 void requireWalkMatchesLibrary(const std::string& bytes) {
   std::vector<char> text(bytes.begin(), std::find(bytes.begin(), bytes.end(), '\0'));
@@ -86,16 +84,18 @@ void checkExample(const vornix::DeclarationTable& declarations) {
 }
 
 }  // namespace
+}  // namespace vornix::testing
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   // The library parses without limits here: keep the input small enough for its recursion.
   constexpr std::size_t kLargestCompared = 1 << 16;
-  if (size <= kLargestCompared) requireWalkMatchesLibrary(bytes);
+  if (size <= kLargestCompared) vornix::testing::requireWalkMatchesLibrary(bytes);
 
-  NullBuffer nullBuffer;
+  vornix::testing::NullBuffer nullBuffer;
   std::ostream console(&nullBuffer);
   vornix::DeclarationTable declarations;
-  if (vornix::loadSpecificationText(declarations, bytes, console)) checkExample(declarations);
+  if (vornix::loadSpecificationText(declarations, bytes, console))
+    vornix::testing::checkExample(declarations);
   return 0;
 }

@@ -6,7 +6,7 @@
 #include "common/text.h"
 #include "lsp/check_environment.h"
 
-namespace vornix {
+namespace vornix::testing {
 namespace {
 
 bool isNameStart(char c) {
@@ -209,4 +209,4 @@ DocumentAnalysis FakeDocumentChecker::analyze(const std::string& path, std::stri
   return LineReader(path, text, environment).read();
 }
 
-}  // namespace vornix
+}  // namespace vornix::testing

@@ -2,7 +2,7 @@
 
 #include "lsp/document_checker.h"
 
-namespace vornix {
+namespace vornix::testing {
 
 // A stand-in for the checker in the language server's tests. It reads the program line by
 // line: the three block headers, "Y<n> = y<a> y<b>" instructions, "y<n>: <body>" operations
@@ -20,4 +20,4 @@ class FakeDocumentChecker : public DocumentChecker {
   int checks = 0;  // how many times analyze ran
 };
 
-}  // namespace vornix
+}  // namespace vornix::testing

@@ -1,6 +1,6 @@
 #include "support/fake_file_system.h"
 
-namespace vornix {
+namespace vornix::testing {
 
 std::string FakeFileSystem::normalize(const std::string& path) {
   std::string result = path;
@@ -67,4 +67,4 @@ std::optional<std::string> FakeFileSystem::readRegularFile(const std::string& pa
   return it->second.content;
 }
 
-}  // namespace vornix
+}  // namespace vornix::testing

@@ -8,7 +8,7 @@
 
 #include "common/file_system.h"
 
-namespace vornix {
+namespace vornix::testing {
 
 // An in-memory tree for tests. Paths are absolute; parent directories are created implicitly.
 class FakeFileSystem : public FileSystem {
@@ -44,4 +44,4 @@ class FakeFileSystem : public FileSystem {
   std::set<std::string> unreadable_;
 };
 
-}  // namespace vornix
+}  // namespace vornix::testing

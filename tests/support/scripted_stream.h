@@ -8,7 +8,7 @@
 
 #include "lsp/byte_stream.h"
 
-namespace vornix {
+namespace vornix::testing {
 
 // Hands out its chunks in order, never two in one read, and never has input waiting: the
 // server treats the end of each chunk as a pause of the editor.
@@ -55,4 +55,4 @@ class StringSink : public ByteSink {
   bool keep_;
 };
 
-}  // namespace vornix
+}  // namespace vornix::testing

@@ -7,7 +7,8 @@ For every end-to-end fixture that expects a log (and runs a plain command line),
 GENERATED programs made from a fixed seed, the binary runs once more with --json=FILE. The
 multiset of (rule, element, message) of the non-syntax findings must equal the log's lines
 (an unrecognized name or operator once per element listed on its line), and the messages of
-the syntax findings must be the console's syntax error lines, in order."""
+the syntax findings must be the console's syntax error lines, in order. Findings marked as found
+after a syntax error come from the recovering parse and are in neither."""
 import collections
 import json
 import os
@@ -71,11 +72,12 @@ def console_syntax_messages(console):
 
 def compare(name, console, log, document):
     problems = []
-    syntax = [ascii_prefix(d["message"]) for d in document["diagnostics"] if d["rule"] == "syntax"]
+    exact = [d for d in document["diagnostics"] if not d.get("afterSyntaxError")]
+    syntax = [ascii_prefix(d["message"]) for d in exact if d["rule"] == "syntax"]
     if syntax != console_syntax_messages(console):
         problems.append(f"syntax findings {syntax} but console {console_syntax_messages(console)}")
     found = collections.Counter((d["rule"], d["element"], d["message"])
-                                for d in document["diagnostics"] if d["rule"] != "syntax")
+                                for d in exact if d["rule"] != "syntax")
     expected = log_findings(log)
     if found != expected:
         problems.append(f"findings not in the log: {sorted((found - expected).elements())}; "
@@ -134,6 +136,9 @@ def lay_out(case, workspace):
     root = workspace / "w1" / "w2" / "root"
     shutil.rmtree(workspace / "w1", ignore_errors=True)
     root.mkdir(parents=True)
+    if (case / "trees").exists():
+        for name in filter(None, (case / "trees").read_text().split("\n")):
+            subprocess.run(["cp", "-a", f"{case}/../../trees/{name}/.", str(root)], check=True)
     if (case / "tree").is_dir():
         subprocess.run(["cp", "-a", f"{case}/tree/.", str(root)], check=True)
     if (case / "setup").exists():

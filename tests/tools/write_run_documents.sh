@@ -19,5 +19,5 @@ run() {
      </dev/null 2>/dev/null) || { echo "the run of $1 failed"; exit 1; }
 }
 run example "$source_dir/examples" cpu
-run every-rule "$source_dir/tests/e2e/cases/log-all-sections-header/tree" .
+run every-rule "$source_dir/tests/e2e/trees/every-rule" .
 echo "wrote $(ls "$out" | wc -l) documents to $out"

@@ -15,7 +15,7 @@
 
 #include "common/unique_fd.h"
 
-namespace vornix {
+namespace vornix::testing {
 namespace {
 
 std::vector<std::string> namesOf(const std::vector<DirectoryEntry>& entries) {
@@ -171,4 +171,4 @@ TEST_F(RealFileSystemTest, CurrentDirectoryIsAbsoluteWithoutTrailingSeparator) {
 }
 
 }  // namespace
-}  // namespace vornix
+}  // namespace vornix::testing

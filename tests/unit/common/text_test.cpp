@@ -43,5 +43,12 @@ TEST(CaseHelpers, ChangeOnlyAsciiLetters) {
   EXPECT_EQ(lowerCopy("Cpu.SPEC"), "cpu.spec");
 }
 
+TEST(WithTrailingSlash, AppendsOneSlashOnlyWhereNoneEnds) {
+  EXPECT_EQ(withTrailingSlash("/w/cpu"), "/w/cpu/");
+  EXPECT_EQ(withTrailingSlash("/w/cpu/"), "/w/cpu/");
+  EXPECT_EQ(withTrailingSlash("/"), "/");
+  EXPECT_EQ(withTrailingSlash(""), "/");
+}
+
 }  // namespace
 }  // namespace vornix

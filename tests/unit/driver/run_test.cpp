@@ -12,7 +12,7 @@
 #include "common/keyboard.h"
 #include "support/fake_file_system.h"
 
-namespace vornix {
+namespace vornix::testing {
 namespace {
 
 class CountingKeyboard : public Keyboard {
@@ -142,12 +142,6 @@ TEST(RunProgram, RunningOutOfMemoryEndsTheRunWithAnError) {
             "Error: out of memory.\n");
 }
 
-}  // namespace
-}  // namespace vornix
-
-namespace vornix {
-namespace {
-
 // A project file counts for runs with options only, and a bad one stops the run before any
 // file is touched.
 TEST(RunProgram, TheProjectFileIsReadOnlyWithOptions) {
@@ -169,4 +163,4 @@ TEST(RunProgram, TheProjectFileIsReadOnlyWithOptions) {
 }
 
 }  // namespace
-}  // namespace vornix
+}  // namespace vornix::testing

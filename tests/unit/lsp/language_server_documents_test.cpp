@@ -19,7 +19,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 #include "server_fixture.h"
 
-namespace vornix {
+namespace vornix::testing {
 namespace {
 
 std::size_t heapInUse() {
@@ -241,4 +241,4 @@ TEST_F(DocumentsTest, TenThousandEditsLeaveTheMemoryAsItWas) {
 }
 
 }  // namespace
-}  // namespace vornix
+}  // namespace vornix::testing

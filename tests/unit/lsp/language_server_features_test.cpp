@@ -2,7 +2,7 @@
 
 #include "server_fixture.h"
 
-namespace vornix {
+namespace vornix::testing {
 namespace {
 
 class FeaturesTest : public ServerFixture {
@@ -139,4 +139,4 @@ TEST_F(FeaturesTest, TheOutlineIsAFlatListForClientsWithoutTrees) {
 }
 
 }  // namespace
-}  // namespace vornix
+}  // namespace vornix::testing

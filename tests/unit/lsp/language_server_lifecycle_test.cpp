@@ -5,7 +5,7 @@
 #include "protocol_session.h"
 #include "support/fake_file_system.h"
 
-namespace vornix {
+namespace vornix::testing {
 namespace {
 
 int errorCode(const json& answer) {
@@ -158,4 +158,4 @@ TEST_F(LifecycleTest, RegistersFileWatchersWhenTheClientCanTakeThem) {
 }
 
 }  // namespace
-}  // namespace vornix
+}  // namespace vornix::testing

@@ -8,7 +8,7 @@
 #include "lsp/message_writer.h"
 #include "support/scripted_stream.h"
 
-namespace vornix {
+namespace vornix::testing {
 namespace {
 
 using Status = MessageReader::Status;
@@ -135,4 +135,4 @@ TEST(MessageReader, ReadsBackWhatTheWriterFramesLargeBodiesIncluded) {
 }
 
 }  // namespace
-}  // namespace vornix
+}  // namespace vornix::testing

@@ -5,7 +5,7 @@
 #include "common/file_system.h"
 #include "support/fake_file_system.h"
 
-namespace vornix {
+namespace vornix::testing {
 namespace {
 
 TEST(OperatorFolder, FindsTheGeneralFolderFromTheDocumentAndTiesNamesToFiles) {
@@ -34,4 +34,4 @@ TEST(OperatorFolder, IsEmptyWithoutAGeneralFolder) {
 }
 
 }  // namespace
-}  // namespace vornix
+}  // namespace vornix::testing

@@ -11,7 +11,7 @@
 #include "lsp/text_document.h"
 #include "protocol_session.h"
 
-namespace vornix {
+namespace vornix::testing {
 namespace {
 
 constexpr char kSpecification[] = R"(<external_specifications><functional_spesifications>
@@ -119,4 +119,4 @@ TEST_F(ProgramCheckerTest, PlacesFindingsAndUsesAlikeWithCrLfLineEnds) {
 }
 
 }  // namespace
-}  // namespace vornix
+}  // namespace vornix::testing

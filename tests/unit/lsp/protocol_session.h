@@ -17,7 +17,7 @@
 #include "support/fake_document_checker.h"
 #include "support/scripted_stream.h"
 
-namespace vornix {
+namespace vornix::testing {
 
 using nlohmann::json;
 
@@ -175,4 +175,4 @@ class TemporaryTree {
   std::string root_;
 };
 
-}  // namespace vornix
+}  // namespace vornix::testing

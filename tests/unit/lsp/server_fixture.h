@@ -4,7 +4,7 @@
 
 #include "protocol_session.h"
 
-namespace vornix {
+namespace vornix::testing {
 
 // A small machine in real files: proj/prog/cpu.spec beside the program, proj/general/halt.txt.
 // The program itself only lives in the editor.
@@ -61,4 +61,4 @@ class ServerFixture : public ::testing::Test {
   std::string uri_;
 };
 
-}  // namespace vornix
+}  // namespace vornix::testing

@@ -5,7 +5,7 @@
 #include "common/file_system.h"
 #include "support/fake_file_system.h"
 
-namespace vornix {
+namespace vornix::testing {
 namespace {
 
 // The documents live in /w/a/b/prog; the tree around them varies per case.
@@ -73,4 +73,4 @@ TEST_F(ChooseSpecificationTest, ANameThatIsNowhereIsAProblem) {
 }
 
 }  // namespace
-}  // namespace vornix
+}  // namespace vornix::testing

@@ -4,7 +4,7 @@
 
 #include "support/fake_file_system.h"
 
-namespace vornix {
+namespace vornix::testing {
 namespace {
 
 ProjectFileLoad readText(const std::string& text) {
@@ -134,4 +134,4 @@ TEST(ProjectForDocument, DiscoversAndReads) {
 }
 
 }  // namespace
-}  // namespace vornix
+}  // namespace vornix::testing

@@ -10,7 +10,7 @@
 #include "specification/general_library.h"
 #include "support/fake_file_system.h"
 
-namespace vornix {
+namespace vornix::testing {
 namespace {
 
 // The folder found from `cwd`, or "" when there is none.
@@ -131,4 +131,4 @@ TEST(GeneralLibrary, NoFolderGivesAnEmptyLibrary) {
 }
 
 }  // namespace
-}  // namespace vornix
+}  // namespace vornix::testing

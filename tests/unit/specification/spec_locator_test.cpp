@@ -8,7 +8,7 @@
 #include "common/file_system.h"
 #include "support/fake_file_system.h"
 
-namespace vornix {
+namespace vornix::testing {
 namespace {
 
 TEST(FindFileInDirectory, MatchesLowerCasedFileEntriesAndReturnsTheRealName) {
@@ -123,4 +123,4 @@ TEST(FindFolderUpward, ListsTheRootAgainAtTheTop) {
 }
 
 }  // namespace
-}  // namespace vornix
+}  // namespace vornix::testing
