@@ -11,7 +11,7 @@ RecordedAccesses recordedAccesses(const ProgramRecords& records,
   auto at = [&](std::size_t position) { return records.operand(expression, position); };
   auto add = [&](std::size_t position, AccessKind kind) {
     const OperandId operand = at(position);
-    if (records.operands[operand].declaration != kUndeclared) accesses.add(operand, kind);
+    if (records.operands[operand].declaration != none<DeclarationId>()) accesses.add(operand, kind);
   };
   switch (expression.kind) {
     case ExpressionKind::Assignment:
@@ -55,7 +55,7 @@ bool isIncrement(const ProgramRecords& records, const ProgramDeclarations& decla
 std::int64_t accessWidth(const ProgramRecords& records, const ProgramDeclarations& declarations,
                          OperandId operand) {
   const Operand& access = records.operands[operand];
-  if (auto range = rangeOf(access.shape)) {
+  if (auto range = access.shape.bitRange()) {
     const BitRange& bits = records.bitRanges[*range];
     const std::int64_t span = std::int64_t{bits.first} - bits.second;
     return (span < 0 ? -span : span) + 1;

@@ -20,8 +20,7 @@ void checkElements(ReportBuilder& store, const GeneralLibrary& library, std::ost
     const MicroOperationRecord& operation = store.program.operations[id];
     element(operation.name, operation.body);
   }
-  for (std::size_t i = 0; i < store.program.conditions.size(); ++i) {
-    const LogicalConditionRecord& condition = store.program.conditions[idAt<ConditionId>(i)];
+  for (auto [id, condition] : store.program.conditions.enumerate()) {
     element(condition.name, condition.condition);
   }
 }

@@ -8,7 +8,7 @@
 namespace vornix {
 
 bool ExpressionChecks::declared(OperandId operand) const {
-  return records_.operands[operand].declaration != kUndeclared;
+  return records_.operands[operand].declaration != none<DeclarationId>();
 }
 
 std::int64_t ExpressionChecks::width(OperandId operand) const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "analysis/operand_records.h"
+#include "common/id_table.h"
 #include "common/symbol_table.h"
 
 namespace vornix {
@@ -60,8 +61,7 @@ struct LogicalConditionRecord {
 struct MicroInstructionRecord {
   Symbol name;
   std::uint32_t nameOffset;
-  ListedId firstListed;
-  std::uint32_t listedCount;
+  IdSpan<ListedId> listed;
 };
 
 struct ListedOperation {

@@ -14,20 +14,38 @@ enum class OperandId : std::uint32_t {};
 enum class BitRangeId : std::uint32_t {};
 
 // How much of its element an operand touches: all of it (x, x[i]), one bit (x(3), x(b)) or
-// the bit range of a BitRange record (x(7-0)), numbered from kFirstRange on.
-enum class OperandShape : std::uint32_t { Whole = 0, OneBit = 1 };
+// the bit range of a BitRange record (x(7-0)). A plain value of 32 bits (it stands in the
+// parser's union).
+class OperandShape {
+ public:
+  static const OperandShape Whole;
+  static const OperandShape OneBit;
 
-inline constexpr std::uint32_t kFirstRange = 2;
+  OperandShape() = default;
+  static constexpr OperandShape range(BitRangeId range) {
+    return OperandShape(static_cast<std::uint32_t>(range) + kFirstRange);
+  }
 
-constexpr OperandShape rangeShape(BitRangeId range) {
-  return static_cast<OperandShape>(static_cast<std::uint32_t>(range) + kFirstRange);
-}
+  // The bit range, for a shape made by range().
+  constexpr std::optional<BitRangeId> bitRange() const {
+    if (value_ < kFirstRange) return std::nullopt;
+    return static_cast<BitRangeId>(value_ - kFirstRange);
+  }
 
-constexpr std::optional<BitRangeId> rangeOf(OperandShape shape) {
-  const auto value = static_cast<std::uint32_t>(shape);
-  if (value < kFirstRange) return std::nullopt;
-  return static_cast<BitRangeId>(value - kFirstRange);
-}
+  friend constexpr bool operator==(OperandShape, OperandShape) = default;
+
+ private:
+  static constexpr std::uint32_t kWhole = 0;
+  static constexpr std::uint32_t kOneBit = 1;
+  static constexpr std::uint32_t kFirstRange = 2;  // ranges are numbered from here on
+
+  constexpr explicit OperandShape(std::uint32_t value) : value_(value) {}
+
+  std::uint32_t value_;
+};
+
+inline constexpr OperandShape OperandShape::Whole{kWhole};
+inline constexpr OperandShape OperandShape::OneBit{kOneBit};
 
 // The two bounds of x(A-B) as written, saturated at the 32-bit limits.
 struct BitRange {
@@ -38,7 +56,7 @@ struct BitRange {
 struct Operand {
   Symbol name;                // the element's name, the constant's text or the callee
   std::uint32_t offset;       // where the name starts in the program
-  DeclarationId declaration;  // kUndeclared for undeclared names and generalized calls
+  DeclarationId declaration;  // none() for undeclared names and generalized calls
   OperandShape shape;
 };
 

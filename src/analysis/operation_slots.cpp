@@ -1,8 +1,8 @@
 #include "analysis/operation_slots.h"
 
 #include <algorithm>
-
 #include <string>
+
 #include "analysis/program_records.h"
 
 namespace vornix {
@@ -40,17 +40,16 @@ void forEachNumberInByteOrder(std::size_t limit, Visit visit) {
 void OperationSlots::build(const ProgramRecords& records, const SymbolTable& symbols) {
   const std::size_t count = records.operations.size();
   std::size_t highest = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const Symbol name = records.operations[idAt<OperationId>(i)].name;
+  for (auto [id, operation] : records.operations.enumerate()) {
+    const Symbol name = operation.name;
     if (isNumberedOperationName(name)) highest = std::max<std::size_t>(highest, name.number() + 1);
   }
-  byNumber_.assign(std::min(highest, kDenseSpread * count + kDenseSlack), kFree);
+  byNumber_.assign(std::min(highest, kDenseSpread * count + kDenseSlack), none<OperationId>());
   auto byNumber = [&](Symbol name) {
     return isNumberedOperationName(name) && name.number() < byNumber_.size();
   };
-  for (std::size_t i = 0; i < count; ++i) {
-    const OperationId id = idAt<OperationId>(i);
-    const Symbol name = records.operations[id].name;
+  for (auto [id, operation] : records.operations.enumerate()) {
+    const Symbol name = operation.name;
     if (byNumber(name)) {
       byNumber_[name.number()] = id;
     } else {
@@ -60,16 +59,15 @@ void OperationSlots::build(const ProgramRecords& records, const SymbolTable& sym
 
   // The names slotted by symbol, sorted by their text, are merged into the numbered ones.
   std::vector<std::pair<std::string, OperationId>> spelled;
-  for (std::size_t i = 0; i < count; ++i) {
-    const OperationId id = idAt<OperationId>(i);
-    const Symbol name = records.operations[id].name;
-    if (!byNumber(name) && find(name) == id) spelled.emplace_back(symbols.str(name), id);
+  for (auto [id, operation] : records.operations.enumerate()) {
+    const Symbol name = operation.name;
+    if (!byNumber(name) && slotted(name) == id) spelled.emplace_back(symbols.str(name), id);
   }
   std::sort(spelled.begin(), spelled.end());
   auto next = spelled.begin();
   forEachNumberInByteOrder(byNumber_.size(), [&](std::size_t number) {
     const OperationId id = byNumber_[number];
-    if (id == kFree) return;
+    if (id == none<OperationId>()) return;
     if (next != spelled.end()) {
       const std::string text = "y" + std::to_string(number);
       while (next != spelled.end() && next->first < text) order_.push_back((next++)->second);
@@ -77,12 +75,18 @@ void OperationSlots::build(const ProgramRecords& records, const SymbolTable& sym
     order_.push_back(id);
   });
   for (; next != spelled.end(); ++next) order_.push_back(next->second);
+  built_ = true;
 }
 
 std::optional<OperationId> OperationSlots::find(Symbol name) const {
+  assert(built_);
+  return slotted(name);
+}
+
+std::optional<OperationId> OperationSlots::slotted(Symbol name) const {
   if (isNumberedOperationName(name) && name.number() < byNumber_.size()) {
     const OperationId id = byNumber_[name.number()];
-    if (id == kFree) return std::nullopt;
+    if (id == none<OperationId>()) return std::nullopt;
     return id;
   }
   if (bySymbol_.size() == 0) return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <optional>
 #include <vector>
 
@@ -21,14 +22,19 @@ class OperationSlots {
  public:
   void build(const ProgramRecords& records, const SymbolTable& symbols);
 
+  // Both only after build (the link stage).
   std::optional<OperationId> find(Symbol name) const;
   // The operation of every slot, by name.
-  const std::vector<OperationId>& inNameOrder() const { return order_; }
+  const std::vector<OperationId>& inNameOrder() const {
+    assert(built_);
+    return order_;
+  }
 
  private:
-  static constexpr OperationId kFree{0xFFFFFFFFu};
+  std::optional<OperationId> slotted(Symbol name) const;
 
-  std::vector<OperationId> byNumber_;
+  bool built_ = false;
+  std::vector<OperationId> byNumber_;  // none() for a free slot
   SymbolMap bySymbol_;
   std::vector<OperationId> order_;
 };

@@ -33,7 +33,7 @@ void ProgramDeclarations::bind(const DeclarationTable& table, SymbolTable& symbo
   }
   zero_ = symbols.intern("0", TextGroup::Constants);
   one_ = symbols.intern("1", TextGroup::Constants);
-  byEntry_.assign(symbols.entryCount(), kUndeclared);
+  byEntry_.assign(symbols.entryCount(), none<DeclarationId>());
   for (const auto& [name, id] : named) {
     if (name.isNumbered()) {
       numbered_.set(name, static_cast<std::uint32_t>(id));
@@ -45,22 +45,23 @@ void ProgramDeclarations::bind(const DeclarationTable& table, SymbolTable& symbo
 
 DeclarationId ProgramDeclarations::find(Symbol name) const {
   if (name.isNumbered()) {
-    if (numbered_.size() == 0) return kUndeclared;
+    if (numbered_.size() == 0) return none<DeclarationId>();
     auto found = numbered_.find(name);
-    return found ? static_cast<DeclarationId>(*found) : kUndeclared;
+    return found ? static_cast<DeclarationId>(*found) : none<DeclarationId>();
   }
-  return name.index() < byEntry_.size() ? byEntry_[name.index()] : kUndeclared;
+  return name.index() < byEntry_.size() ? byEntry_[name.index()] : none<DeclarationId>();
 }
 
 DeclarationId ProgramDeclarations::constant(Symbol text, ElementKind kind,
                                             const SymbolTable& symbols) {
   assert(!text.isNumbered());
   if (text.index() >= constants_.size()) {
-    constants_.resize(std::max<std::size_t>(2 * constants_.size(), text.index() + 1),
-                      ConstantIds{kUndeclared, kUndeclared, kUndeclared});
+    constants_.resize(
+        std::max<std::size_t>(2 * constants_.size(), text.index() + 1),
+        ConstantIds{none<DeclarationId>(), none<DeclarationId>(), none<DeclarationId>()});
   }
   DeclarationId& id = constants_[text.index()][constantSlot(kind)];
-  if (id == kUndeclared) {
+  if (id == none<DeclarationId>()) {
     const std::size_t length = symbols.text(text).view().size();
     id = records_.append({text, constantWidth(length, kind), kind});
   }

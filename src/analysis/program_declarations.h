@@ -15,7 +15,6 @@ class DeclarationTable;
 
 // A declaration one program's operands can refer to.
 enum class DeclarationId : std::uint32_t {};
-inline constexpr DeclarationId kUndeclared{0xFFFFFFFFu};
 
 struct DeclarationRecord {
   Symbol name;  // the declared name, or the constant's text
@@ -31,7 +30,7 @@ class ProgramDeclarations {
   // Enters every declaration of `table`; their names are entered into `symbols`.
   void bind(const DeclarationTable& table, SymbolTable& symbols);
 
-  // The declaration of an operand named `name`; kUndeclared when there is none.
+  // The declaration of an operand named `name`; none() when there is none.
   DeclarationId find(Symbol name) const;
   // The record of the constant of `kind` written as `text` (as the scanner delivers a
   // constant's value: never an x<n> or y<n> name), entered on first use.
@@ -39,7 +38,7 @@ class ProgramDeclarations {
 
   const DeclarationRecord& operator[](DeclarationId id) const { return records_[id]; }
   bool isConstant(DeclarationId id) const {
-    return id != kUndeclared && isConstantKind(records_[id].kind);
+    return id != none<DeclarationId>() && isConstantKind(records_[id].kind);
   }
   std::size_t size() const { return records_.size(); }
 
@@ -56,8 +55,8 @@ class ProgramDeclarations {
   std::vector<DeclarationId> byEntry_;  // the declaration named by each symbol entry
   SymbolMap numbered_;                  // declarations named like x<n> or y<n>
   std::vector<ConstantIds> constants_;
-  Symbol zero_{};
-  Symbol one_{};
+  Symbol zero_ = Symbol::none();
+  Symbol one_ = Symbol::none();
 };
 
 }  // namespace vornix

@@ -30,8 +30,12 @@ class ProgramRecords {
   void dropPending();
 
   // The operands of an expression, first to last.
-  OperandId operand(Expression expression, std::size_t position) const {
-    return nextId(expression.first, position);
+  static IdSpan<OperandId> operandsOf(Expression expression) {
+    return {expression.first, static_cast<std::uint32_t>(operandCount(expression.kind))};
+  }
+  // The operand at `position`, below the expression's operand count.
+  static OperandId operand(Expression expression, std::size_t position) {
+    return operandsOf(expression)[position];
   }
 
  private:

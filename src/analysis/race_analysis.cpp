@@ -28,11 +28,12 @@ class RaceFinder {
 
   void instruction(InstructionId id) {
     const MicroInstructionRecord& instruction = store_.program.instructions[id];
-    if (instruction.listedCount < 2) return;  // a race needs two operations
+    if (instruction.listed.size() < 2) return;  // a race needs two operations
     touches_.clear();
-    for (std::uint32_t i = 0; i < instruction.listedCount; ++i) {
-      const ListedOperation& listed = store_.program.listed[nextId(instruction.firstListed, i)];
-      if (auto operation = store_.slots.find(listed.name)) addSignature(*operation);
+    for (ListedId listed : instruction.listed) {
+      if (auto operation = store_.slots.find(store_.program.listed[listed].name)) {
+        addSignature(*operation);
+      }
     }
     std::sort(touches_.begin(), touches_.end(),
               [](const Touch& a, const Touch& b) { return a.key < b.key; });
@@ -78,7 +79,7 @@ class RaceFinder {
       }
     }
     reports.races.append(
-        {instruction, begin->element(), first, static_cast<std::uint32_t>(operations)});
+        {instruction, begin->element(), spanFrom(first, reports.raceMembers.nextFree())});
   }
 
   ReportBuilder& store_;
@@ -89,9 +90,7 @@ class RaceFinder {
 
 void findRaceConditions(ReportBuilder& store) {
   RaceFinder finder(store);
-  for (std::size_t i = 0; i < store.program.instructions.size(); ++i) {
-    finder.instruction(idAt<InstructionId>(i));
-  }
+  for (InstructionId id : store.program.instructions.ids()) finder.instruction(id);
 }
 
 }  // namespace vornix

@@ -39,12 +39,11 @@ struct PortErrorRecord {
 enum class RaceMemberId : std::uint32_t {};
 
 // A declared element read and written by the micro-operations of one micro-instruction; the
-// operations that touch it are `count` consecutive members, in creation order.
+// operations that touch it are consecutive members, in creation order.
 struct RaceRecord {
   InstructionId instruction;
   DeclarationId element;
-  RaceMemberId firstMember;
-  std::uint32_t count;
+  IdSpan<RaceMemberId> members;
 };
 
 enum class NameErrorId : std::uint32_t {};

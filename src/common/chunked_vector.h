@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -23,15 +24,22 @@ class ChunkedVector {
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
 
-  T& operator[](std::size_t i) { return chunks_[i >> kShift][i & kMask]; }
-  const T& operator[](std::size_t i) const { return chunks_[i >> kShift][i & kMask]; }
+  // Checked against the size in Debug and sanitizer builds.
+  T& operator[](std::size_t i) {
+    assert(i < size_);
+    return chunks_[i >> kShift][i & kMask];
+  }
+  const T& operator[](std::size_t i) const {
+    assert(i < size_);
+    return chunks_[i >> kShift][i & kMask];
+  }
   T& back() { return (*this)[size_ - 1]; }
 
   void push_back(const T& value) {
     if ((size_ & kMask) == 0 && (size_ >> kShift) == chunks_.size()) {
       chunks_.push_back(std::make_unique_for_overwrite<T[]>(kPerChunk));
     }
-    (*this)[size_] = value;
+    chunks_[size_ >> kShift][size_ & kMask] = value;
     ++size_;
   }
 

@@ -1,5 +1,6 @@
 #include "common/symbol_table.h"
 
+#include <cassert>
 #include <charconv>
 #include <cstring>
 #include <optional>
@@ -100,6 +101,7 @@ Symbol SymbolTable::lookup(std::string_view text, TextGroup group) {
   // New to this group: the other group may hold it already.
   std::uint32_t entry = find(groups_[1 - static_cast<std::size_t>(group)], text, hash, head).entry;
   if (entry == 0) {
+    assert(texts_.size() < Symbol::kEntryLimit);
     texts_.push_back(arena_.store(text));
     entry = static_cast<std::uint32_t>(texts_.size());
   }

@@ -14,12 +14,16 @@ namespace vornix {
 // x<n> and y<n> (n below 2^30, written without leading zeros) carry their letter and number
 // in the value itself and need no table entry; every other text is an entry of the program's
 // SymbolTable. Two symbols of one table are equal exactly when their texts are. A plain value
-// (it may stand in a parser's union); Symbol{} is the table's first entry.
+// (it may stand in a parser's union); Symbol{} is the table's first entry, Symbol::none() no text
+// at all (an entry index no table reaches).
 class Symbol {
  public:
   static constexpr std::uint32_t kNumberLimit = std::uint32_t{1} << 30;
+  // Entries are numbered below this.
+  static constexpr std::uint32_t kEntryLimit = (std::uint32_t{1} << 31) - 1;
 
   Symbol() = default;
+  static constexpr Symbol none() { return Symbol(kEntryLimit); }
   static constexpr Symbol numbered(char letter, std::uint32_t number) {
     return Symbol(kNumberedBit | (letter == 'y' ? kLetterYBit : 0) | number);
   }

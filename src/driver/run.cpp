@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <optional>
@@ -43,16 +42,6 @@ constexpr char kUsage[] = "Usage:  Vornix <ASM Name> <Specification Name>\n";
 constexpr char kTryHelp[] = "Try 'Vornix --help'.\n";
 constexpr char kLoaderProgress[] = "Spec file: ";
 constexpr char kOutOfMemory[] = "Error: out of memory.\n";
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// Opens the micro-program; a directory cannot be opened for input.
-std::unique_ptr<std::FILE, FileCloser> openProgram(FileSystem& fs, const std::string& path) {
-  if (fs.isDirectory(path)) return nullptr;
-  return std::unique_ptr<std::FILE, FileCloser>(std::fopen(path.c_str(), "rb"));
-}
 
 bool readableFile(FileSystem& fs, const std::string& path) {
   return fs.readRegularFile(path).has_value();
@@ -172,7 +161,7 @@ class CommandLineRun {
     const std::string baseName = programBaseName(options_.positionals[0]);
     const LogLocation location{options_.logFile, options_.logDir, options_.noLog};
     CheckedFiles files{baseName + ".txt", logPath(baseName, location), specPath, ""};
-    auto program = openProgram(fs_, files.program);
+    std::unique_ptr<InputFile> program = fs_.openForReading(files.program);
     if (!program) throw Error("can't open " + baseName + ".txt file for input");
     const GeneralLibrary operators = library();
     files.general = operators.folder;
@@ -188,7 +177,9 @@ class CommandLineRun {
       if (!*log) throw Error("can't open " + *files.log + " file for output");
       writeLogHeader(parsed, *log);
     };
-    const int status = checkProgram(store_, ProgramSource::fromFile(program.get()), declarations,
+    const SourceBytes bytes =
+        wantsProgramBytes(options_, streams_) ? SourceBytes::Keep : SourceBytes::Drop;
+    const int status = checkProgram(store_, ProgramSource::fromFile(*program, bytes), declarations,
                                     operators, console_, checkOptions);
     if (files.log) {
       writeReport(store_, *log);
@@ -242,7 +233,7 @@ class CommandLineRun {
     run.log = files.log;
     run.exitStatus = failed ? kFindingsFailed : kLogWritten;
     run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
-    writeFindingOutputs(options_, findings, run, streams_);
+    writeFindingOutputs(options_, findings, run, store_.source.text, streams_);
     if (options_.quiet) {
       SummaryClauses clauses;
       clauses.filteredOut = leveled.filteredOut;

@@ -27,7 +27,7 @@ OperandShape ProgramBuilder::bitRange(TokenValue first, TokenValue second) {
   auto value = [&](TokenValue token) {
     return saturatedValue(store_.symbols.text(token.symbol).view());
   };
-  return rangeShape(store_.program.bitRanges.append({value(first), value(second)}));
+  return OperandShape::range(store_.program.bitRanges.append({value(first), value(second)}));
 }
 
 OperandId ProgramBuilder::constant(TokenValue text, ElementKind kind) {
@@ -38,7 +38,7 @@ OperandId ProgramBuilder::constant(TokenValue text, ElementKind kind) {
 
 OperandId ProgramBuilder::callee(TokenValue name) {
   return store_.program.operands.append(
-      {name.symbol, name.offset, kUndeclared, OperandShape::Whole});
+      {name.symbol, name.offset, none<DeclarationId>(), OperandShape::Whole});
 }
 
 ListedId ProgramBuilder::listOperation(TokenValue name) {
@@ -47,8 +47,8 @@ ListedId ProgramBuilder::listOperation(TokenValue name) {
 
 void ProgramBuilder::addInstruction(TokenValue name, ListedId firstListed) {
   ProgramRecords& program = store_.program;
-  const auto count = static_cast<std::uint32_t>(program.listed.size() - indexOf(firstListed));
-  program.instructions.append({name.symbol, name.offset, firstListed, count});
+  program.instructions.append(
+      {name.symbol, name.offset, spanFrom(firstListed, program.listed.nextFree())});
 }
 
 void ProgramBuilder::addOperation(TokenValue name, Expression body) {

@@ -47,7 +47,7 @@ std::unique_ptr<CheckEnvironment> loadCheckEnvironment(FileSystem& fs,
   }
   environment->loaderReport = messages;
   environment->specificationText = readWholeFile(choice.path);
-  environment->declarationSites = findDeclarationSites(choice.path);
+  environment->declarationSites = findDeclarationSites(environment->specificationText);
   return environment;
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "analysis/report_builder.h"
-#include "common/line_table.h"
+#include "common/source_text.h"
 #include "common/string_writer.h"
 #include "report/report_text.h"
 
@@ -13,31 +13,27 @@ namespace {
 class Collector {
  public:
   Collector(const ReportBuilder& store, std::string_view file)
-      : store_(store), file_(file), lines_(store.source.lines) {}
+      : store_(store), file_(file), lines_(store.source.text) {}
 
   std::vector<Finding> collect() {
     syntaxErrors();
     const ReportRecords& reports = store_.reports;
-    for (std::size_t i = 0; i < reports.nameErrors.size(); ++i) {
-      const NameErrorRecord& record = reports.nameErrors[idAt<NameErrorId>(i)];
+    for (auto [id, record] : reports.nameErrors.enumerate()) {
       named(Rule::UnrecognizedName, "unrecognized name '", record);
     }
-    for (std::size_t i = 0; i < reports.rangeErrors.size(); ++i) {
-      const RangeErrorRecord& record = reports.rangeErrors[idAt<RangeErrorId>(i)];
+    for (auto [id, record] : reports.rangeErrors.enumerate()) {
       StringWriter message;
       writeRangeMessage(message, store_, record);
       add(record.warning ? Rule::WidthConstant : Rule::Width, text(record.element), message.take(),
           siteRange(record.first));
     }
-    for (std::size_t i = 0; i < reports.portErrors.size(); ++i) {
-      const PortErrorRecord& record = reports.portErrors[idAt<PortErrorId>(i)];
+    for (auto [id, record] : reports.portErrors.enumerate()) {
       StringWriter message;
       writePortMessage(message, store_, record);
       add(Rule::PortDirection, text(record.element), message.take(), siteRange(record.site));
     }
-    for (std::size_t i = 0; i < reports.races.size(); ++i) race(reports.races[idAt<RaceId>(i)]);
-    for (std::size_t i = 0; i < reports.unknownOperators.size(); ++i) {
-      const NameErrorRecord& record = reports.unknownOperators[idAt<UnknownOperatorId>(i)];
+    for (auto [id, record] : reports.races.enumerate()) race(record);
+    for (auto [id, record] : reports.unknownOperators.enumerate()) {
       named(Rule::UnknownOperator, "unrecognized generalized operator '", record);
     }
     return std::move(findings_);
@@ -72,10 +68,10 @@ class Collector {
     writeInstructionName(name, store_, record.instruction);
     const std::string instructionName = name.take();
     SourceRange range = rangeAt(lines_, instruction.nameOffset, lengthOf(instructionName));
-    if (record.count > 1) {
-      const OperationId second = store_.reports.raceMembers[nextId(record.firstMember)];
-      for (std::uint32_t i = 0; i < instruction.listedCount; ++i) {
-        const ListedOperation& listed = store_.program.listed[nextId(instruction.firstListed, i)];
+    if (record.members.size() > 1) {
+      const OperationId second = store_.reports.raceMembers[record.members[1]];
+      for (ListedId id : instruction.listed) {
+        const ListedOperation& listed = store_.program.listed[id];
         if (store_.slots.find(listed.name) != second) continue;
         range = rangeAt(lines_, listed.offset, lengthOf(text(listed.name)));
         break;
@@ -86,9 +82,9 @@ class Collector {
     std::string text = message.take();
     while (!text.empty() && text.back() == ' ') text.pop_back();
     add(Rule::Race, instructionName, std::move(text), range);
-    for (std::uint32_t i = 0; i < record.count; ++i) {
-      const OperationId member = store_.reports.raceMembers[nextId(record.firstMember, i)];
-      const MicroOperationRecord& operation = store_.program.operations[member];
+    for (RaceMemberId id : record.members) {
+      const MicroOperationRecord& operation =
+          store_.program.operations[store_.reports.raceMembers[id]];
       const std::string operationName = this->text(operation.name);
       findings_.back().related.push_back(
           {std::string(file_), rangeAt(lines_, operation.nameOffset, lengthOf(operationName)),
@@ -119,13 +115,13 @@ class Collector {
 
   const ReportBuilder& store_;
   std::string_view file_;
-  const LineTable& lines_;
+  const SourceText& lines_;
   std::vector<Finding> findings_;
 };
 
 }  // namespace
 
-SourceRange rangeAt(const LineTable& lines, std::uint32_t offset, std::uint32_t length) {
+SourceRange rangeAt(const SourceText& lines, std::uint32_t offset, std::uint32_t length) {
   TextPosition start = lines.position(offset);
   TextPosition end = lines.position(std::uint64_t{offset} + length);
   if (end.line != start.line) end = {start.line, start.column + (length == 0 ? 0 : 1)};

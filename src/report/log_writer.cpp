@@ -35,7 +35,7 @@ class SectionWriter {
   bool plain(std::string_view title, const IdTable<IdT, RecordT>& reports) {
     if (reports.empty()) return true;
     out_ << title;
-    for (std::size_t i = 0; i < reports.size(); ++i) line(reports[idAt<IdT>(i)]);
+    for (auto [id, record] : reports.enumerate()) line(record);
     out_ << '\n';
     return false;
   }
@@ -50,8 +50,8 @@ class SectionWriter {
     std::vector<Symbol> names;
     std::vector<std::uint32_t> sizes;
     SymbolMap groups;
-    for (std::size_t i = 0; i < reports.size(); ++i) {
-      const Symbol name = store_.program.operands[reports[idAt<IdT>(i)].site].name;
+    for (auto [id, record] : reports.enumerate()) {
+      const Symbol name = store_.program.operands[record.site].name;
       std::optional<std::uint32_t> group = groups.find(name);
       if (!group) {
         group = static_cast<std::uint32_t>(names.size());
@@ -59,7 +59,7 @@ class SectionWriter {
         names.push_back(name);
         sizes.push_back(0);
       }
-      groupOf[i] = *group;
+      groupOf[indexOf(id)] = *group;
       ++sizes[*group];
     }
     // Each group's first position among the reports, groups in byte order of their names.
@@ -77,8 +77,8 @@ class SectionWriter {
       next += sizes[group];
     }
     std::vector<Symbol> elements(reports.size());
-    for (std::size_t i = 0; i < reports.size(); ++i) {
-      elements[start[groupOf[i]]++] = reports[idAt<IdT>(i)].element;
+    for (auto [id, record] : reports.enumerate()) {
+      elements[start[groupOf[indexOf(id)]]++] = record.element;
     }
     std::uint32_t at = 0;
     for (std::uint32_t group : byText) {

@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "analysis/report_builder.h"
-#include "common/line_table.h"
+#include "common/source_text.h"
 #include "common/string_writer.h"
 #include "report/finding_collector.h"
 #include "report/report_text.h"
@@ -20,14 +20,12 @@ bool before(const SourceRange& a, const SourceRange& b) {
 
 class IndexBuilder {
  public:
-  explicit IndexBuilder(const ReportBuilder& store) : store_(store), lines_(store.source.lines) {}
+  explicit IndexBuilder(const ReportBuilder& store) : store_(store), lines_(store.source.text) {}
 
   ProgramIndex build() {
     headers();
     const ProgramRecords& program = store_.program;
-    for (std::size_t i = 0; i < program.instructions.size(); ++i) {
-      addInstruction(idAt<InstructionId>(i));
-    }
+    for (InstructionId id : program.instructions.ids()) addInstruction(id);
     for (OperationId id : store_.slots.inNameOrder()) {
       const MicroOperationRecord& operation = program.operations[id];
       const std::string name = text(operation.name);
@@ -36,8 +34,7 @@ class IndexBuilder {
       addOperands(operation.body, name,
                   call ? ReferenceKind::GeneralizedCall : ReferenceKind::Element);
     }
-    for (std::size_t i = 0; i < program.conditions.size(); ++i) {
-      const LogicalConditionRecord& condition = program.conditions[idAt<ConditionId>(i)];
+    for (auto [id, condition] : program.conditions.enumerate()) {
       const std::string name = text(condition.name);
       addSymbol(SymbolKind::Condition, name, condition.nameOffset);
       addOperands(condition.condition, name, ReferenceKind::Element);
@@ -70,8 +67,8 @@ class IndexBuilder {
     writeInstructionName(upper, store_, id);
     const std::string name = upper.take();
     addSymbol(SymbolKind::Instruction, name, instruction.nameOffset);
-    for (std::uint32_t i = 0; i < instruction.listedCount; ++i) {
-      const ListedOperation& listed = store_.program.listed[nextId(instruction.firstListed, i)];
+    for (ListedId id : instruction.listed) {
+      const ListedOperation& listed = store_.program.listed[id];
       std::string listedName = text(listed.name);
       const SourceRange range = rangeAt(lines_, listed.offset, lengthOf(listedName));
       index_.references.push_back({ReferenceKind::Operation, std::move(listedName), range, name,
@@ -88,9 +85,9 @@ class IndexBuilder {
 
   // Every operand of the expression in the order written.
   void addOperands(Expression expression, const std::string& owner, ReferenceKind kind) {
-    for (std::size_t i = 0; i < operandCount(expression.kind); ++i) {
-      const Operand& operand = store_.program.operands[store_.program.operand(expression, i)];
-      const bool declared = operand.declaration != kUndeclared;
+    for (OperandId id : ProgramRecords::operandsOf(expression)) {
+      const Operand& operand = store_.program.operands[id];
+      const bool declared = operand.declaration != none<DeclarationId>();
       std::string name = text(operand.name);
       const SourceRange range = rangeAt(lines_, operand.offset, lengthOf(name));
       index_.references.push_back({kind, std::move(name), range, owner, declared,
@@ -104,7 +101,7 @@ class IndexBuilder {
   }
 
   const ReportBuilder& store_;
-  const LineTable& lines_;
+  const SourceText& lines_;
   ProgramIndex index_;
 };
 

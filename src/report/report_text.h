@@ -62,8 +62,8 @@ void writeRaceMessage(Writer& out, const ReportBuilder& store, const RaceRecord&
   out << "race condition for '";
   writeSymbol(out, store, store.declarations[record.element].name);
   out << "' in Micro Operations: ";
-  for (std::uint32_t i = 0; i < record.count; ++i) {
-    const OperationId operation = store.reports.raceMembers[nextId(record.firstMember, i)];
+  for (RaceMemberId member : record.members) {
+    const OperationId operation = store.reports.raceMembers[member];
     writeSymbol(out, store, store.program.operations[operation].name);
     out << ' ';
   }

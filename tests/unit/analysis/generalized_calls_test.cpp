@@ -52,8 +52,7 @@ class GeneralizedCallCheckTest : public ::testing::Test {
 
   std::vector<std::string> reported(const IdTable<UnknownOperatorId, NameErrorRecord>& list) {
     std::vector<std::string> texts;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      const NameErrorRecord& record = list[idAt<UnknownOperatorId>(i)];
+    for (auto [id, record] : list.enumerate()) {
       texts.push_back(builder_.text(record.element) + " " +
                       builder_.text(builder_.store.program.operands[record.site].name));
     }
@@ -85,8 +84,7 @@ TEST_F(GeneralizedCallCheckTest, AppliesThePortRuleToEveryRecordedAccessInWalkOr
   EXPECT_EQ(console, "GENERAL CHECK: in0\n");
   const ReportRecords& reports = builder_.store.reports;
   std::vector<std::string> ports;
-  for (std::size_t i = 0; i < reports.portErrors.size(); ++i) {
-    const PortErrorRecord& record = reports.portErrors[idAt<PortErrorId>(i)];
+  for (auto [id, record] : reports.portErrors.enumerate()) {
     const Operand& site = builder_.store.program.operands[record.site];
     ports.push_back(builder_.text(record.element) + " " + builder_.text(site.name) + " at " +
                     std::to_string(indexOf(record.site)));

@@ -35,10 +35,10 @@ TEST_F(ProgramDeclarationsTest, SpecificationDeclarationsInCreationOrderFoundByS
   EXPECT_EQ(declarations_[declarations_.find(symbols_.intern("x7"))].width, 2);
   EXPECT_EQ(declarations_[DeclarationId{1}].kind, ElementKind::InputPort);
   for (const char* missing : {"Alpha", "x8", "y7", "later"}) {
-    EXPECT_EQ(declarations_.find(symbols_.intern(missing)), kUndeclared) << missing;
+    EXPECT_EQ(declarations_.find(symbols_.intern(missing)), none<DeclarationId>()) << missing;
   }
   EXPECT_FALSE(declarations_.isConstant(DeclarationId{0}));
-  EXPECT_FALSE(declarations_.isConstant(kUndeclared));
+  EXPECT_FALSE(declarations_.isConstant(none<DeclarationId>()));
 }
 
 TEST_F(ProgramDeclarationsTest, ConstantsOnePerKindAndTextWithTheirWidths) {

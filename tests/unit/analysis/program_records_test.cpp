@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/operation_slots.h"
 #include "support/store_builder.h"
 
 namespace vornix::testing {
@@ -35,6 +36,19 @@ TEST(ProgramRecords, AnAbandonedInstructionBlockDropsEverything) {
   EXPECT_EQ(builder.store.program.instructions.size(), 0u);
   EXPECT_EQ(builder.store.program.listed.size(), 0u);
 }
+
+#ifndef NDEBUG
+// Debug and sanitizer builds check an operand's position against its expression's form, and
+// that the operation slots were linked before they are asked.
+TEST(ProgramRecordsDeathTest, OperandsBeyondTheFormAndUnlinkedSlotsStopTheProgram) {
+  const Expression assignment{ExpressionKind::Assignment, OperandId{4}};
+  EXPECT_EQ(ProgramRecords::operand(assignment, 1), OperandId{5});
+  EXPECT_DEATH(static_cast<void>(ProgramRecords::operand(assignment, 2)), "");
+  const OperationSlots unlinked;
+  EXPECT_DEATH(static_cast<void>(unlinked.find(Symbol::numbered('y', 1))), "");
+  EXPECT_DEATH(static_cast<void>(unlinked.inNameOrder()), "");
+}
+#endif
 
 }  // namespace
 }  // namespace vornix::testing

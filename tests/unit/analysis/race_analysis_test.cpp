@@ -30,12 +30,11 @@ std::vector<std::string> racesOf(StoreBuilder& builder) {
   findRaceConditions(builder.store);
   const ReportBuilder& store = builder.store;
   std::vector<std::string> races;
-  for (std::size_t i = 0; i < store.reports.races.size(); ++i) {
-    const RaceRecord& race = store.reports.races[idAt<RaceId>(i)];
+  for (auto [id, race] : store.reports.races.enumerate()) {
     std::string text = builder.text(store.program.instructions[race.instruction].name) + " " +
                        builder.text(store.declarations[race.element].name) + ":";
-    for (std::uint32_t k = 0; k < race.count; ++k) {
-      const OperationId member = store.reports.raceMembers[nextId(race.firstMember, k)];
+    for (RaceMemberId id : race.members) {
+      const OperationId member = store.reports.raceMembers[id];
       text += ' ';
       text += builder.text(store.program.operations[member].name);
     }

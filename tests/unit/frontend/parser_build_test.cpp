@@ -38,7 +38,7 @@ class ParserBuildTest : public ::testing::Test {
   std::string describe(OperandId id) {
     const Operand& operand = store().program.operands[id];
     std::string text = session_->text(operand.name);
-    if (operand.declaration == kUndeclared) {
+    if (operand.declaration == none<DeclarationId>()) {
       text += "{}";
     } else if (store().declarations.isConstant(operand.declaration)) {
       const DeclarationRecord& record = store().declarations[operand.declaration];
@@ -48,7 +48,7 @@ class ParserBuildTest : public ::testing::Test {
       text += "{" + session_->text(store().declarations[operand.declaration].name) + "}";
     }
     if (operand.shape == OperandShape::OneBit) text += "(bit)";
-    if (auto range = rangeOf(operand.shape)) {
+    if (auto range = operand.shape.bitRange()) {
       const BitRange& bits = store().program.bitRanges[*range];
       text += "(" + std::to_string(bits.first) + "-" + std::to_string(bits.second) + ")";
     }
@@ -60,15 +60,14 @@ class ParserBuildTest : public ::testing::Test {
     static const char* const kForms[] = {"assign",  "math-assign", "call",
                                          "operand", "compare",     "math-compare"};
     std::string text = kForms[static_cast<int>(expression.kind)];
-    for (std::size_t i = 0; i < operandCount(expression.kind); ++i) {
-      text += " " + describe(store().program.operand(expression, i));
+    for (OperandId id : ProgramRecords::operandsOf(expression)) {
+      text += " " + describe(id);
     }
     return text;
   }
 
   std::string operation(const std::string& name) {
-    for (std::size_t i = 0; i < store().program.operations.size(); ++i) {
-      const MicroOperationRecord& record = store().program.operations[idAt<OperationId>(i)];
+    for (auto [id, record] : store().program.operations.enumerate()) {
       if (session_->text(record.name) == name) return describe(record.body);
     }
     return "missing";
@@ -81,12 +80,11 @@ TEST_F(ParserBuildTest, MicroInstructionsWithTheirListedNames) {
   parse(program("y1: a := b\n"));
   const ProgramRecords& records = store().program;
   std::vector<std::string> instructions;
-  for (std::size_t i = 0; i < records.instructions.size(); ++i) {
-    const MicroInstructionRecord& instruction = records.instructions[idAt<InstructionId>(i)];
+  for (auto [id, instruction] : records.instructions.enumerate()) {
     std::string text =
         session_->text(instruction.name) + "@" + std::to_string(instruction.nameOffset) + " =";
-    for (std::uint32_t k = 0; k < instruction.listedCount; ++k) {
-      const ListedOperation& listed = records.listed[nextId(instruction.firstListed, k)];
+    for (ListedId id : instruction.listed) {
+      const ListedOperation& listed = records.listed[id];
       text += " " + session_->text(listed.name) + "@" + std::to_string(listed.offset);
     }
     instructions.push_back(text);
@@ -146,8 +144,8 @@ TEST_F(ParserBuildTest, LogicalConditions) {
   ASSERT_EQ(session_->conditionNames(),
             (std::vector<std::string>{"x1", "x2", "x3", "x4", "x5", "x6", "x7", "x8"}));
   std::vector<std::string> conditions;
-  for (std::size_t i = 0; i < store().program.conditions.size(); ++i) {
-    conditions.push_back(describe(store().program.conditions[idAt<ConditionId>(i)].condition));
+  for (auto [id, condition] : store().program.conditions.enumerate()) {
+    conditions.push_back(describe(condition.condition));
   }
   EXPECT_EQ(conditions, (std::vector<std::string>{
                             "compare a{a}@104 b{b}@109",

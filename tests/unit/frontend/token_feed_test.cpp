@@ -57,34 +57,33 @@ Parse parse(const std::string& input, bool shortcut) {
   }
   auto expression = [&](Expression e) {
     std::string line = std::to_string(static_cast<int>(e.kind));
-    for (std::size_t i = 0; i < operandCount(e.kind); ++i) {
-      const Operand& operand = program.operands[program.operand(e, i)];
+    for (OperandId id : ProgramRecords::operandsOf(e)) {
+      const Operand& operand = program.operands[id];
       line += " " + text(operand.name) + "@" + std::to_string(operand.offset) + "/" +
               std::to_string(static_cast<std::uint32_t>(operand.declaration)) + "/" +
-              std::to_string(static_cast<std::uint32_t>(operand.shape));
-      if (auto range = rangeOf(operand.shape)) {
+              (operand.shape == OperandShape::Whole    ? "whole"
+               : operand.shape == OperandShape::OneBit ? "bit"
+                                                       : "range");
+      if (auto range = operand.shape.bitRange()) {
         const BitRange& bits = program.bitRanges[*range];
         line += "(" + std::to_string(bits.first) + "-" + std::to_string(bits.second) + ")";
       }
     }
     return line;
   };
-  for (std::size_t i = 0; i < program.instructions.size(); ++i) {
-    const MicroInstructionRecord& instruction = program.instructions[idAt<InstructionId>(i)];
+  for (auto [id, instruction] : program.instructions.enumerate()) {
     out << "instruction " << text(instruction.name) << "@" << instruction.nameOffset << " =";
-    for (std::uint32_t k = 0; k < instruction.listedCount; ++k) {
-      const ListedOperation& listed = program.listed[nextId(instruction.firstListed, k)];
+    for (ListedId id : instruction.listed) {
+      const ListedOperation& listed = program.listed[id];
       out << " " << text(listed.name) << "@" << listed.offset;
     }
     out << "\n";
   }
-  for (std::size_t i = 0; i < program.operations.size(); ++i) {
-    const MicroOperationRecord& operation = program.operations[idAt<OperationId>(i)];
+  for (auto [id, operation] : program.operations.enumerate()) {
     out << "operation " << text(operation.name) << "@" << operation.nameOffset << " "
         << expression(operation.body) << "\n";
   }
-  for (std::size_t i = 0; i < program.conditions.size(); ++i) {
-    const LogicalConditionRecord& condition = program.conditions[idAt<ConditionId>(i)];
+  for (auto [id, condition] : program.conditions.enumerate()) {
     out << "condition " << text(condition.name) << "@" << condition.nameOffset << " "
         << expression(condition.condition) << "\n";
   }

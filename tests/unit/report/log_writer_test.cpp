@@ -92,7 +92,7 @@ TEST_F(LogWriterTest, SectionsInFixedOrderEachClosedByAnEmptyLine) {
   const RaceMemberId first = store().reports.raceMembers.nextFree();
   store().reports.raceMembers.append(OperationId{0});
   store().reports.raceMembers.append(OperationId{1});
-  store().reports.races.append({InstructionId{}, DeclarationId{0}, first, 2});
+  store().reports.races.append({InstructionId{}, DeclarationId{0}, {first, 2}});
   store().reports.portErrors.append({symbol("y3"), port_});
   rangeError("y2");
   rangeError("y1");

@@ -64,7 +64,7 @@ TEST_F(ReportTextTest, PortAndRaceMessagesAndInstructionNames) {
   const RaceMemberId first = writable.reports.raceMembers.nextFree();
   writable.reports.raceMembers.append(OperationId{0});
   writable.reports.raceMembers.append(OperationId{1});
-  const RaceRecord race{InstructionId{}, DeclarationId{0}, first, 2};
+  const RaceRecord race{InstructionId{}, DeclarationId{0}, {first, 2}};
   EXPECT_EQ(text([&](StringWriter& out) { writeRaceMessage(out, store, race); }),
             "race condition for 'a' in Micro Operations: y2 y1 ");
   EXPECT_EQ(text([&](StringWriter& out) { writeInstructionName(out, store, InstructionId{}); }),
