@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <iostream>
 #include <memory>
 #include <new>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "common/text.h"
 #include "driver/arguments.h"
 #include "driver/finding_outputs.h"
+#include "driver/format_command.h"
 #include "driver/help_text.h"
 #include "driver/log_location.h"
 #include "driver/options.h"
@@ -306,6 +308,7 @@ int runProgram(const std::vector<std::string>& arguments, FileSystem& fs, Keyboa
     return kLogWritten;
   }
   if (line.options.lsp) return runLanguageServer(STDIN_FILENO, STDOUT_FILENO, streams.err);
+  if (line.options.format) return runFormat(line.options, fs, std::cin, streams);
   // The project file counts only for a run with options; the two names alone stay as they were.
   if (line.anyOption) {
     ProjectFileLoad project = projectOfRun(fs, line.options);
