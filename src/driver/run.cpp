@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <iostream>
 #include <memory>
 #include <new>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "common/text.h"
 #include "driver/arguments.h"
 #include "driver/finding_outputs.h"
+#include "driver/format_command.h"
 #include "driver/help_text.h"
 #include "driver/options.h"
 #include "driver/rule_listing.h"
@@ -262,6 +264,7 @@ int runProgram(const std::vector<std::string>& arguments, FileSystem& fs, Keyboa
     return kLogWritten;
   }
   if (line.options.lsp) return runLanguageServer(STDIN_FILENO, STDOUT_FILENO, streams.err);
+  if (line.options.format) return runFormat(line.options, fs, std::cin, streams);
   return CommandLineRun(line.options, fs, keyboard, streams).run();
 }
 
