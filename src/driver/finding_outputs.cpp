@@ -20,6 +20,7 @@ namespace {
 constexpr char kStandardOutput[] = "-";
 
 bool showsCarets(const Options& options, const Streams& streams) {
+  if (options.noSourceLines) return false;
   return streams.errIsTerminal || options.color == ColorMode::Always;
 }
 
@@ -97,7 +98,7 @@ class CompilerTextOutput final : public FindingRenderer {
  private:
   static TextStyle styleFor(const Options& options, const Streams& streams) {
     TextStyle style;
-    style.color = colorEnabled(options.color, streams.errIsTerminal, streams.noColor);
+    style.color = colorEnabled(options.color, streams.errIsTerminal, streams.noColor, streams.term);
     style.carets = showsCarets(options, streams);
     return style;
   }

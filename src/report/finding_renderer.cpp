@@ -1,25 +1,33 @@
 #include "report/finding_renderer.h"
 
+#include <optional>
+
 namespace vornix {
 
-SeverityCounts countFindings(const FindingSource& source, const std::set<Rule>& disabled) {
-  SeverityCounts counts;
+FindingCounts countFindings(const FindingSource& source, const RuleLevels& levels) {
+  FindingCounts result;
+  SeverityCounts& counts = result.counts;
   for (std::size_t ordinal = 0; ordinal < source.size(); ++ordinal) {
-    const Rule rule = source.ruleAt(ordinal);
-    if (disabled.count(rule)) continue;
-    ++(defaultSeverity(rule) == Severity::Warning ? counts.warnings : counts.errors);
+    const std::optional<Severity> severity = severityAtLevel(source.ruleAt(ordinal), levels);
+    if (!severity) {
+      ++result.filteredOut;
+      continue;
+    }
+    ++(*severity == Severity::Warning ? counts.warnings : counts.errors);
     if (source.afterSyntaxErrorAt(ordinal)) ++counts.afterSyntaxError;
   }
-  return counts;
+  return result;
 }
 
-void renderFindings(const FindingSource& source, const std::set<Rule>& disabled,
+void renderFindings(const FindingSource& source, const RuleLevels& levels,
                     std::span<FindingRenderer* const> renderers, const RunMetadata& run) {
   for (FindingRenderer* renderer : renderers) renderer->begin(run);
   Finding scratch;
   for (std::size_t ordinal = 0; ordinal < source.size(); ++ordinal) {
-    FindingEntry entry(source, ordinal, scratch);
-    if (disabled.count(entry.rule())) continue;
+    const Rule rule = source.ruleAt(ordinal);
+    const std::optional<Severity> severity = severityAtLevel(rule, levels);
+    if (!severity) continue;
+    FindingEntry entry(source, ordinal, rule, *severity, scratch);
     for (FindingRenderer* renderer : renderers) renderer->add(entry);
   }
   for (FindingRenderer* renderer : renderers) renderer->end(run);

@@ -1,29 +1,32 @@
 #pragma once
 
 #include <cstddef>
-#include <set>
 #include <span>
 
 #include "report/finding.h"
 #include "report/finding_source.h"
 #include "report/finding_summary.h"
+#include "report/rule_levels.h"
 #include "report/run_metadata.h"
 
 namespace vornix {
 
-// One finding as a renderer is handed it: its place, rule and severity at once, the whole
-// finding only when asked for (made then, once for every renderer).
+// One finding as a renderer is handed it: its place, rule and severity (as the rule levels make
+// it) at once, the whole finding only when asked for (made then, once for every renderer).
 class FindingEntry {
  public:
-  FindingEntry(const FindingSource& source, std::size_t ordinal, Finding& scratch)
-      : source_(source), ordinal_(ordinal), rule_(source.ruleAt(ordinal)), scratch_(scratch) {}
+  FindingEntry(const FindingSource& source, std::size_t ordinal, Rule rule, Severity severity,
+               Finding& scratch)
+      : source_(source), ordinal_(ordinal), rule_(rule), severity_(severity), scratch_(scratch) {}
 
   std::size_t ordinal() const { return ordinal_; }
   Rule rule() const { return rule_; }
-  Severity severity() const { return defaultSeverity(rule_); }
+  Severity severity() const { return severity_; }
   bool afterSyntaxError() const { return source_.afterSyntaxErrorAt(ordinal_); }
   const Finding& finding() {
-    if (!made_) source_.make(ordinal_, scratch_);
+    if (made_) return scratch_;
+    source_.make(ordinal_, scratch_);
+    scratch_.severity = severity_;
     made_ = true;
     return scratch_;
   }
@@ -32,6 +35,7 @@ class FindingEntry {
   const FindingSource& source_;
   std::size_t ordinal_;
   Rule rule_;
+  Severity severity_;
   Finding& scratch_;
   bool made_ = false;
 };
@@ -47,11 +51,17 @@ class FindingRenderer {
   virtual void end(const RunMetadata& run) = 0;
 };
 
-// The findings of `source` whose rule is not in `disabled`, counted by severity.
-SeverityCounts countFindings(const FindingSource& source, const std::set<Rule>& disabled);
+// The findings of `source` as `levels` make them, counted by severity, and how many the rules
+// turned off left out.
+struct FindingCounts {
+  SeverityCounts counts;
+  std::size_t filteredOut = 0;
+};
+FindingCounts countFindings(const FindingSource& source, const RuleLevels& levels);
 
-// Runs every renderer over the findings of `source` whose rule is not in `disabled`.
-void renderFindings(const FindingSource& source, const std::set<Rule>& disabled,
+// Runs every renderer over the findings of `source` as `levels` make them: those of a rule
+// turned off left out, the others at the severity their level gives.
+void renderFindings(const FindingSource& source, const RuleLevels& levels,
                     std::span<FindingRenderer* const> renderers, const RunMetadata& run);
 
 }  // namespace vornix

@@ -62,7 +62,7 @@ void JsonRenderer::begin(const RunMetadata& run) {
   text_ += ",\n";
   appendMember(text_, "general", run.general ? Json(*run.general) : Json(nullptr));
   text_ += ",\n";
-  appendMember(text_, "log", run.log);
+  appendMember(text_, "log", run.log ? Json(*run.log) : Json(nullptr));
   text_ += ",\n  \"diagnostics\": [";
 }
 

@@ -10,7 +10,9 @@ void SummaryRenderer::add(FindingEntry& entry) {
 }
 
 void SummaryRenderer::end(const RunMetadata& run) {
-  out_ << summaryLine(run.log, counts_) << '\n';
+  SummaryClauses clauses;
+  clauses.filteredOut = run.filteredOut;
+  out_ << summaryLine(run.log.value_or(run.program), counts_, clauses) << '\n';
 }
 
 }  // namespace vornix
