@@ -47,16 +47,18 @@ function adopt(document) {
   }
 }
 
-// One client for the window, started with the first micro-program.
+// One client for the window, started with the first micro-program. A server that could not be
+// started is tried again after a restart or a change of vornix.server.*, not on every document.
 class Session {
   constructor(output) {
     this.output = output;
     this.client = undefined;
     this.starting = undefined;
+    this.failed = false;
   }
 
   async ensureStarted() {
-    if (this.client) return;
+    if (this.client || this.failed) return;
     if (!this.starting) this.starting = this.start().finally(() => (this.starting = undefined));
     await this.starting;
   }
@@ -66,6 +68,7 @@ class Session {
       { path: setting('server.path', options.DEFAULT_SERVER), arguments: setting('server.arguments', []) },
       environment());
     if (resolved.error) {
+      this.failed = true;
       vscode.window.showErrorMessage(resolved.error);
       return;
     }
@@ -85,6 +88,7 @@ class Session {
       await client.start();
     } catch (error) {
       this.client = undefined;
+      this.failed = true;
       vscode.window.showErrorMessage(`The Vornix language server did not start: ${error.message}`);
     }
   }
@@ -97,6 +101,7 @@ class Session {
 
   async restart() {
     await this.stop();
+    this.failed = false;
     if (vscode.workspace.textDocuments.some((document) => document.languageId === options.LANGUAGE_ID)) {
       await this.ensureStarted();
     }
