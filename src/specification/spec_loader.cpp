@@ -246,10 +246,14 @@ constexpr std::size_t kMinNesting = 16;
 constexpr std::size_t kMaxAttributes = 64;
 constexpr std::size_t kMaxTotalDepth = std::size_t{1} << 25;
 
-ShapeLimits shapeLimits() {
+}  // namespace
+
+ShapeLimits specificationShapeLimits() {
   std::size_t affordable = remainingStackBytes() / 2 / kStackPerLevel;
   return {std::clamp(affordable, kMinNesting, kMaxNesting), kMaxAttributes, kMaxTotalDepth};
 }
+
+namespace {
 
 void printLocated(std::ostream& console, const char* description, int row, int column) {
   console << "Spec Error: " << description << " Line: " << row << " Column: " << column << "\n";
@@ -271,7 +275,7 @@ bool loadSpecification(DeclarationTable& table, const std::string& path, FileSys
 bool loadSpecificationText(DeclarationTable& table, const std::string& bytes,
                            std::ostream& console) {
   std::vector<char> text = documentText(bytes);
-  if (auto violation = findShapeViolation(text.data(), shapeLimits())) {
+  if (auto violation = findShapeViolation(text.data(), specificationShapeLimits())) {
     printLocated(console, violation->description.c_str(), violation->row, violation->column);
     return false;
   }
