@@ -23,13 +23,11 @@
 #include "driver/project_options.h"
 #include "driver/rule_listing.h"
 #include "frontend/check_program.h"
-#include "frontend/recovered_findings.h"
+#include "frontend/program_findings.h"
 #include "frontend/scanner_failure.h"
-#include "frontend/syntax_explanation.h"
 #include "lsp/server_loop.h"
-#include "report/finding_collector.h"
 #include "report/finding_filter.h"
-#include "report/finding_summary.h"
+#include "report/finding_renderer.h"
 #include "report/log_writer.h"
 #include "report/rule_levels.h"
 #include "specification/declaration_table.h"
@@ -209,25 +207,14 @@ class CommandLineRun {
     verbose("checked again past the syntax error");
   }
 
-  // The findings of the check, those of the recovering parse after them.
-  std::vector<Finding> findings(const std::string& program) const {
-    std::vector<Finding> found = collectFindings(store_, program);
-    explainSyntaxFindings(found, store_);
-    if (!recovered_) return found;
-    std::vector<Finding> recovered = collectFindings(*recovered_, program);
-    explainSyntaxFindings(recovered, *recovered_);
-    addRecoveredFindings(found, std::move(recovered));
-    return found;
-  }
-
   // The outputs made from the findings, the quiet summary and the exit status.
   int finish(const CheckedFiles& files) {
     if (!wantsFindings(options_)) return kLogWritten;
     RuleLevels levels = options_.ruleLevels;
     for (Rule rule : options_.disabledRules) levels[rule] = RuleLevel::Off;
-    LeveledFindings leveled = applyRuleLevels(this->findings(files.program), levels);
-    const std::vector<Finding>& findings = leveled.findings;
-    const bool failed = reachesFailLevel(findings, options_.failOn);
+    const ProgramFindings findings(store_, recovered_.get(), files.program);
+    const FindingCounts counts = countFindings(findings, levels);
+    const bool failed = reachesFailLevel(counts.counts, options_.failOn);
     RunMetadata run;
     run.program = files.program;
     run.specification = files.specification;
@@ -235,12 +222,12 @@ class CommandLineRun {
     run.log = files.log;
     run.exitStatus = failed ? kFindingsFailed : kLogWritten;
     run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
-    writeFindingOutputs(options_, findings, run, store_.source.text, streams_);
-    if (options_.quiet) {
-      SummaryClauses clauses;
-      clauses.filteredOut = leveled.filteredOut;
-      streams_.err << summaryLine(files.log.value_or(files.program), findings, clauses) << '\n';
-    }
+    run.filteredOut = counts.filteredOut;
+    std::vector<std::unique_ptr<FindingRenderer>> outputs =
+        findingOutputs(options_, streams_, findings, run, store_.source.text);
+    std::vector<FindingRenderer*> renderers;
+    for (const auto& output : outputs) renderers.push_back(output.get());
+    renderFindings(findings, levels, renderers, run);
     return run.exitStatus;
   }
 
