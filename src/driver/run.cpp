@@ -20,6 +20,7 @@
 #include "driver/help_text.h"
 #include "driver/log_location.h"
 #include "driver/options.h"
+#include "driver/program_check.h"
 #include "driver/project_options.h"
 #include "driver/rule_listing.h"
 #include "frontend/check_program.h"
@@ -49,14 +50,6 @@ bool readableFile(FileSystem& fs, const std::string& path) {
   return fs.readRegularFile(path).has_value();
 }
 
-// What a checked program's files were, for the findings documents.
-struct CheckedFiles {
-  std::string program;
-  std::optional<std::string> log;  // none with --no-log
-  std::string specification;
-  std::string general;  // empty when no folder was found
-};
-
 // One run of the command line. Without options the console is standard output and carries
 // everything, stop conditions included; quiet runs silence it and print stop conditions, with
 // the same words, on standard error.
@@ -85,8 +78,10 @@ class CommandLineRun {
       std::string path = specificationPath();
       verbose("specification file " + path);
       if (!load(declarations, path)) return kNoLog;
-      CheckedFiles files = check(declarations, path);
-      return finish(files);
+      const CheckSetup setup{options_, streams_, fs_, declarations, path};
+      ProgramCheck program(setup, options_.positionals[0]);
+      check(program);
+      return finish(program);
     } catch (const Error& error) {
       stops_ << error.displayText();
       return kNoLog;
@@ -159,73 +154,21 @@ class CommandLineRun {
     return generalLibraryFromFolder(fs_, withTrailingSlash(*options_.generalFolder));
   }
 
-  CheckedFiles check(const DeclarationTable& declarations, const std::string& specPath) {
-    const std::string baseName = programBaseName(options_.positionals[0]);
-    const LogLocation location{options_.logFile, options_.logDir, options_.noLog};
-    CheckedFiles files{baseName + ".txt", logPath(baseName, location), specPath, ""};
-    std::unique_ptr<InputFile> program = fs_.openForReading(files.program);
-    if (!program) throw Error("can't open " + baseName + ".txt file for input");
+  // Checks the one program of the run; its findings stay in `check` for finish().
+  void check(ProgramCheck& check) {
+    check.open();
     const GeneralLibrary operators = library();
-    files.general = operators.folder;
     verboseLibrary(operators);
-
-    // Written beside its place and moved there when complete: a run that stops early leaves
-    // an earlier log as it was.
-    std::optional<LogFile> log;
-    CheckOptions checkOptions;
-    checkOptions.afterParse = [&](const ReportBuilder& parsed) {
-      if (!files.log) return;
-      log.emplace(*files.log);
-      if (!*log) throw Error("can't open " + *files.log + " file for output");
-      writeLogHeader(parsed, *log);
-    };
-    const SourceBytes bytes =
-        wantsProgramBytes(options_, streams_) ? SourceBytes::Keep : SourceBytes::Drop;
-    const int status = checkProgram(store_, ProgramSource::fromFile(*program, bytes), declarations,
-                                    operators, console_, checkOptions);
-    if (files.log) {
-      writeReport(store_, *log);
-      log->close();
-      if (!*log) throw Error("can't write " + *files.log + " file");
-      verbose("log written to " + *files.log);
-    }
-    if (wantsFindings(options_) && parseStoppedEarly(store_, status)) {
-      recover(files.program, declarations, operators);
-    }
-    return files;
-  }
-
-  // Checks the program again with the recovering parse, for the findings after the syntax
-  // error that stopped the exact one.
-  void recover(const std::string& path, const DeclarationTable& declarations,
-               const GeneralLibrary& operators) {
-    std::optional<std::string> text = fs_.readRegularFile(path);
-    if (!text) return;
-    recovered_ = std::make_unique<ReportBuilder>();
-    CheckOptions options;
-    options.recover = true;
-    checkProgram(*recovered_, ProgramSource::fromText(*text), declarations, operators, silent_,
-                 options);
-    verbose("checked again past the syntax error");
-  }
-
-  // The findings of the check, those of the recovering parse after them.
-  std::vector<Finding> findings(const std::string& program) const {
-    std::vector<Finding> found = collectFindings(store_, program);
-    explainSyntaxFindings(found, store_);
-    if (!recovered_) return found;
-    std::vector<Finding> recovered = collectFindings(*recovered_, program);
-    explainSyntaxFindings(recovered, *recovered_);
-    addRecoveredFindings(found, std::move(recovered));
-    return found;
+    check.run(operators, console_, [this](const std::string& line) { verbose(line); });
   }
 
   // The outputs made from the findings, the quiet summary and the exit status.
-  int finish(const CheckedFiles& files) {
+  int finish(const ProgramCheck& check) {
     if (!wantsFindings(options_)) return kLogWritten;
+    const CheckedFiles& files = check.files();
     RuleLevels levels = options_.ruleLevels;
     for (Rule rule : options_.disabledRules) levels[rule] = RuleLevel::Off;
-    LeveledFindings leveled = applyRuleLevels(this->findings(files.program), levels);
+    LeveledFindings leveled = applyRuleLevels(check.findings(), levels);
     const std::vector<Finding>& findings = leveled.findings;
     const bool failed = reachesFailLevel(findings, options_.failOn);
     RunMetadata run;
@@ -235,7 +178,7 @@ class CommandLineRun {
     run.log = files.log;
     run.exitStatus = failed ? kFindingsFailed : kLogWritten;
     run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
-    writeFindingOutputs(options_, findings, run, store_.source.text, streams_);
+    writeFindingOutputs(options_, findings, run, check.source(), streams_);
     if (options_.quiet) {
       SummaryClauses clauses;
       clauses.filteredOut = leveled.filteredOut;
@@ -278,8 +221,6 @@ class CommandLineRun {
   std::ostream silent_{nullptr};  // a stream without a buffer drops what it is given
   std::ostream& console_;
   std::ostream& stops_;
-  ReportBuilder store_;
-  std::unique_ptr<ReportBuilder> recovered_;  // the recovering parse's check, when it ran
 };
 
 }  // namespace
