@@ -11,9 +11,6 @@
 #include "driver/log_location.h"
 #include "driver/options.h"
 #include "frontend/check_program.h"
-#include "frontend/recovered_findings.h"
-#include "frontend/syntax_explanation.h"
-#include "report/finding_collector.h"
 #include "report/log_writer.h"
 #include "specification/general_library.h"
 
@@ -77,14 +74,8 @@ void ProgramCheck::recover(const GeneralLibrary& library, const Notes& notes) {
   notes("checked again past the syntax error");
 }
 
-std::vector<Finding> ProgramCheck::findings() const {
-  std::vector<Finding> found = collectFindings(store_, files_.program);
-  explainSyntaxFindings(found, store_);
-  if (!recovered_) return found;
-  std::vector<Finding> recovered = collectFindings(*recovered_, files_.program);
-  explainSyntaxFindings(recovered, *recovered_);
-  addRecoveredFindings(found, std::move(recovered));
-  return found;
+ProgramFindings ProgramCheck::findings() const {
+  return ProgramFindings(store_, recovered_.get(), files_.program);
 }
 
 }  // namespace vornix

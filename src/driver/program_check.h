@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analysis/report_builder.h"
-#include "report/finding.h"
+#include "frontend/program_findings.h"
 
 namespace vornix {
 
@@ -59,7 +59,7 @@ class ProgramCheck {
   const SourceText& source() const;
 
   // The findings of the check, those of the recovering parse after them.
-  std::vector<Finding> findings() const;
+  ProgramFindings findings() const;
 
  private:
   void recover(const GeneralLibrary& library, const Notes& notes);

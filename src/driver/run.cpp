@@ -12,26 +12,20 @@
 #include "common/error.h"
 #include "common/file_system.h"
 #include "common/keyboard.h"
-#include "common/log_file.h"
 #include "common/text.h"
 #include "driver/arguments.h"
 #include "driver/finding_outputs.h"
 #include "driver/format_command.h"
 #include "driver/help_text.h"
-#include "driver/log_location.h"
 #include "driver/options.h"
 #include "driver/program_check.h"
 #include "driver/project_options.h"
 #include "driver/rule_listing.h"
-#include "frontend/check_program.h"
-#include "frontend/recovered_findings.h"
+#include "frontend/program_findings.h"
 #include "frontend/scanner_failure.h"
-#include "frontend/syntax_explanation.h"
 #include "lsp/server_loop.h"
-#include "report/finding_collector.h"
 #include "report/finding_filter.h"
-#include "report/finding_summary.h"
-#include "report/log_writer.h"
+#include "report/finding_renderer.h"
 #include "report/rule_levels.h"
 #include "specification/declaration_table.h"
 #include "specification/general_library.h"
@@ -168,9 +162,9 @@ class CommandLineRun {
     const CheckedFiles& files = check.files();
     RuleLevels levels = options_.ruleLevels;
     for (Rule rule : options_.disabledRules) levels[rule] = RuleLevel::Off;
-    LeveledFindings leveled = applyRuleLevels(check.findings(), levels);
-    const std::vector<Finding>& findings = leveled.findings;
-    const bool failed = reachesFailLevel(findings, options_.failOn);
+    const ProgramFindings findings = check.findings();
+    const FindingCounts counts = countFindings(findings, levels);
+    const bool failed = reachesFailLevel(counts.counts, options_.failOn);
     RunMetadata run;
     run.program = files.program;
     run.specification = files.specification;
@@ -178,12 +172,12 @@ class CommandLineRun {
     run.log = files.log;
     run.exitStatus = failed ? kFindingsFailed : kLogWritten;
     run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
-    writeFindingOutputs(options_, findings, run, check.source(), streams_);
-    if (options_.quiet) {
-      SummaryClauses clauses;
-      clauses.filteredOut = leveled.filteredOut;
-      streams_.err << summaryLine(files.log.value_or(files.program), findings, clauses) << '\n';
-    }
+    run.filteredOut = counts.filteredOut;
+    std::vector<std::unique_ptr<FindingRenderer>> outputs =
+        findingOutputs(options_, streams_, findings, run, check.source());
+    std::vector<FindingRenderer*> renderers;
+    for (const auto& output : outputs) renderers.push_back(output.get());
+    renderFindings(findings, levels, renderers, run);
     return run.exitStatus;
   }
 
