@@ -37,8 +37,8 @@ const SourceText& ProgramCheck::source() const {
 void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, const Notes& notes) {
   files_.general = library.folder;
   // Written beside its place and moved there when complete: a run that stops early leaves
-  // an earlier log as it was.
-  std::optional<LogFile> log;
+  // an earlier log as it was. With findings outputs it goes into place with their files.
+  std::optional<LogFile>& log = log_;
   CheckOptions checkOptions;
   checkOptions.afterParse = [&](const ReportBuilder& parsed) {
     if (!files_.log) return;
@@ -53,7 +53,12 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
   input_.reset();
   if (files_.log) {
     writeReport(store_, *log);
-    log->close();
+    if (wantsFindings(setup_.options)) {
+      log->prepare();
+    } else {
+      log->close();
+      committed_ = true;
+    }
     if (!*log) throw Error("can't write " + *files_.log + " file");
     notes("log written to " + *files_.log);
   }

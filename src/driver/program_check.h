@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/report_builder.h"
+#include "common/log_file.h"
 #include "frontend/program_findings.h"
 
 namespace vornix {
@@ -50,12 +51,16 @@ class ProgramCheck {
   // Opens the program; throws Error when it cannot be read.
   void open();
 
-  // Checks the opened program against `library`, the trace to `console`, writes its log and
-  // reports what it did to `notes` (the verbose lines). Throws Error when the log cannot be
+  // Checks the opened program against `library`, the trace to `console`, writes its log (in
+  // place, or only complete on disk when the run has findings outputs) and reports what it did
+  // to `notes` (the verbose lines). Throws Error when the log cannot be
   // written and ScannerFailure on a fatal scanner error.
   void run(const GeneralLibrary& library, std::ostream& console, const Notes& notes);
 
   const CheckedFiles& files() const { return files_; }
+  // The log when it is complete on disk but not yet in place (a run with findings outputs puts
+  // it in place with their files); null otherwise.
+  LogFile* pendingLog() { return log_ && !committed_ ? &*log_ : nullptr; }
   const SourceText& source() const;
 
   // The findings of the check, those of the recovering parse after them.
@@ -69,6 +74,8 @@ class ProgramCheck {
   std::unique_ptr<InputFile> input_;
   ReportBuilder store_;
   std::unique_ptr<ReportBuilder> recovered_;  // the recovering parse's check, when it ran
+  std::optional<LogFile> log_;
+  bool committed_ = false;  // the log is in place
 };
 
 }  // namespace vornix

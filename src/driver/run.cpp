@@ -18,6 +18,7 @@
 #include "driver/format_command.h"
 #include "driver/help_text.h"
 #include "driver/options.h"
+#include "driver/output_conflicts.h"
 #include "driver/program_check.h"
 #include "driver/project_options.h"
 #include "driver/rule_listing.h"
@@ -43,6 +44,11 @@ constexpr char kOutOfMemory[] = "Error: out of memory.\n";
 bool readableFile(FileSystem& fs, const std::string& path) {
   return fs.readRegularFile(path).has_value();
 }
+
+// A run refused before it touched any file, with the reason.
+struct Refusal {
+  std::string text;
+};
 
 // One run of the command line. Without options the console is standard output and carries
 // everything, stop conditions included; quiet runs silence it and print stop conditions, with
@@ -76,6 +82,10 @@ class CommandLineRun {
       ProgramCheck program(setup, options_.positionals[0]);
       check(program);
       return finish(program);
+    } catch (const Refusal& refusal) {
+      streams_.out.flush();
+      streams_.err << "Vornix: " << refusal.text << '\n';
+      return kNoLog;
     } catch (const Error& error) {
       stops_ << error.displayText();
       return kNoLog;
@@ -153,11 +163,12 @@ class CommandLineRun {
     check.open();
     const GeneralLibrary operators = library();
     verboseLibrary(operators);
+    refuseConflicts(check.files(), operators);
     check.run(operators, console_, [this](const std::string& line) { verbose(line); });
   }
 
   // The outputs made from the findings, the quiet summary and the exit status.
-  int finish(const ProgramCheck& check) {
+  int finish(ProgramCheck& check) {
     if (!wantsFindings(options_)) return kLogWritten;
     const CheckedFiles& files = check.files();
     RuleLevels levels = options_.ruleLevels;
@@ -173,12 +184,27 @@ class CommandLineRun {
     run.exitStatus = failed ? kFindingsFailed : kLogWritten;
     run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
     run.filteredOut = counts.filteredOut;
-    std::vector<std::unique_ptr<FindingRenderer>> outputs =
-        findingOutputs(options_, streams_, findings, run, check.source());
-    std::vector<FindingRenderer*> renderers;
-    for (const auto& output : outputs) renderers.push_back(output.get());
-    renderFindings(findings, levels, renderers, run);
+    const FindingOutputs outputs =
+        findingOutputs(options_, streams_, findings, run, check.source(), check.pendingLog());
+    renderFindings(findings, levels, outputs.inOrder(), run);
     return run.exitStatus;
+  }
+
+  // Refuses, before any file is written, an output that would overwrite an input of the run or
+  // another of its outputs.
+  void refuseConflicts(const CheckedFiles& files, const GeneralLibrary& operators) {
+    std::vector<RunFile> inputs{{"program", files.program},
+                                {"specification file", files.specification}};
+    for (const std::string& name : operators.operators) {
+      inputs.push_back({"operator file", operators.folder + name + ".txt"});
+    }
+    std::vector<RunFile> outputs;
+    if (files.log) outputs.push_back({"log", *files.log});
+    if (options_.jsonFile) outputs.push_back({"--json file", *options_.jsonFile});
+    if (options_.sarifFile) outputs.push_back({"--sarif file", *options_.sarifFile});
+    if (std::optional<std::string> refused = conflictingOutput(fs_, inputs, outputs)) {
+      throw Refusal{*refused};
+    }
   }
 
   void verbose(const std::string& line) {
