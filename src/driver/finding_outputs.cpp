@@ -9,6 +9,7 @@
 #include "common/source_text.h"
 #include "driver/options.h"
 #include "driver/run.h"
+#include "report/baseline_marks.h"
 #include "report/column_units.h"
 #include "report/compiler_style.h"
 #include "report/json_report.h"
@@ -43,7 +44,12 @@ void writeCompilerText(const Options& options, const std::vector<Finding>& findi
   TextStyle style;
   style.color = colorEnabled(options.color, streams.errIsTerminal, streams.noColor, streams.term);
   style.carets = showsCarets(options, streams);
-  writeCompilerStyle(streams.err, findings, SourceTexts{{run.program, &program}}, style);
+  const SourceTexts texts{{run.program, &program}};
+  if (options.baseline && !options.showBaselined) {
+    writeCompilerStyle(streams.err, newFindings(findings), texts, style);
+  } else {
+    writeCompilerStyle(streams.err, findings, texts, style);
+  }
   streams.err.flush();
 }
 
@@ -51,13 +57,17 @@ void writeCompilerText(const Options& options, const std::vector<Finding>& findi
 
 bool wantsFindings(const Options& options) {
   return options.quiet || options.diagnostics != DiagnosticsFormat::None || options.jsonFile ||
-         options.sarifFile || options.failOn != FailLevel::Never;
+         options.sarifFile || options.failOn != FailLevel::Never || wantsBaseline(options);
+}
+
+bool wantsBaseline(const Options& options) {
+  return options.baseline || options.writeBaseline;
 }
 
 bool wantsProgramBytes(const Options& options, const Streams& streams) {
   const bool carets =
       options.diagnostics == DiagnosticsFormat::Gcc && showsCarets(options, streams);
-  return carets || options.sarifFile.has_value();
+  return carets || options.sarifFile.has_value() || wantsBaseline(options);
 }
 
 void writeFindingOutputs(const Options& options, const std::vector<Finding>& findings,

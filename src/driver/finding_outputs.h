@@ -11,14 +11,19 @@ class SourceText;
 struct Options;
 struct Streams;
 
-// True when the options ask for any output made from the findings (or for their count).
+// True when the options ask for any output made from the findings (or for their count, or for
+// a baseline).
 bool wantsFindings(const Options& options);
 
-// True when those outputs show the program's lines or count its columns in code points, so
-// that the check must keep the program's bytes.
+// True when those outputs show the program's lines or count its columns in code points, or a
+// baseline fingerprints the findings' lines, so that the check must keep the program's bytes.
 bool wantsProgramBytes(const Options& options, const Streams& streams);
 
-// Writes what the options ask for: compiler-style text on standard error, the JSON and SARIF
+// True when the findings get fingerprints: a baseline is read or written.
+bool wantsBaseline(const Options& options);
+
+// Writes what the options ask for: compiler-style text on standard error (without the findings
+// a baseline holds, unless --show-baselined), the JSON and SARIF
 // documents to their files or to standard output, with source lines and code-point columns
 // from `program`, the checked text of run.program. Throws Error when a file cannot be written.
 void writeFindingOutputs(const Options& options, const std::vector<Finding>& findings,

@@ -15,6 +15,7 @@
 #include "common/log_file.h"
 #include "common/text.h"
 #include "driver/arguments.h"
+#include "driver/baseline_file.h"
 #include "driver/finding_outputs.h"
 #include "driver/format_command.h"
 #include "driver/help_text.h"
@@ -22,11 +23,13 @@
 #include "driver/options.h"
 #include "driver/project_options.h"
 #include "driver/rule_listing.h"
+#include "driver/run_files.h"
 #include "frontend/check_program.h"
 #include "frontend/recovered_findings.h"
 #include "frontend/scanner_failure.h"
 #include "frontend/syntax_explanation.h"
 #include "lsp/server_loop.h"
+#include "report/baseline_marks.h"
 #include "report/finding_collector.h"
 #include "report/finding_filter.h"
 #include "report/finding_summary.h"
@@ -78,6 +81,10 @@ class CommandLineRun {
       streams_.err << "Vornix: " << refused << '\n';
       return kNoLog;
     }
+    if (std::string refused = refusedFiles(); !refused.empty()) {
+      streams_.err << "Vornix: " << refused << '\n';
+      return kNoLog;
+    }
     try {
       if (fs_.currentDirectory().empty()) throw Error("can't read the current directory");
       DeclarationTable declarations;
@@ -124,6 +131,16 @@ class CommandLineRun {
       return "cannot read the general folder '" + *options_.generalFolder + "'";
     }
     return "";
+  }
+
+  // Why the run's files cannot be used as asked (an output that is an input or another output,
+  // a --baseline file that cannot be read or is not one); empty when they can.
+  std::string refusedFiles() {
+    if (std::optional<std::string> conflict = outputConflictOfRun(fs_, options_)) return *conflict;
+    if (!options_.baseline) return "";
+    BaselineLoad load = readBaselineFile(fs_, *options_.baseline);
+    baseline_ = std::move(load.baseline);
+    return load.error;
   }
 
   // The file given with --spec, or the result of the search from the second name.
@@ -226,7 +243,10 @@ class CommandLineRun {
     RuleLevels levels = options_.ruleLevels;
     for (Rule rule : options_.disabledRules) levels[rule] = RuleLevel::Off;
     LeveledFindings leveled = applyRuleLevels(this->findings(files.program), levels);
-    const std::vector<Finding>& findings = leveled.findings;
+    std::vector<Finding>& findings = leveled.findings;
+    if (wantsBaseline(options_)) {
+      markBaseline(findings, store_.source.text, files.program, baseline_ ? &*baseline_ : nullptr);
+    }
     const bool failed = reachesFailLevel(findings, options_.failOn);
     RunMetadata run;
     run.program = files.program;
@@ -235,7 +255,11 @@ class CommandLineRun {
     run.log = files.log;
     run.exitStatus = failed ? kFindingsFailed : kLogWritten;
     run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
+    std::unique_ptr<LogFile> baselineFile;
+    if (options_.writeBaseline)
+      baselineFile = prepareBaselineFile(*options_.writeBaseline, findings);
     writeFindingOutputs(options_, findings, run, store_.source.text, streams_);
+    if (baselineFile) commitBaselineFile(*baselineFile, *options_.writeBaseline);
     if (options_.quiet) {
       SummaryClauses clauses;
       clauses.filteredOut = leveled.filteredOut;
@@ -280,6 +304,7 @@ class CommandLineRun {
   std::ostream& stops_;
   ReportBuilder store_;
   std::unique_ptr<ReportBuilder> recovered_;  // the recovering parse's check, when it ran
+  std::optional<Baseline> baseline_;          // the --baseline file's, when one is given
 };
 
 }  // namespace

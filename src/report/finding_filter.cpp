@@ -16,6 +16,7 @@ std::vector<Finding> withoutRules(const std::vector<Finding>& findings,
 bool reachesFailLevel(const std::vector<Finding>& findings, FailLevel level) {
   if (level == FailLevel::Never) return false;
   return std::any_of(findings.begin(), findings.end(), [level](const Finding& finding) {
+    if (finding.baseline == BaselineState::Unchanged) return false;
     return finding.severity == Severity::Error || level == FailLevel::Warning;
   });
 }

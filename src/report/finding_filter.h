@@ -14,7 +14,7 @@ enum class FailLevel { Never, Error, Warning };
 std::vector<Finding> withoutRules(const std::vector<Finding>& findings,
                                   const std::set<Rule>& disabled);
 
-// True when a finding at `level` or a more severe one is present.
+// True when a finding at `level` or a more severe one is present that no baseline holds.
 bool reachesFailLevel(const std::vector<Finding>& findings, FailLevel level);
 
 }  // namespace vornix

@@ -13,6 +13,7 @@ struct SeverityCounts {
   std::size_t errors = 0;
   std::size_t warnings = 0;
   std::size_t afterSyntaxError = 0;  // of both, those only the recovering parse found
+  std::size_t baselined = 0;         // held by the baseline, and counted in neither
 };
 
 SeverityCounts countBySeverity(const std::vector<Finding>& findings);
@@ -24,8 +25,9 @@ struct SummaryClauses {
 
 // The one line a quiet run ends with: "prog.log: 3 errors, 1 warning", "prog.log: 1 error",
 // "prog.log: 2 warnings" or "prog.log: no findings" (without a line end); what the clauses
-// count follows in parentheses, "prog.log: 1 error (5 filtered out)", and then a run without
-// counted findings says "0 findings" instead of "no findings".
+// count follows in parentheses, "prog.log: 1 error (2 after a syntax error, 4 baselined, 5
+// filtered out)", and then a run without counted findings says "0 findings" instead of "no
+// findings". Findings the baseline holds are not counted but named as baselined.
 std::string summaryLine(std::string_view logPath, const std::vector<Finding>& findings,
                         const SummaryClauses& clauses = {});
 

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "report/baseline_marks.h"
 #include "report/finding_summary.h"
 
 namespace vornix {
@@ -31,6 +32,9 @@ Json diagnostic(const Finding& finding) {
                   {"related", related}};
   if (!finding.explanation.empty()) diagnostic["explanation"] = finding.explanation;
   if (finding.afterSyntaxError) diagnostic["afterSyntaxError"] = true;
+  if (finding.baseline != BaselineState::None) {
+    diagnostic["baseline"] = baselineStateName(finding.baseline);
+  }
   return diagnostic;
 }
 
@@ -42,6 +46,7 @@ nlohmann::ordered_json jsonReport(const std::vector<Finding>& findings, const Ru
   SeverityCounts counts = countBySeverity(findings);
   Json summary{{"errors", counts.errors}, {"warnings", counts.warnings}};
   if (counts.afterSyntaxError > 0) summary["afterSyntaxError"] = counts.afterSyntaxError;
+  if (counts.baselined > 0) summary["baselined"] = counts.baselined;
   return Json{{"program", run.program},
               {"specification", run.specification},
               {"general", run.general ? Json(*run.general) : Json(nullptr)},
