@@ -2,7 +2,6 @@
 
 #include "common/error.h"
 #include "common/file_system.h"
-#include "report/baseline_marks.h"
 
 namespace vornix {
 
@@ -16,10 +15,10 @@ BaselineLoad readBaselineFile(FileSystem& fs, const std::string& path) {
 }
 
 std::unique_ptr<LogFile> prepareBaselineFile(const std::string& path,
-                                             const std::vector<Finding>& findings) {
+                                             std::vector<std::string> fingerprints) {
   auto file = std::make_unique<LogFile>(path);
   if (!*file) throw Error("can't open " + path + " file for output");
-  writeBaseline(*file, fingerprintsOf(findings));
+  writeBaseline(*file, std::move(fingerprints));
   file->prepare();
   if (!*file) throw Error("can't write " + path + " file");
   return file;

@@ -7,7 +7,6 @@
 
 #include "common/log_file.h"
 #include "report/baseline.h"
-#include "report/finding.h"
 
 namespace vornix {
 
@@ -22,11 +21,11 @@ struct BaselineLoad {
 
 BaselineLoad readBaselineFile(FileSystem& fs, const std::string& path);
 
-// Writes the fingerprints of `findings` as the baseline file `path`, complete and on disk but
+// Writes `fingerprints` as the baseline file `path`, complete and on disk but
 // not yet in place: the caller puts it there with commitBaselineFile, together with the run's
 // other files. Throws Error when it cannot be written.
 std::unique_ptr<LogFile> prepareBaselineFile(const std::string& path,
-                                             const std::vector<Finding>& findings);
+                                             std::vector<std::string> fingerprints);
 void commitBaselineFile(LogFile& file, const std::string& path);
 
 }  // namespace vornix

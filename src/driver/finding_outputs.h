@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
-#include "report/finding.h"
+#include "report/finding_renderer.h"
+#include "report/finding_source.h"
 #include "report/run_metadata.h"
 
 namespace vornix {
@@ -22,11 +24,16 @@ bool wantsProgramBytes(const Options& options, const Streams& streams);
 // True when the findings get fingerprints: a baseline is read or written.
 bool wantsBaseline(const Options& options);
 
-// Writes what the options ask for: compiler-style text on standard error (without the findings
-// a baseline holds, unless --show-baselined), the JSON and SARIF
-// documents to their files or to standard output, with source lines and code-point columns
-// from `program`, the checked text of run.program. Throws Error when a file cannot be written.
-void writeFindingOutputs(const Options& options, const std::vector<Finding>& findings,
-                         const RunMetadata& run, const SourceText& program, const Streams& streams);
+// The outputs the options ask for, from the registry of outputs: compiler-style text on standard
+// error (without the findings a baseline holds, unless --show-baselined), the JSON and SARIF
+// documents in their files or on standard output, the quiet summary.
+// A new format is one renderer and one row of the registry. Opening a file throws Error when it
+// cannot be opened, and so does an output's end when its file cannot be written.
+// `program` is the checked text of run.program, for source lines and code-point columns.
+std::vector<std::unique_ptr<FindingRenderer>> findingOutputs(const Options& options,
+                                                             const Streams& streams,
+                                                             const FindingSource& findings,
+                                                             const RunMetadata& run,
+                                                             const SourceText& program);
 
 }  // namespace vornix

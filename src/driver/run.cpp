@@ -25,14 +25,12 @@
 #include "driver/rule_listing.h"
 #include "driver/run_files.h"
 #include "frontend/check_program.h"
-#include "frontend/recovered_findings.h"
+#include "frontend/program_findings.h"
 #include "frontend/scanner_failure.h"
-#include "frontend/syntax_explanation.h"
 #include "lsp/server_loop.h"
 #include "report/baseline_marks.h"
-#include "report/finding_collector.h"
 #include "report/finding_filter.h"
-#include "report/finding_summary.h"
+#include "report/finding_renderer.h"
 #include "report/log_writer.h"
 #include "report/rule_levels.h"
 #include "specification/declaration_table.h"
@@ -226,28 +224,21 @@ class CommandLineRun {
     verbose("checked again past the syntax error");
   }
 
-  // The findings of the check, those of the recovering parse after them.
-  std::vector<Finding> findings(const std::string& program) const {
-    std::vector<Finding> found = collectFindings(store_, program);
-    explainSyntaxFindings(found, store_);
-    if (!recovered_) return found;
-    std::vector<Finding> recovered = collectFindings(*recovered_, program);
-    explainSyntaxFindings(recovered, *recovered_);
-    addRecoveredFindings(found, std::move(recovered));
-    return found;
-  }
-
   // The outputs made from the findings, the quiet summary and the exit status.
   int finish(const CheckedFiles& files) {
     if (!wantsFindings(options_)) return kLogWritten;
     RuleLevels levels = options_.ruleLevels;
     for (Rule rule : options_.disabledRules) levels[rule] = RuleLevel::Off;
-    LeveledFindings leveled = applyRuleLevels(this->findings(files.program), levels);
-    std::vector<Finding>& findings = leveled.findings;
-    if (wantsBaseline(options_)) {
-      markBaseline(findings, store_.source.text, files.program, baseline_ ? &*baseline_ : nullptr);
-    }
-    const bool failed = reachesFailLevel(findings, options_.failOn);
+    const ProgramFindings found(store_, recovered_.get(), files.program);
+    const BaselineMarks marks = wantsBaseline(options_)
+                                    ? markBaseline(found, store_.source.text, files.program,
+                                                   baseline_ ? &*baseline_ : nullptr)
+                                    : BaselineMarks{};
+    const MarkedFindings marked(found, marks);
+    const FindingSource& findings =
+        wantsBaseline(options_) ? static_cast<const FindingSource&>(marked) : found;
+    const FindingCounts counts = countFindings(findings, levels);
+    const bool failed = reachesFailLevel(counts.counts, options_.failOn);
     RunMetadata run;
     run.program = files.program;
     run.specification = files.specification;
@@ -255,16 +246,18 @@ class CommandLineRun {
     run.log = files.log;
     run.exitStatus = failed ? kFindingsFailed : kLogWritten;
     run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
+    run.filteredOut = counts.filteredOut;
+    std::vector<std::unique_ptr<FindingRenderer>> outputs =
+        findingOutputs(options_, streams_, findings, run, store_.source.text);
+    std::vector<FindingRenderer*> renderers;
+    for (const auto& output : outputs) renderers.push_back(output.get());
     std::unique_ptr<LogFile> baselineFile;
-    if (options_.writeBaseline)
-      baselineFile = prepareBaselineFile(*options_.writeBaseline, findings);
-    writeFindingOutputs(options_, findings, run, store_.source.text, streams_);
-    if (baselineFile) commitBaselineFile(*baselineFile, *options_.writeBaseline);
-    if (options_.quiet) {
-      SummaryClauses clauses;
-      clauses.filteredOut = leveled.filteredOut;
-      streams_.err << summaryLine(files.log.value_or(files.program), findings, clauses) << '\n';
+    if (options_.writeBaseline) {
+      baselineFile = prepareBaselineFile(*options_.writeBaseline,
+                                         recordedFingerprints(findings, marks, levels));
     }
+    renderFindings(findings, levels, renderers, run);
+    if (baselineFile) commitBaselineFile(*baselineFile, *options_.writeBaseline);
     return run.exitStatus;
   }
 

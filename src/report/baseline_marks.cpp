@@ -5,35 +5,44 @@
 
 namespace vornix {
 
-std::size_t markBaseline(std::vector<Finding>& findings, const SourceText& program,
-                         std::string_view programPath, const Baseline* baseline) {
+BaselineMarks markBaseline(const FindingSource& source, const SourceText& program,
+                           std::string_view programPath, const Baseline* baseline) {
+  BaselineMarks marks;
+  marks.fingerprints.reserve(source.size());
+  marks.states.reserve(source.size());
   FingerprintCounter counter;
-  std::size_t unchanged = 0;
-  for (Finding& finding : findings) {
+  Finding finding;
+  for (std::size_t ordinal = 0; ordinal < source.size(); ++ordinal) {
+    source.make(ordinal, finding);
     std::string_view lineText;
     if (finding.file == programPath) lineText = program.line(finding.range.line).value_or("");
-    finding.fingerprint = counter.next(finding, lineText);
-    if (baseline == nullptr) continue;
-    const bool known = baseline->contains(finding.fingerprint);
-    finding.baseline = known ? BaselineState::Unchanged : BaselineState::New;
-    if (known) ++unchanged;
+    marks.fingerprints.push_back(counter.next(finding, lineText));
+    BaselineState state = BaselineState::None;
+    if (baseline != nullptr) {
+      state = baseline->contains(marks.fingerprints.back()) ? BaselineState::Unchanged
+                                                            : BaselineState::New;
+    }
+    marks.states.push_back(state);
   }
-  return unchanged;
+  return marks;
 }
 
-std::vector<Finding> newFindings(const std::vector<Finding>& findings) {
-  std::vector<Finding> fresh;
-  for (const Finding& finding : findings) {
-    if (finding.baseline != BaselineState::Unchanged) fresh.push_back(finding);
+std::vector<std::string> recordedFingerprints(const FindingSource& source,
+                                              const BaselineMarks& marks,
+                                              const RuleLevels& levels) {
+  std::vector<std::string> recorded;
+  for (std::size_t ordinal = 0; ordinal < source.size(); ++ordinal) {
+    if (severityAtLevel(source.ruleAt(ordinal), levels)) {
+      recorded.push_back(marks.fingerprints[ordinal]);
+    }
   }
-  return fresh;
+  return recorded;
 }
 
-std::vector<std::string> fingerprintsOf(const std::vector<Finding>& findings) {
-  std::vector<std::string> fingerprints;
-  fingerprints.reserve(findings.size());
-  for (const Finding& finding : findings) fingerprints.push_back(finding.fingerprint);
-  return fingerprints;
+void MarkedFindings::make(std::size_t ordinal, Finding& into) const {
+  source_.make(ordinal, into);
+  into.fingerprint = marks_.fingerprints[ordinal];
+  into.baseline = marks_.states[ordinal];
 }
 
 std::string_view baselineStateName(BaselineState state) {

@@ -6,24 +6,47 @@
 #include <vector>
 
 #include "report/finding.h"
+#include "report/finding_source.h"
+#include "report/rule_levels.h"
 
 namespace vornix {
 
 class Baseline;
 class SourceText;
 
-// Gives every finding of a run, in the run's order, its fingerprint (the line text from
-// `program`, the checked text of the file `programPath`) and, when `baseline` is not null, its
-// state: unchanged when the baseline holds its fingerprint, new otherwise. Returns how many are
-// unchanged.
-std::size_t markBaseline(std::vector<Finding>& findings, const SourceText& program,
-                         std::string_view programPath, const Baseline* baseline);
+// The fingerprint and baseline state of every finding of a run, by ordinal.
+struct BaselineMarks {
+  std::vector<std::string> fingerprints;
+  std::vector<BaselineState> states;
+};
 
-// The findings no baseline holds, in their order.
-std::vector<Finding> newFindings(const std::vector<Finding>& findings);
+// Marks the findings of `source` in one pass in their order: each gets its fingerprint (its
+// line's text from `program`, the checked text of the file `programPath`) and, when `baseline`
+// is not null, its state: unchanged when the baseline holds the fingerprint, new otherwise.
+BaselineMarks markBaseline(const FindingSource& source, const SourceText& program,
+                           std::string_view programPath, const Baseline* baseline);
 
-// The fingerprints of the findings, as a baseline file records them.
-std::vector<std::string> fingerprintsOf(const std::vector<Finding>& findings);
+// The fingerprints a baseline file records: those of the findings whose rule `levels` leave on.
+std::vector<std::string> recordedFingerprints(const FindingSource& source,
+                                              const BaselineMarks& marks, const RuleLevels& levels);
+
+// The findings of a source with their marks: each made with its fingerprint and state.
+class MarkedFindings final : public FindingSource {
+ public:
+  MarkedFindings(const FindingSource& source, const BaselineMarks& marks)
+      : source_(source), marks_(marks) {}
+  std::size_t size() const override { return source_.size(); }
+  Rule ruleAt(std::size_t ordinal) const override { return source_.ruleAt(ordinal); }
+  bool afterSyntaxErrorAt(std::size_t ordinal) const override {
+    return source_.afterSyntaxErrorAt(ordinal);
+  }
+  BaselineState baselineAt(std::size_t ordinal) const override { return marks_.states[ordinal]; }
+  void make(std::size_t ordinal, Finding& into) const override;
+
+ private:
+  const FindingSource& source_;
+  const BaselineMarks& marks_;
+};
 
 // "new" or "unchanged", as JSON and SARIF name a state other than None.
 std::string_view baselineStateName(BaselineState state);

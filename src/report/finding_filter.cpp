@@ -16,9 +16,13 @@ std::vector<Finding> withoutRules(const std::vector<Finding>& findings,
 bool reachesFailLevel(const std::vector<Finding>& findings, FailLevel level) {
   if (level == FailLevel::Never) return false;
   return std::any_of(findings.begin(), findings.end(), [level](const Finding& finding) {
-    if (finding.baseline == BaselineState::Unchanged) return false;
     return finding.severity == Severity::Error || level == FailLevel::Warning;
   });
+}
+
+bool reachesFailLevel(SeverityCounts counts, FailLevel level) {
+  if (level == FailLevel::Never) return false;
+  return counts.errors > 0 || (level == FailLevel::Warning && counts.warnings > 0);
 }
 
 }  // namespace vornix

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "report/finding.h"
+#include "report/finding_summary.h"
 
 namespace vornix {
 
@@ -14,7 +15,8 @@ enum class FailLevel { Never, Error, Warning };
 std::vector<Finding> withoutRules(const std::vector<Finding>& findings,
                                   const std::set<Rule>& disabled);
 
-// True when a finding at `level` or a more severe one is present that no baseline holds.
+// True when a finding at `level` or a more severe one is present.
 bool reachesFailLevel(const std::vector<Finding>& findings, FailLevel level);
+bool reachesFailLevel(SeverityCounts counts, FailLevel level);
 
 }  // namespace vornix

@@ -31,23 +31,27 @@ std::string clauseText(const SeverityCounts& counts, const SummaryClauses& claus
 SeverityCounts countBySeverity(const std::vector<Finding>& findings) {
   SeverityCounts counts;
   for (const Finding& finding : findings) {
-    if (finding.baseline == BaselineState::Unchanged) {
-      ++counts.baselined;
-      continue;
-    }
-    if (finding.afterSyntaxError) ++counts.afterSyntaxError;
-    if (finding.severity == Severity::Warning) {
-      ++counts.warnings;
-    } else {
-      ++counts.errors;
-    }
+    counts.add(finding.severity, finding.afterSyntaxError, finding.baseline);
   }
   return counts;
 }
 
+void SeverityCounts::add(Severity severity, bool afterSyntax, BaselineState baseline) {
+  if (baseline == BaselineState::Unchanged) {
+    ++baselined;
+    return;
+  }
+  ++(severity == Severity::Warning ? warnings : errors);
+  if (afterSyntax) ++afterSyntaxError;
+}
+
 std::string summaryLine(std::string_view logPath, const std::vector<Finding>& findings,
                         const SummaryClauses& clauses) {
-  SeverityCounts counts = countBySeverity(findings);
+  return summaryLine(logPath, countBySeverity(findings), clauses);
+}
+
+std::string summaryLine(std::string_view logPath, SeverityCounts counts,
+                        const SummaryClauses& clauses) {
   const std::string extra = clauseText(counts, clauses);
   std::string line(logPath);
   line += ": ";
