@@ -21,9 +21,9 @@
 #include "driver/help_text.h"
 #include "driver/log_location.h"
 #include "driver/options.h"
+#include "driver/output_conflicts.h"
 #include "driver/project_options.h"
 #include "driver/rule_listing.h"
-#include "driver/run_files.h"
 #include "frontend/check_program.h"
 #include "frontend/program_findings.h"
 #include "frontend/scanner_failure.h"
@@ -49,6 +49,11 @@ constexpr char kOutOfMemory[] = "Error: out of memory.\n";
 bool readableFile(FileSystem& fs, const std::string& path) {
   return fs.readRegularFile(path).has_value();
 }
+
+// A run refused before it touched any file, with the reason.
+struct Refusal {
+  std::string text;
+};
 
 // What a checked program's files were, for the findings documents.
 struct CheckedFiles {
@@ -79,7 +84,7 @@ class CommandLineRun {
       streams_.err << "Vornix: " << refused << '\n';
       return kNoLog;
     }
-    if (std::string refused = refusedFiles(); !refused.empty()) {
+    if (std::string refused = readBaseline(); !refused.empty()) {
       streams_.err << "Vornix: " << refused << '\n';
       return kNoLog;
     }
@@ -92,6 +97,10 @@ class CommandLineRun {
       if (!load(declarations, path)) return kNoLog;
       CheckedFiles files = check(declarations, path);
       return finish(files);
+    } catch (const Refusal& refusal) {
+      streams_.out.flush();
+      streams_.err << "Vornix: " << refusal.text << '\n';
+      return kNoLog;
     } catch (const Error& error) {
       stops_ << error.displayText();
       return kNoLog;
@@ -131,10 +140,9 @@ class CommandLineRun {
     return "";
   }
 
-  // Why the run's files cannot be used as asked (an output that is an input or another output,
-  // a --baseline file that cannot be read or is not one); empty when they can.
-  std::string refusedFiles() {
-    if (std::optional<std::string> conflict = outputConflictOfRun(fs_, options_)) return *conflict;
+  // Reads the --baseline file; the reason it cannot be used (unreadable, or not a baseline), or
+  // empty when it can or none is given.
+  std::string readBaseline() {
     if (!options_.baseline) return "";
     BaselineLoad load = readBaselineFile(fs_, *options_.baseline);
     baseline_ = std::move(load.baseline);
@@ -183,10 +191,11 @@ class CommandLineRun {
     const GeneralLibrary operators = library();
     files.general = operators.folder;
     verboseLibrary(operators);
+    refuseConflicts(files, operators);
 
     // Written beside its place and moved there when complete: a run that stops early leaves
-    // an earlier log as it was.
-    std::optional<LogFile> log;
+    // an earlier log as it was. With findings outputs it goes into place with their files.
+    std::optional<LogFile>& log = log_;
     CheckOptions checkOptions;
     checkOptions.afterParse = [&](const ReportBuilder& parsed) {
       if (!files.log) return;
@@ -200,7 +209,11 @@ class CommandLineRun {
                                     operators, console_, checkOptions);
     if (files.log) {
       writeReport(store_, *log);
-      log->close();
+      if (wantsFindings(options_)) {
+        log->prepare();
+      } else {
+        log->close();
+      }
       if (!*log) throw Error("can't write " + *files.log + " file");
       verbose("log written to " + *files.log);
     }
@@ -247,18 +260,38 @@ class CommandLineRun {
     run.exitStatus = failed ? kFindingsFailed : kLogWritten;
     run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
     run.filteredOut = counts.filteredOut;
-    std::vector<std::unique_ptr<FindingRenderer>> outputs =
-        findingOutputs(options_, streams_, findings, run, store_.source.text);
-    std::vector<FindingRenderer*> renderers;
-    for (const auto& output : outputs) renderers.push_back(output.get());
+    std::vector<PreparedFile> prepared;
     std::unique_ptr<LogFile> baselineFile;
     if (options_.writeBaseline) {
       baselineFile = prepareBaselineFile(*options_.writeBaseline,
                                          recordedFingerprints(findings, marks, levels));
+      prepared.push_back({baselineFile.get(), *options_.writeBaseline});
     }
-    renderFindings(findings, levels, renderers, run);
-    if (baselineFile) commitBaselineFile(*baselineFile, *options_.writeBaseline);
+    if (log_) prepared.push_back({&*log_, *files.log});
+    const FindingOutputs outputs =
+        findingOutputs(options_, streams_, findings, run, store_.source.text, std::move(prepared));
+    renderFindings(findings, levels, outputs.inOrder(), run);
     return run.exitStatus;
+  }
+
+  // Refuses, before any file is written, an output that would overwrite an input of the run or
+  // another of its outputs.
+  void refuseConflicts(const CheckedFiles& files, const GeneralLibrary& operators) {
+    std::vector<RunFile> inputs{{"program", files.program},
+                                {"specification file", files.specification}};
+    if (options_.baseline) inputs.push_back({"--baseline file", *options_.baseline});
+    for (const std::string& name : operators.operators) {
+      inputs.push_back({"operator file", operators.folder + name + ".txt"});
+    }
+    std::vector<RunFile> outputs;
+    if (files.log) outputs.push_back({"log", *files.log});
+    if (options_.jsonFile) outputs.push_back({"--json file", *options_.jsonFile});
+    if (options_.sarifFile) outputs.push_back({"--sarif file", *options_.sarifFile});
+    if (options_.writeBaseline)
+      outputs.push_back({"--write-baseline file", *options_.writeBaseline});
+    if (std::optional<std::string> refused = conflictingOutput(fs_, inputs, outputs)) {
+      throw Refusal{*refused};
+    }
   }
 
   void verbose(const std::string& line) {
@@ -296,8 +329,10 @@ class CommandLineRun {
   std::ostream& console_;
   std::ostream& stops_;
   ReportBuilder store_;
-  std::unique_ptr<ReportBuilder> recovered_;  // the recovering parse's check, when it ran
-  std::optional<Baseline> baseline_;          // the --baseline file's, when one is given
+  std::unique_ptr<ReportBuilder> recovered_;
+  std::optional<LogFile>
+      log_;  // the log until it is in place  // the recovering parse's check, when it ran
+  std::optional<Baseline> baseline_;  // the --baseline file's, when one is given
 };
 
 }  // namespace
