@@ -12,26 +12,23 @@
 #include "common/error.h"
 #include "common/file_system.h"
 #include "common/keyboard.h"
-#include "common/log_file.h"
 #include "common/text.h"
 #include "driver/arguments.h"
 #include "driver/baseline_file.h"
 #include "driver/finding_outputs.h"
 #include "driver/format_command.h"
 #include "driver/help_text.h"
-#include "driver/log_location.h"
 #include "driver/options.h"
 #include "driver/output_conflicts.h"
+#include "driver/program_check.h"
 #include "driver/project_options.h"
 #include "driver/rule_listing.h"
-#include "frontend/check_program.h"
 #include "frontend/program_findings.h"
 #include "frontend/scanner_failure.h"
 #include "lsp/server_loop.h"
 #include "report/baseline_marks.h"
 #include "report/finding_filter.h"
 #include "report/finding_renderer.h"
-#include "report/log_writer.h"
 #include "report/rule_levels.h"
 #include "specification/declaration_table.h"
 #include "specification/general_library.h"
@@ -53,14 +50,6 @@ bool readableFile(FileSystem& fs, const std::string& path) {
 // A run refused before it touched any file, with the reason.
 struct Refusal {
   std::string text;
-};
-
-// What a checked program's files were, for the findings documents.
-struct CheckedFiles {
-  std::string program;
-  std::optional<std::string> log;  // none with --no-log
-  std::string specification;
-  std::string general;  // empty when no folder was found
 };
 
 // One run of the command line. Without options the console is standard output and carries
@@ -95,8 +84,10 @@ class CommandLineRun {
       std::string path = specificationPath();
       verbose("specification file " + path);
       if (!load(declarations, path)) return kNoLog;
-      CheckedFiles files = check(declarations, path);
-      return finish(files);
+      const CheckSetup setup{options_, streams_, fs_, declarations, path};
+      ProgramCheck program(setup, options_.positionals[0]);
+      check(program);
+      return finish(program);
     } catch (const Refusal& refusal) {
       streams_.out.flush();
       streams_.err << "Vornix: " << refusal.text << '\n';
@@ -182,71 +173,26 @@ class CommandLineRun {
     return generalLibraryFromFolder(fs_, withTrailingSlash(*options_.generalFolder));
   }
 
-  CheckedFiles check(const DeclarationTable& declarations, const std::string& specPath) {
-    const std::string baseName = programBaseName(options_.positionals[0]);
-    const LogLocation location{options_.logFile, options_.logDir, options_.noLog};
-    CheckedFiles files{baseName + ".txt", logPath(baseName, location), specPath, ""};
-    std::unique_ptr<InputFile> program = fs_.openForReading(files.program);
-    if (!program) throw Error("can't open " + baseName + ".txt file for input");
+  // Checks the one program of the run; its findings stay in `check` for finish().
+  void check(ProgramCheck& check) {
+    check.open();
     const GeneralLibrary operators = library();
-    files.general = operators.folder;
     verboseLibrary(operators);
-    refuseConflicts(files, operators);
-
-    // Written beside its place and moved there when complete: a run that stops early leaves
-    // an earlier log as it was. With findings outputs it goes into place with their files.
-    std::optional<LogFile>& log = log_;
-    CheckOptions checkOptions;
-    checkOptions.afterParse = [&](const ReportBuilder& parsed) {
-      if (!files.log) return;
-      log.emplace(*files.log);
-      if (!*log) throw Error("can't open " + *files.log + " file for output");
-      writeLogHeader(parsed, *log);
-    };
-    const SourceBytes bytes =
-        wantsProgramBytes(options_, streams_) ? SourceBytes::Keep : SourceBytes::Drop;
-    const int status = checkProgram(store_, ProgramSource::fromFile(*program, bytes), declarations,
-                                    operators, console_, checkOptions);
-    if (files.log) {
-      writeReport(store_, *log);
-      if (wantsFindings(options_)) {
-        log->prepare();
-      } else {
-        log->close();
-      }
-      if (!*log) throw Error("can't write " + *files.log + " file");
-      verbose("log written to " + *files.log);
-    }
-    if (wantsFindings(options_) && parseStoppedEarly(store_, status)) {
-      recover(files.program, declarations, operators);
-    }
-    return files;
-  }
-
-  // Checks the program again with the recovering parse, for the findings after the syntax
-  // error that stopped the exact one.
-  void recover(const std::string& path, const DeclarationTable& declarations,
-               const GeneralLibrary& operators) {
-    std::optional<std::string> text = fs_.readRegularFile(path);
-    if (!text) return;
-    recovered_ = std::make_unique<ReportBuilder>();
-    CheckOptions options;
-    options.recover = true;
-    checkProgram(*recovered_, ProgramSource::fromText(*text), declarations, operators, silent_,
-                 options);
-    verbose("checked again past the syntax error");
+    refuseConflicts(check.files(), operators);
+    check.run(operators, console_, [this](const std::string& line) { verbose(line); });
   }
 
   // The outputs made from the findings, the quiet summary and the exit status.
-  int finish(const CheckedFiles& files) {
+  int finish(ProgramCheck& check) {
     if (!wantsFindings(options_)) return kLogWritten;
+    const CheckedFiles& files = check.files();
     RuleLevels levels = options_.ruleLevels;
     for (Rule rule : options_.disabledRules) levels[rule] = RuleLevel::Off;
-    const ProgramFindings found(store_, recovered_.get(), files.program);
-    const BaselineMarks marks = wantsBaseline(options_)
-                                    ? markBaseline(found, store_.source.text, files.program,
-                                                   baseline_ ? &*baseline_ : nullptr)
-                                    : BaselineMarks{};
+    const ProgramFindings found = check.findings();
+    const BaselineMarks marks =
+        wantsBaseline(options_)
+            ? markBaseline(found, check.source(), files.program, baseline_ ? &*baseline_ : nullptr)
+            : BaselineMarks{};
     const MarkedFindings marked(found, marks);
     const FindingSource& findings =
         wantsBaseline(options_) ? static_cast<const FindingSource&>(marked) : found;
@@ -267,9 +213,9 @@ class CommandLineRun {
                                          recordedFingerprints(findings, marks, levels));
       prepared.push_back({baselineFile.get(), *options_.writeBaseline});
     }
-    if (log_) prepared.push_back({&*log_, *files.log});
+    if (LogFile* log = check.pendingLog()) prepared.push_back({log, *files.log});
     const FindingOutputs outputs =
-        findingOutputs(options_, streams_, findings, run, store_.source.text, std::move(prepared));
+        findingOutputs(options_, streams_, findings, run, check.source(), std::move(prepared));
     renderFindings(findings, levels, outputs.inOrder(), run);
     return run.exitStatus;
   }
@@ -328,10 +274,6 @@ class CommandLineRun {
   std::ostream silent_{nullptr};  // a stream without a buffer drops what it is given
   std::ostream& console_;
   std::ostream& stops_;
-  ReportBuilder store_;
-  std::unique_ptr<ReportBuilder> recovered_;
-  std::optional<LogFile>
-      log_;  // the log until it is in place  // the recovering parse's check, when it ran
   std::optional<Baseline> baseline_;  // the --baseline file's, when one is given
 };
 
