@@ -12,6 +12,7 @@
 #include "lsp/features/hover.h"
 #include "lsp/features/references.h"
 #include "lsp/features/rename.h"
+#include "lsp/features/semantic_tokens.h"
 #include "lsp/features/workspace_symbols.h"
 #include "lsp/transport/json_rpc.h"
 #include "lsp/transport/message_writer.h"
@@ -100,6 +101,7 @@ void LanguageServer::handleRequest(const json& id, const std::string& method, co
       {"textDocument/foldingRange", &LanguageServer::foldingRange},
       {"textDocument/formatting", &LanguageServer::formatting},
       {"textDocument/rangeFormatting", &LanguageServer::rangeFormatting},
+      {"textDocument/semanticTokens/full", &LanguageServer::semanticTokens},
   };
   if (state_ == State::Uninitialized && method != "initialize") {
     send(errorMessage(id, RpcError::ServerNotInitialized, "the server is not initialized yet"));
@@ -335,6 +337,12 @@ json LanguageServer::rangeFormatting(const json& params) {
   return toJson(
       rangeFormattingEdits(*document, document->text.offsetAt(range.start, client_.encoding),
                            document->text.offsetAt(range.end, client_.encoding), client_.encoding));
+}
+
+json LanguageServer::semanticTokens(const json& params) {
+  OpenDocument* document = currentDocument(params);
+  if (!document) return nullptr;
+  return semanticTokensJson(semanticTokensOf(*document, client_.encoding));
 }
 
 }  // namespace vornix

@@ -202,7 +202,10 @@ json initializeResultJson(PositionEncoding encoding, const char* serverName) {
         {"renameProvider", {{"prepareProvider", true}}},
         {"foldingRangeProvider", true},
         {"documentFormattingProvider", true},
-        {"documentRangeFormattingProvider", true}}},
+        {"documentRangeFormattingProvider", true},
+        {"semanticTokensProvider",
+         {{"legend", {{"tokenTypes", semanticTokenLegend()}, {"tokenModifiers", json::array()}}},
+          {"full", true}}}}},
       {"serverInfo", {{"name", serverName}, {"version", std::string(kVersion)}}}};
 }
 
@@ -285,6 +288,21 @@ json toJson(const std::vector<TextEdit>& edits) {
     list.push_back({{"range", toJson(edit.range)}, {"newText", edit.newText}});
   }
   return list;
+}
+
+json semanticTokensJson(const std::vector<SemanticToken>& tokens) {
+  json data = json::array();
+  SemanticToken previous;
+  for (const SemanticToken& token : tokens) {
+    const bool sameLine = token.line == previous.line;
+    data.push_back(token.line - previous.line);
+    data.push_back(sameLine ? token.character - previous.character : token.character);
+    data.push_back(token.length);
+    data.push_back(static_cast<std::uint32_t>(token.type));
+    data.push_back(0);
+    previous = token;
+  }
+  return {{"data", std::move(data)}};
 }
 
 json workspaceEditJson(const std::string& uri, const std::vector<TextEdit>& edits) {

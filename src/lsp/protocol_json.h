@@ -12,6 +12,7 @@
 #include "lsp/features/hover.h"
 #include "lsp/features/location.h"
 #include "lsp/features/rename.h"
+#include "lsp/features/semantic_tokens.h"
 #include "lsp/workspace/document_store.h"
 #include "lsp/workspace/position_encoding.h"
 #include "lsp/workspace/text_document.h"
@@ -58,6 +59,8 @@ nlohmann::json toJson(const std::vector<SymbolInformation>& symbols);
 nlohmann::json toJson(const std::vector<FoldingRange>& ranges);
 nlohmann::json toJson(const RenameTarget& target);
 nlohmann::json toJson(const std::vector<TextEdit>& edits);
+// The tokens in the protocol's relative encoding.
+nlohmann::json semanticTokensJson(const std::vector<SemanticToken>& tokens);
 // The edits of one document as a workspace edit.
 nlohmann::json workspaceEditJson(const std::string& uri, const std::vector<TextEdit>& edits);
 // Null for nothing.

@@ -239,5 +239,47 @@ TEST_F(FeaturesTest, FormattingEditsTheLinesThatChangeAndNothingOfARefusedProgra
   EXPECT_EQ(session_.response(3)["result"], json::array());
 }
 
+// The tokens as absolute "line:character+length type" from the protocol's relative encoding.
+std::vector<std::string> decodedTokens(const json& result, const json& legend) {
+  std::vector<std::string> tokens;
+  const json& data = result["data"];
+  int line = 0;
+  int character = 0;
+  for (std::size_t i = 0; i + 4 < data.size(); i += 5) {
+    const int deltaLine = data[i].get<int>();
+    character = deltaLine == 0 ? character + data[i + 1].get<int>() : data[i + 1].get<int>();
+    line += deltaLine;
+    tokens.push_back(std::to_string(line) + ":" + std::to_string(character) + "+" +
+                     data[i + 2].dump() + " " + legend[data[i + 3].get<int>()].get<std::string>());
+  }
+  return tokens;
+}
+
+TEST_F(FeaturesTest, SemanticTokensMarkHeadersElementsAndOperandsInTheNegotiatedEncoding) {
+  for (const char* encoding : {"utf-16", "utf-8"}) {
+    ProtocolSession session(fs_);
+    session.initialize({{"general", {{"positionEncodings", {encoding}}}}})
+        .open(uri_, kProgram)
+        .request(1, "textDocument/semanticTokens/full", {{"textDocument", {{"uri", uri_}}}});
+    session.run();
+    const json legend = session.response(
+        0)["result"]["capabilities"]["semanticTokensProvider"]["legend"]["tokenTypes"];
+    const std::vector<std::string> tokens = decodedTokens(session.response(1)["result"], legend);
+    // é is no token (the scanner refuses it); Carry after it shows the encoding.
+    const bool utf8 = std::string(encoding) == "utf-8";
+    EXPECT_EQ(
+        tokens,
+        (std::vector<std::string>{
+            "0:0+19 keyword",    "1:0+2 event",       "1:5+2 function",
+            "1:8+2 function",    "2:0+2 event",       "2:5+2 function",
+            "2:8+2 function",    "4:0+17 keyword",    "5:0+2 function",
+            "5:4+3 variable",    "5:11+3 variable",   "5:17+7 variable",
+            "6:0+2 function",    "6:4+4 macro",       "7:0+2 function",
+            "7:4+5 variable",    "8:0+2 function",    utf8 ? "8:10+5 variable" : "8:9+5 variable",
+            "10:0+29 keyword",   "11:0+2 enumMember", "11:4+2 variable",
+            "12:0+2 enumMember", "12:4+2 variable"}));
+  }
+}
+
 }  // namespace
 }  // namespace vornix::testing
