@@ -145,6 +145,7 @@ ClientCapabilities clientCapabilitiesFromJson(const json& params) {
       flag(capabilities, {"workspace", "didChangeWatchedFiles", "dynamicRegistration"});
   const json& option = memberOf(memberOf(params, "initializationOptions"), "specification");
   if (option.is_string()) client.specification = option.get<std::string>();
+  client.allOperandHints = flag(params, {"initializationOptions", "inlayHints", "allOperands"});
   return client;
 }
 
@@ -154,6 +155,15 @@ std::optional<std::string> specificationSettingFromJson(const json& params) {
   const json& option = memberOf(ours.is_null() ? settings : ours, "specification");
   if (!option.is_string()) return std::nullopt;
   return option.get<std::string>();
+}
+
+std::optional<bool> allOperandHintsSettingFromJson(const json& params) {
+  const json& settings = memberOf(params, "settings");
+  const json& ours = memberOf(settings, "vornix");
+  const json& option =
+      memberOf(memberOf(ours.is_null() ? settings : ours, "inlayHints"), "allOperands");
+  if (!option.is_boolean()) return std::nullopt;
+  return option.get<bool>();
 }
 
 Position positionFromJson(const json& position) {
@@ -203,6 +213,7 @@ json initializeResultJson(PositionEncoding encoding, const char* serverName) {
         {"foldingRangeProvider", true},
         {"documentFormattingProvider", true},
         {"documentRangeFormattingProvider", true},
+        {"inlayHintProvider", true},
         {"semanticTokensProvider",
          {{"legend", {{"tokenTypes", semanticTokenLegend()}, {"tokenModifiers", json::array()}}},
           {"full", true}}}}},
@@ -280,6 +291,16 @@ json toJson(const std::vector<FoldingRange>& ranges) {
 
 json toJson(const RenameTarget& target) {
   return {{"range", toJson(target.range)}, {"placeholder", target.placeholder}};
+}
+
+json toJson(const std::vector<InlayHint>& hints) {
+  constexpr int kTypeHint = 1;
+  json list = json::array();
+  for (const InlayHint& hint : hints) {
+    list.push_back(
+        {{"position", toJson(hint.position)}, {"label", hint.label}, {"kind", kTypeHint}});
+  }
+  return list;
 }
 
 json toJson(const std::vector<TextEdit>& edits) {

@@ -1,5 +1,6 @@
 // Hover, definition, references, completion and the outline, driven through the whole loop.
 
+#include "lsp/workspace/program_checker.h"
 #include "server_fixture.h"
 
 namespace vornix::testing {
@@ -279,6 +280,34 @@ TEST_F(FeaturesTest, SemanticTokensMarkHeadersElementsAndOperandsInTheNegotiated
             "10:0+29 keyword",   "11:0+2 enumMember", "11:4+2 variable",
             "12:0+2 enumMember", "12:4+2 variable"}));
   }
+}
+
+TEST_F(FeaturesTest, InlayHintsGiveTheAccessWidthsOfWidthFindingsOrOfEveryOperand) {
+  const std::string program =
+      "Micro Instructions:\nY1 = y1 y2\n\nMicro Operations:\ny1: acc := zf\n"
+      "y2: acc := data_in\n\nLogical Conditions: File Draw\n";
+  auto hint = [](int line, int character, const char* label) {
+    return json(
+        {{"position", {{"line", line}, {"character", character}}}, {"label", label}, {"kind", 1}});
+  };
+  auto hints = [&](const json& range) {
+    return json({{"textDocument", {{"uri", uri_}}}, {"range", range}});
+  };
+  const json whole = rangeJson(0, 0, 8, 0);
+  ProgramChecker checker;  // the widths come from the checker's store
+  ProtocolSession session(fs_, &checker);
+  session.initialize()
+      .open(uri_, program)
+      .request(1, "textDocument/inlayHint", hints(whole))
+      .notify("workspace/didChangeConfiguration",
+              {{"settings", {{"vornix", {{"inlayHints", {{"allOperands", true}}}}}}}})
+      .request(2, "textDocument/inlayHint", hints(whole))
+      .request(3, "textDocument/inlayHint", hints(rangeJson(5, 0, 5, 8)));
+  session.run();
+  EXPECT_EQ(session.response(1)["result"], json({hint(4, 7, ":16"), hint(4, 13, ":1")}));
+  EXPECT_EQ(session.response(2)["result"],
+            json({hint(4, 7, ":16"), hint(4, 13, ":1"), hint(5, 7, ":16"), hint(5, 18, ":16")}));
+  EXPECT_EQ(session.response(3)["result"], json({hint(5, 7, ":16")}));
 }
 
 }  // namespace
