@@ -1,12 +1,12 @@
 #include "driver/finding_outputs.h"
 
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "common/error.h"
 #include "common/source_text.h"
+#include "driver/document_target.h"
 #include "driver/options.h"
 #include "driver/run.h"
 #include "report/compiler_style.h"
@@ -17,71 +17,51 @@
 namespace vornix {
 namespace {
 
-constexpr char kStandardOutput[] = "-";
-
 bool showsCarets(const Options& options, const Streams& streams) {
   if (options.noSourceLines) return false;
   return streams.errIsTerminal || options.color == ColorMode::Always;
 }
 
-// A document's target: a file it opens, or standard output.
-class DocumentTarget {
+// A document in its target: the document's renderer, and at its end the target finished.
+template <typename Renderer>
+class DocumentOutput final : public FindingRenderer {
  public:
-  DocumentTarget(const std::string& target, std::ostream& standardOutput) : target_(target) {
-    if (target == kStandardOutput) {
-      out_ = &standardOutput;
-      return;
+  template <typename... Arguments>
+  DocumentOutput(DocumentTarget& target, Arguments&&... arguments)
+      : target_(target), renderer_(target.stream(), std::forward<Arguments>(arguments)...) {}
+  void begin(const RunMetadata& run) override { renderer_.begin(run); }
+  void add(FindingEntry& entry) override { renderer_.add(entry); }
+  void end(const RunMetadata& run) override {
+    renderer_.end(run);
+    target_.finish();
+  }
+
+ private:
+  DocumentTarget& target_;
+  Renderer renderer_;
+};
+
+// No output but a point in the order of ends: there every file of the run, each complete on
+// disk by then, is put in place, the documents first and the log last, so that a run that fails
+// earlier changes none of them. What ends after it (standard error, a document on standard
+// output) can state the run's real end.
+class FileCommit final : public FindingRenderer {
+ public:
+  FileCommit(std::vector<DocumentTarget*> documents, std::vector<PreparedFile> prepared)
+      : documents_(std::move(documents)), prepared_(std::move(prepared)) {}
+  void begin(const RunMetadata&) override {}
+  void add(FindingEntry&) override {}
+  void end(const RunMetadata&) override {
+    for (DocumentTarget* document : documents_) document->commit();
+    for (const PreparedFile& prepared : prepared_) {
+      prepared.file->commit();
+      if (!*prepared.file) throw Error("can't write " + prepared.path + " file");
     }
-    file_.emplace(target, std::ios::out | std::ios::trunc);
-    if (!*file_) throw Error("can't open " + target + " file for output");
-    out_ = &*file_;
-  }
-
-  std::ostream& stream() { return *out_; }
-
-  void close() {
-    out_->flush();
-    if (!file_) return;
-    file_->close();
-    if (!*file_) throw Error("can't write " + target_ + " file");
   }
 
  private:
-  std::string target_;
-  std::optional<std::ofstream> file_;
-  std::ostream* out_ = nullptr;
-};
-
-class JsonOutput final : public FindingRenderer {
- public:
-  JsonOutput(const std::string& target, std::ostream& standardOutput)
-      : target_(target, standardOutput), renderer_(target_.stream()) {}
-  void begin(const RunMetadata& run) override { renderer_.begin(run); }
-  void add(FindingEntry& entry) override { renderer_.add(entry); }
-  void end(const RunMetadata& run) override {
-    renderer_.end(run);
-    target_.close();
-  }
-
- private:
-  DocumentTarget target_;
-  JsonRenderer renderer_;
-};
-
-class SarifOutput final : public FindingRenderer {
- public:
-  SarifOutput(const std::string& target, std::ostream& standardOutput, const SourceText& program)
-      : target_(target, standardOutput), renderer_(target_.stream(), &program) {}
-  void begin(const RunMetadata& run) override { renderer_.begin(run); }
-  void add(FindingEntry& entry) override { renderer_.add(entry); }
-  void end(const RunMetadata& run) override {
-    renderer_.end(run);
-    target_.close();
-  }
-
- private:
-  DocumentTarget target_;
-  SarifRenderer renderer_;
+  std::vector<DocumentTarget*> documents_;
+  std::vector<PreparedFile> prepared_;
 };
 
 class CompilerTextOutput final : public FindingRenderer {
@@ -90,9 +70,13 @@ class CompilerTextOutput final : public FindingRenderer {
                      const std::string& file, const SourceText& program)
       : style_(styleFor(options, streams)),
         sources_{{file, &program}},
-        renderer_(streams.err, findings, sources_, style_) {}
+        renderer_(streams.err, findings, sources_, style_),
+        showsBaselined_(options.showBaselined) {}
   void begin(const RunMetadata& run) override { renderer_.begin(run); }
-  void add(FindingEntry& entry) override { renderer_.add(entry); }
+  void add(FindingEntry& entry) override {
+    if (entry.baseline() == BaselineState::Unchanged && !showsBaselined_) return;
+    renderer_.add(entry);
+  }
   void end(const RunMetadata& run) override { renderer_.end(run); }
 
  private:
@@ -106,6 +90,7 @@ class CompilerTextOutput final : public FindingRenderer {
   TextStyle style_;
   SourceTexts sources_;
   CompilerStyleRenderer renderer_;
+  bool showsBaselined_;
 };
 
 struct OutputContext {
@@ -114,30 +99,32 @@ struct OutputContext {
   const FindingSource& findings;
   const RunMetadata& run;
   const SourceText& program;
+  DocumentTarget* document;  // for a document, its target
 };
 
-// The registry: each output, whether the options ask for it and how it is made, in the order
-// they are written.
+// The registry: each output, whether the options ask for it, the option that names its target
+// when it is a document, and how it is made, in the order they end.
 struct OutputRow {
   bool (*wanted)(const Options& options);
+  std::optional<std::string> Options::*target;
   std::unique_ptr<FindingRenderer> (*make)(const OutputContext& context);
 };
 
 constexpr OutputRow kOutputs[] = {
-    {[](const Options& o) { return o.diagnostics == DiagnosticsFormat::Gcc; },
+    {[](const Options& o) { return o.diagnostics == DiagnosticsFormat::Gcc; }, nullptr,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
        return std::make_unique<CompilerTextOutput>(c.options, c.streams, c.findings, c.run.program,
                                                    c.program);
      }},
-    {[](const Options& o) { return o.jsonFile.has_value(); },
+    {[](const Options& o) { return o.jsonFile.has_value(); }, &Options::jsonFile,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
-       return std::make_unique<JsonOutput>(*c.options.jsonFile, c.streams.out);
+       return std::make_unique<DocumentOutput<JsonRenderer>>(*c.document);
      }},
-    {[](const Options& o) { return o.sarifFile.has_value(); },
+    {[](const Options& o) { return o.sarifFile.has_value(); }, &Options::sarifFile,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
-       return std::make_unique<SarifOutput>(*c.options.sarifFile, c.streams.out, c.program);
+       return std::make_unique<DocumentOutput<SarifRenderer>>(*c.document, &c.program);
      }},
-    {[](const Options& o) { return o.quiet; },
+    {[](const Options& o) { return o.quiet; }, nullptr,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
        return std::make_unique<SummaryRenderer>(c.streams.err);
      }},
@@ -146,7 +133,7 @@ constexpr OutputRow kOutputs[] = {
 }  // namespace
 
 bool wantsFindings(const Options& options) {
-  if (options.failOn != FailLevel::Never) return true;
+  if (options.failOn != FailLevel::Never || wantsBaseline(options)) return true;
   for (const OutputRow& row : kOutputs) {
     if (row.wanted(options)) return true;
   }
@@ -156,20 +143,45 @@ bool wantsFindings(const Options& options) {
 bool wantsProgramBytes(const Options& options, const Streams& streams) {
   const bool carets =
       options.diagnostics == DiagnosticsFormat::Gcc && showsCarets(options, streams);
-  return carets || options.sarifFile.has_value();
+  return carets || options.sarifFile.has_value() || wantsBaseline(options);
 }
 
-std::vector<std::unique_ptr<FindingRenderer>> findingOutputs(const Options& options,
-                                                             const Streams& streams,
-                                                             const FindingSource& findings,
-                                                             const RunMetadata& run,
-                                                             const SourceText& program) {
-  const OutputContext context{options, streams, findings, run, program};
-  std::vector<std::unique_ptr<FindingRenderer>> outputs;
+bool wantsBaseline(const Options& options) {
+  return options.baseline || options.writeBaseline;
+}
+
+FindingOutputs findingOutputs(const Options& options, const Streams& streams,
+                              const FindingSource& findings, const RunMetadata& run,
+                              const SourceText& program, std::vector<PreparedFile> prepared) {
+  FindingOutputs outputs;
+  std::vector<std::unique_ptr<FindingRenderer>> afterCommit;
+  std::vector<DocumentTarget*> files;
   for (const OutputRow& row : kOutputs) {
-    if (row.wanted(options)) outputs.push_back(row.make(context));
+    if (!row.wanted(options)) continue;
+    DocumentTarget* document = nullptr;
+    if (row.target != nullptr) {
+      outputs.documents.push_back(
+          std::make_unique<DocumentTarget>(*(options.*row.target), streams.out));
+      document = outputs.documents.back().get();
+    }
+    std::unique_ptr<FindingRenderer> output =
+        row.make(OutputContext{options, streams, findings, run, program, document});
+    if (document != nullptr && document->isFile()) {
+      files.push_back(document);
+      outputs.renderers.push_back(std::move(output));
+    } else {
+      afterCommit.push_back(std::move(output));
+    }
   }
+  outputs.renderers.push_back(std::make_unique<FileCommit>(std::move(files), std::move(prepared)));
+  for (auto& output : afterCommit) outputs.renderers.push_back(std::move(output));
   return outputs;
+}
+
+std::vector<FindingRenderer*> FindingOutputs::inOrder() const {
+  std::vector<FindingRenderer*> order;
+  for (const auto& renderer : renderers) order.push_back(renderer.get());
+  return order;
 }
 
 }  // namespace vornix

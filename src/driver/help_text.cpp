@@ -27,7 +27,8 @@ Options:
                          FILE:LINE:COLUMN: SEVERITY: ELEMENT: MESSAGE [RULE]
       --color[=WHEN]     colour those findings and show the source line under each: auto
                          (when standard error is a terminal, TERM is not dumb and NO_COLOR is
-                         unset), always (also --color alone) or never; the default is auto
+                         unset or empty), always (also --color alone) or never; the default is
+                         auto
       --no-source-lines  one line per finding, without its source line, even on a terminal
       --json=FILE        write the findings as a JSON document to FILE
       --sarif=FILE       write the findings as a SARIF 2.1.0 log to FILE
@@ -38,6 +39,12 @@ Options:
       --log=FILE         write the log to FILE instead of <ASM Name>.log
       --log-dir=DIR      write the log into the folder DIR under its usual name
       --no-log           write no log, only the outputs above (the JSON "log" is null)
+      --write-baseline=FILE
+                         record every finding of the run (turned-off rules aside) in FILE
+      --baseline=FILE    findings FILE holds are baselined: only new ones count for
+                         --fail-on and the quiet summary and are printed by --diagnostics;
+                         JSON and SARIF mark each finding new or unchanged
+      --show-baselined   with --baseline: --diagnostics prints the baselined findings too
   -Wno-RULE              leave the findings of RULE out of the outputs above and of
                          --fail-on; the log keeps them. RULE is one of syntax,
                          unrecognized-name, width, width-constant, port-direction, race,
@@ -45,7 +52,8 @@ Options:
       --list-rules       print each rule with its severity and what it finds, and exit
       --explain=RULE     print what RULE finds, how to resolve it and an example, and exit
       --lsp              serve the language server protocol on standard input and output
-                         (the same server as vornix-ls); every other argument is ignored
+                         (the same server as vornix-ls); any other option but --help and
+                         --version is refused
       --format           print each micro-program FILE ('-': standard input) in the
                          canonical layout instead of checking it; a program with a syntax
                          error is refused with the error's place

@@ -12,23 +12,23 @@
 #include "common/error.h"
 #include "common/file_system.h"
 #include "common/keyboard.h"
-#include "common/log_file.h"
 #include "common/text.h"
 #include "driver/arguments.h"
+#include "driver/baseline_file.h"
 #include "driver/finding_outputs.h"
 #include "driver/format_command.h"
 #include "driver/help_text.h"
-#include "driver/log_location.h"
 #include "driver/options.h"
+#include "driver/output_conflicts.h"
+#include "driver/program_check.h"
 #include "driver/project_options.h"
 #include "driver/rule_listing.h"
-#include "frontend/check_program.h"
 #include "frontend/program_findings.h"
 #include "frontend/scanner_failure.h"
 #include "lsp/server_loop.h"
+#include "report/baseline_marks.h"
 #include "report/finding_filter.h"
 #include "report/finding_renderer.h"
-#include "report/log_writer.h"
 #include "report/rule_levels.h"
 #include "specification/declaration_table.h"
 #include "specification/general_library.h"
@@ -47,12 +47,9 @@ bool readableFile(FileSystem& fs, const std::string& path) {
   return fs.readRegularFile(path).has_value();
 }
 
-// What a checked program's files were, for the findings documents.
-struct CheckedFiles {
-  std::string program;
-  std::optional<std::string> log;  // none with --no-log
-  std::string specification;
-  std::string general;  // empty when no folder was found
+// A run refused before it touched any file, with the reason.
+struct Refusal {
+  std::string text;
 };
 
 // One run of the command line. Without options the console is standard output and carries
@@ -76,6 +73,10 @@ class CommandLineRun {
       streams_.err << "Vornix: " << refused << '\n';
       return kNoLog;
     }
+    if (std::string refused = readBaseline(); !refused.empty()) {
+      streams_.err << "Vornix: " << refused << '\n';
+      return kNoLog;
+    }
     try {
       if (fs_.currentDirectory().empty()) throw Error("can't read the current directory");
       DeclarationTable declarations;
@@ -83,8 +84,14 @@ class CommandLineRun {
       std::string path = specificationPath();
       verbose("specification file " + path);
       if (!load(declarations, path)) return kNoLog;
-      CheckedFiles files = check(declarations, path);
-      return finish(files);
+      const CheckSetup setup{options_, streams_, fs_, declarations, path};
+      ProgramCheck program(setup, options_.positionals[0]);
+      check(program);
+      return finish(program);
+    } catch (const Refusal& refusal) {
+      streams_.out.flush();
+      streams_.err << "Vornix: " << refusal.text << '\n';
+      return kNoLog;
     } catch (const Error& error) {
       stops_ << error.displayText();
       return kNoLog;
@@ -124,6 +131,15 @@ class CommandLineRun {
     return "";
   }
 
+  // Reads the --baseline file; the reason it cannot be used (unreadable, or not a baseline), or
+  // empty when it can or none is given.
+  std::string readBaseline() {
+    if (!options_.baseline) return "";
+    BaselineLoad load = readBaselineFile(fs_, *options_.baseline);
+    baseline_ = std::move(load.baseline);
+    return load.error;
+  }
+
   // The file given with --spec, or the result of the search from the second name.
   std::string specificationPath() {
     if (options_.specFile) return *options_.specFile;
@@ -157,62 +173,29 @@ class CommandLineRun {
     return generalLibraryFromFolder(fs_, withTrailingSlash(*options_.generalFolder));
   }
 
-  CheckedFiles check(const DeclarationTable& declarations, const std::string& specPath) {
-    const std::string baseName = programBaseName(options_.positionals[0]);
-    const LogLocation location{options_.logFile, options_.logDir, options_.noLog};
-    CheckedFiles files{baseName + ".txt", logPath(baseName, location), specPath, ""};
-    std::unique_ptr<InputFile> program = fs_.openForReading(files.program);
-    if (!program) throw Error("can't open " + baseName + ".txt file for input");
+  // Checks the one program of the run; its findings stay in `check` for finish().
+  void check(ProgramCheck& check) {
+    check.open();
     const GeneralLibrary operators = library();
-    files.general = operators.folder;
     verboseLibrary(operators);
-
-    // Written beside its place and moved there when complete: a run that stops early leaves
-    // an earlier log as it was.
-    std::optional<LogFile> log;
-    CheckOptions checkOptions;
-    checkOptions.afterParse = [&](const ReportBuilder& parsed) {
-      if (!files.log) return;
-      log.emplace(*files.log);
-      if (!*log) throw Error("can't open " + *files.log + " file for output");
-      writeLogHeader(parsed, *log);
-    };
-    const SourceBytes bytes =
-        wantsProgramBytes(options_, streams_) ? SourceBytes::Keep : SourceBytes::Drop;
-    const int status = checkProgram(store_, ProgramSource::fromFile(*program, bytes), declarations,
-                                    operators, console_, checkOptions);
-    if (files.log) {
-      writeReport(store_, *log);
-      log->close();
-      if (!*log) throw Error("can't write " + *files.log + " file");
-      verbose("log written to " + *files.log);
-    }
-    if (wantsFindings(options_) && parseStoppedEarly(store_, status)) {
-      recover(files.program, declarations, operators);
-    }
-    return files;
-  }
-
-  // Checks the program again with the recovering parse, for the findings after the syntax
-  // error that stopped the exact one.
-  void recover(const std::string& path, const DeclarationTable& declarations,
-               const GeneralLibrary& operators) {
-    std::optional<std::string> text = fs_.readRegularFile(path);
-    if (!text) return;
-    recovered_ = std::make_unique<ReportBuilder>();
-    CheckOptions options;
-    options.recover = true;
-    checkProgram(*recovered_, ProgramSource::fromText(*text), declarations, operators, silent_,
-                 options);
-    verbose("checked again past the syntax error");
+    refuseConflicts(check.files(), operators);
+    check.run(operators, console_, [this](const std::string& line) { verbose(line); });
   }
 
   // The outputs made from the findings, the quiet summary and the exit status.
-  int finish(const CheckedFiles& files) {
+  int finish(ProgramCheck& check) {
     if (!wantsFindings(options_)) return kLogWritten;
+    const CheckedFiles& files = check.files();
     RuleLevels levels = options_.ruleLevels;
     for (Rule rule : options_.disabledRules) levels[rule] = RuleLevel::Off;
-    const ProgramFindings findings(store_, recovered_.get(), files.program);
+    const ProgramFindings found = check.findings();
+    const BaselineMarks marks =
+        wantsBaseline(options_)
+            ? markBaseline(found, check.source(), files.program, baseline_ ? &*baseline_ : nullptr)
+            : BaselineMarks{};
+    const MarkedFindings marked(found, marks);
+    const FindingSource& findings =
+        wantsBaseline(options_) ? static_cast<const FindingSource&>(marked) : found;
     const FindingCounts counts = countFindings(findings, levels);
     const bool failed = reachesFailLevel(counts.counts, options_.failOn);
     RunMetadata run;
@@ -223,12 +206,38 @@ class CommandLineRun {
     run.exitStatus = failed ? kFindingsFailed : kLogWritten;
     run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
     run.filteredOut = counts.filteredOut;
-    std::vector<std::unique_ptr<FindingRenderer>> outputs =
-        findingOutputs(options_, streams_, findings, run, store_.source.text);
-    std::vector<FindingRenderer*> renderers;
-    for (const auto& output : outputs) renderers.push_back(output.get());
-    renderFindings(findings, levels, renderers, run);
+    std::vector<PreparedFile> prepared;
+    std::unique_ptr<LogFile> baselineFile;
+    if (options_.writeBaseline) {
+      baselineFile = prepareBaselineFile(*options_.writeBaseline,
+                                         recordedFingerprints(findings, marks, levels));
+      prepared.push_back({baselineFile.get(), *options_.writeBaseline});
+    }
+    if (LogFile* log = check.pendingLog()) prepared.push_back({log, *files.log});
+    const FindingOutputs outputs =
+        findingOutputs(options_, streams_, findings, run, check.source(), std::move(prepared));
+    renderFindings(findings, levels, outputs.inOrder(), run);
     return run.exitStatus;
+  }
+
+  // Refuses, before any file is written, an output that would overwrite an input of the run or
+  // another of its outputs.
+  void refuseConflicts(const CheckedFiles& files, const GeneralLibrary& operators) {
+    std::vector<RunFile> inputs{{"program", files.program},
+                                {"specification file", files.specification}};
+    if (options_.baseline) inputs.push_back({"--baseline file", *options_.baseline});
+    for (const std::string& name : operators.operators) {
+      inputs.push_back({"operator file", operators.folder + name + ".txt"});
+    }
+    std::vector<RunFile> outputs;
+    if (files.log) outputs.push_back({"log", *files.log});
+    if (options_.jsonFile) outputs.push_back({"--json file", *options_.jsonFile});
+    if (options_.sarifFile) outputs.push_back({"--sarif file", *options_.sarifFile});
+    if (options_.writeBaseline)
+      outputs.push_back({"--write-baseline file", *options_.writeBaseline});
+    if (std::optional<std::string> refused = conflictingOutput(fs_, inputs, outputs)) {
+      throw Refusal{*refused};
+    }
   }
 
   void verbose(const std::string& line) {
@@ -265,8 +274,7 @@ class CommandLineRun {
   std::ostream silent_{nullptr};  // a stream without a buffer drops what it is given
   std::ostream& console_;
   std::ostream& stops_;
-  ReportBuilder store_;
-  std::unique_ptr<ReportBuilder> recovered_;  // the recovering parse's check, when it ran
+  std::optional<Baseline> baseline_;  // the --baseline file's, when one is given
 };
 
 }  // namespace

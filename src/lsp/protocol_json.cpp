@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <limits>
 
+#include "common/version.h"
 #include "lsp/json_text.h"
 #include "lsp/transport/json_rpc.h"
 
@@ -144,6 +145,7 @@ ClientCapabilities clientCapabilitiesFromJson(const json& params) {
       flag(capabilities, {"workspace", "didChangeWatchedFiles", "dynamicRegistration"});
   const json& option = memberOf(memberOf(params, "initializationOptions"), "specification");
   if (option.is_string()) client.specification = option.get<std::string>();
+  client.allOperandHints = flag(params, {"initializationOptions", "inlayHints", "allOperands"});
   return client;
 }
 
@@ -155,8 +157,21 @@ std::optional<std::string> specificationSettingFromJson(const json& params) {
   return option.get<std::string>();
 }
 
+std::optional<bool> allOperandHintsSettingFromJson(const json& params) {
+  const json& settings = memberOf(params, "settings");
+  const json& ours = memberOf(settings, "vornix");
+  const json& option =
+      memberOf(memberOf(ours.is_null() ? settings : ours, "inlayHints"), "allOperands");
+  if (!option.is_boolean()) return std::nullopt;
+  return option.get<bool>();
+}
+
 Position positionFromJson(const json& position) {
   return {coordinate(position.at("line")), coordinate(position.at("character"))};
+}
+
+Range rangeFromJson(const json& range) {
+  return {positionFromJson(range.at("start")), positionFromJson(range.at("end"))};
 }
 
 TextChange textChangeFromJson(const json& change) {
@@ -173,6 +188,15 @@ bool includeDeclarationFromJson(const json& params) {
   return flag(params, {"context", "includeDeclaration"});
 }
 
+std::string newNameFromJson(const json& params) {
+  return params.at("newName").get<std::string>();
+}
+
+std::string queryFromJson(const json& params) {
+  const json& query = memberOf(params, "query");
+  return query.is_string() ? query.get<std::string>() : std::string();
+}
+
 json initializeResultJson(PositionEncoding encoding, const char* serverName) {
   return {
       {"capabilities",
@@ -183,8 +207,17 @@ json initializeResultJson(PositionEncoding encoding, const char* serverName) {
         {"definitionProvider", true},
         {"referencesProvider", true},
         {"completionProvider", {{"triggerCharacters", {"=", ":"}}}},
-        {"documentSymbolProvider", true}}},
-      {"serverInfo", {{"name", serverName}}}};
+        {"documentSymbolProvider", true},
+        {"workspaceSymbolProvider", true},
+        {"renameProvider", {{"prepareProvider", true}}},
+        {"foldingRangeProvider", true},
+        {"documentFormattingProvider", true},
+        {"documentRangeFormattingProvider", true},
+        {"inlayHintProvider", true},
+        {"semanticTokensProvider",
+         {{"legend", {{"tokenTypes", semanticTokenLegend()}, {"tokenModifiers", json::array()}}},
+          {"full", true}}}}},
+      {"serverInfo", {{"name", serverName}, {"version", std::string(kVersion)}}}};
 }
 
 json watchedFilesRegistrationJson(const char* registrationId) {
@@ -245,6 +278,56 @@ json toJson(const std::vector<SymbolInformation>& symbols) {
     list.push_back(std::move(value));
   }
   return list;
+}
+
+json toJson(const std::vector<FoldingRange>& ranges) {
+  json list = json::array();
+  for (const FoldingRange& range : ranges) {
+    list.push_back(
+        {{"startLine", range.startLine}, {"endLine", range.endLine}, {"kind", "region"}});
+  }
+  return list;
+}
+
+json toJson(const RenameTarget& target) {
+  return {{"range", toJson(target.range)}, {"placeholder", target.placeholder}};
+}
+
+json toJson(const std::vector<InlayHint>& hints) {
+  constexpr int kTypeHint = 1;
+  json list = json::array();
+  for (const InlayHint& hint : hints) {
+    list.push_back(
+        {{"position", toJson(hint.position)}, {"label", hint.label}, {"kind", kTypeHint}});
+  }
+  return list;
+}
+
+json toJson(const std::vector<TextEdit>& edits) {
+  json list = json::array();
+  for (const TextEdit& edit : edits) {
+    list.push_back({{"range", toJson(edit.range)}, {"newText", edit.newText}});
+  }
+  return list;
+}
+
+json semanticTokensJson(const std::vector<SemanticToken>& tokens) {
+  json data = json::array();
+  SemanticToken previous;
+  for (const SemanticToken& token : tokens) {
+    const bool sameLine = token.line == previous.line;
+    data.push_back(token.line - previous.line);
+    data.push_back(sameLine ? token.character - previous.character : token.character);
+    data.push_back(token.length);
+    data.push_back(static_cast<std::uint32_t>(token.type));
+    data.push_back(0);
+    previous = token;
+  }
+  return {{"data", std::move(data)}};
+}
+
+json workspaceEditJson(const std::string& uri, const std::vector<TextEdit>& edits) {
+  return {{"changes", {{uri, toJson(edits)}}}};
 }
 
 std::string diagnosticsNotificationText(const DocumentDiagnostics& diagnostics) {

@@ -1,5 +1,6 @@
 // Hover, definition, references, completion and the outline, driven through the whole loop.
 
+#include "lsp/workspace/program_checker.h"
 #include "server_fixture.h"
 
 namespace vornix::testing {
@@ -136,6 +137,177 @@ TEST_F(FeaturesTest, TheOutlineIsAFlatListForClientsWithoutTrees) {
   EXPECT_EQ(flat[0][1]["name"], "Y1");
   EXPECT_EQ(flat[0][1]["containerName"], "Micro Instructions");
   EXPECT_EQ(flat[0][1]["location"]["range"], rangeJson(1, 0, 1, 10));
+}
+
+json renameParams(const std::string& uri, int line, int character, const std::string& newName) {
+  json params = textPosition(uri, line, character);
+  params["newName"] = newName;
+  return params;
+}
+
+TEST_F(FeaturesTest, RenameChangesEveryListingAndDefinition) {
+  auto results = ask({{"textDocument/rename", renameParams(uri_, 2, 8, "y7")},   // y3 in Y2
+                      {"textDocument/rename", renameParams(uri_, 1, 0, "Y10")},  // Y1
+                      {"textDocument/rename", renameParams(uri_, 12, 0, "x5")},  // x2
+                      {"textDocument/prepareRename", textPosition(uri_, 7, 1)},  // y3 defined
+                      {"textDocument/prepareRename", textPosition(uri_, 5, 5)}}  // acc
+  );
+  auto edit = [](int line, int begin, int end, const char* text) {
+    return json({{"range", rangeJson(line, begin, line, end)}, {"newText", text}});
+  };
+  EXPECT_EQ(results[0]["changes"][uri_],
+            json({edit(2, 5, 7, "y7"), edit(2, 8, 10, "y7"), edit(7, 0, 2, "y7")}));
+  EXPECT_EQ(results[1]["changes"][uri_], json({edit(1, 0, 2, "Y10")}));
+  EXPECT_EQ(results[2]["changes"][uri_], json({edit(12, 0, 2, "x5")}));
+  EXPECT_EQ(results[3], json({{"range", rangeJson(7, 0, 7, 2)}, {"placeholder", "y3"}}));
+  EXPECT_EQ(results[4], nullptr);
+}
+
+TEST_F(FeaturesTest, RenameRefusesNamesOfAnotherFormOrInUse) {
+  const std::pair<json, const char*> cases[] = {
+      {renameParams(uri_, 7, 0, "y1"), "already names"},   // y3 to a defined operation
+      {renameParams(uri_, 7, 0, "Y4"), "y and a number"},  // the form of an instruction
+      {renameParams(uri_, 7, 0, "y"), "y and a number"},
+      {renameParams(uri_, 7, 0, "y3a"), "y and a number"},
+      {renameParams(uri_, 1, 0, "Y2"), "already names"},
+      {renameParams(uri_, 11, 0, "X2"), "x and a number"},
+      {renameParams(uri_, 11, 0, "x2"), "already names"},
+      {renameParams(uri_, 5, 5, "y9"), "no element name"},  // an operand
+  };
+  session_.initialize().open(uri_, kProgram);
+  int id = 1;
+  for (const auto& [params, _] : cases) session_.request(id++, "textDocument/rename", params);
+  session_.run();
+  id = 1;
+  for (const auto& [params, words] : cases) {
+    json answer = session_.response(id++);
+    ASSERT_TRUE(answer.contains("error")) << params.dump();
+    EXPECT_EQ(answer["error"]["code"], -32803);
+    EXPECT_NE(answer["error"]["message"].get<std::string>().find(words), std::string::npos)
+        << answer.dump();
+  }
+}
+
+TEST_F(FeaturesTest, FoldsTheThreeBlocks) {
+  auto results = ask({{"textDocument/foldingRange", {{"textDocument", {{"uri", uri_}}}}}});
+  auto fold = [](int start, int end) {
+    return json({{"startLine", start}, {"endLine", end}, {"kind", "region"}});
+  };
+  EXPECT_EQ(results[0], json({fold(0, 2), fold(4, 8), fold(10, 12)}));
+}
+
+TEST_F(FeaturesTest, WorkspaceSymbolsMatchNamesOfOpenDocumentsIgnoringCase) {
+  const std::string other = tree_.uri("proj/prog/other.txt");
+  session_.initialize()
+      .open(uri_, kProgram)
+      .open(other,
+            "Micro Instructions:\nY2 = y12\n\nMicro Operations:\ny12: acc := 1\n\n"
+            "Logical Conditions: File Draw\n")
+      .request(1, "workspace/symbol", {{"query", "Y1"}})
+      .request(2, "workspace/symbol", {{"query", "x"}});
+  session_.run();
+  std::vector<std::string> found;
+  const json symbols = session_.response(1)["result"];
+  for (const json& symbol : symbols) {
+    found.push_back(symbol["name"].get<std::string>() + "@" +
+                    symbol["location"]["uri"].get<std::string>());
+  }
+  std::vector<std::string> expected = {"Y1@" + uri_, "y1@" + uri_, "y12@" + other};
+  std::sort(found.begin(), found.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(found, expected);
+  EXPECT_EQ(session_.response(2)["result"].size(), 2u);
+}
+
+TEST_F(FeaturesTest, FormattingEditsTheLinesThatChangeAndNothingOfARefusedProgram) {
+  const std::string loose = tree_.uri("proj/prog/loose.txt");
+  const std::string broken = tree_.uri("proj/prog/broken.txt");
+  session_.initialize()
+      .open(loose,
+            "Micro Instructions:\nY1 = y1\n\nMicro Operations:\ny1:acc:=acc+1\ny2: acc := 1\n"
+            "y3:  acc  :=  2\n\nLogical Conditions: File Draw\n")
+      .open(broken, "Micro Instructions:\nY1 = y1\n\nMicro Operations:\ny1 acc:=1\n")
+      .request(1, "textDocument/formatting", {{"textDocument", {{"uri", loose}}}})
+      .request(2, "textDocument/rangeFormatting",
+               {{"textDocument", {{"uri", loose}}}, {"range", rangeJson(6, 2, 6, 4)}})
+      .request(3, "textDocument/formatting", {{"textDocument", {{"uri", broken}}}});
+  session_.run();
+  EXPECT_EQ(session_.response(1)["result"],
+            json({{{"range", rangeJson(4, 0, 4, 13)}, {"newText", "y1: acc := acc + 1"}},
+                  {{"range", rangeJson(6, 0, 6, 15)}, {"newText", "y3: acc := 2"}}}));
+  EXPECT_EQ(session_.response(2)["result"],
+            json({{{"range", rangeJson(6, 0, 6, 15)}, {"newText", "y3: acc := 2"}}}));
+  EXPECT_EQ(session_.response(3)["result"], json::array());
+}
+
+// The tokens as absolute "line:character+length type" from the protocol's relative encoding.
+std::vector<std::string> decodedTokens(const json& result, const json& legend) {
+  std::vector<std::string> tokens;
+  const json& data = result["data"];
+  int line = 0;
+  int character = 0;
+  for (std::size_t i = 0; i + 4 < data.size(); i += 5) {
+    const int deltaLine = data[i].get<int>();
+    character = deltaLine == 0 ? character + data[i + 1].get<int>() : data[i + 1].get<int>();
+    line += deltaLine;
+    tokens.push_back(std::to_string(line) + ":" + std::to_string(character) + "+" +
+                     data[i + 2].dump() + " " + legend[data[i + 3].get<int>()].get<std::string>());
+  }
+  return tokens;
+}
+
+TEST_F(FeaturesTest, SemanticTokensMarkHeadersElementsAndOperandsInTheNegotiatedEncoding) {
+  for (const char* encoding : {"utf-16", "utf-8"}) {
+    ProtocolSession session(fs_);
+    session.initialize({{"general", {{"positionEncodings", {encoding}}}}})
+        .open(uri_, kProgram)
+        .request(1, "textDocument/semanticTokens/full", {{"textDocument", {{"uri", uri_}}}});
+    session.run();
+    const json legend = session.response(
+        0)["result"]["capabilities"]["semanticTokensProvider"]["legend"]["tokenTypes"];
+    const std::vector<std::string> tokens = decodedTokens(session.response(1)["result"], legend);
+    // é is no token (the scanner refuses it); Carry after it shows the encoding.
+    const bool utf8 = std::string(encoding) == "utf-8";
+    EXPECT_EQ(
+        tokens,
+        (std::vector<std::string>{
+            "0:0+19 keyword",    "1:0+2 event",       "1:5+2 function",
+            "1:8+2 function",    "2:0+2 event",       "2:5+2 function",
+            "2:8+2 function",    "4:0+17 keyword",    "5:0+2 function",
+            "5:4+3 variable",    "5:11+3 variable",   "5:17+7 variable",
+            "6:0+2 function",    "6:4+4 macro",       "7:0+2 function",
+            "7:4+5 variable",    "8:0+2 function",    utf8 ? "8:10+5 variable" : "8:9+5 variable",
+            "10:0+29 keyword",   "11:0+2 enumMember", "11:4+2 variable",
+            "12:0+2 enumMember", "12:4+2 variable"}));
+  }
+}
+
+TEST_F(FeaturesTest, InlayHintsGiveTheAccessWidthsOfWidthFindingsOrOfEveryOperand) {
+  const std::string program =
+      "Micro Instructions:\nY1 = y1 y2\n\nMicro Operations:\ny1: acc := zf\n"
+      "y2: acc := data_in\n\nLogical Conditions: File Draw\n";
+  auto hint = [](int line, int character, const char* label) {
+    return json(
+        {{"position", {{"line", line}, {"character", character}}}, {"label", label}, {"kind", 1}});
+  };
+  auto hints = [&](const json& range) {
+    return json({{"textDocument", {{"uri", uri_}}}, {"range", range}});
+  };
+  const json whole = rangeJson(0, 0, 8, 0);
+  ProgramChecker checker;  // the widths come from the checker's store
+  ProtocolSession session(fs_, &checker);
+  session.initialize()
+      .open(uri_, program)
+      .request(1, "textDocument/inlayHint", hints(whole))
+      .notify("workspace/didChangeConfiguration",
+              {{"settings", {{"vornix", {{"inlayHints", {{"allOperands", true}}}}}}}})
+      .request(2, "textDocument/inlayHint", hints(whole))
+      .request(3, "textDocument/inlayHint", hints(rangeJson(5, 0, 5, 8)));
+  session.run();
+  EXPECT_EQ(session.response(1)["result"], json({hint(4, 7, ":16"), hint(4, 13, ":1")}));
+  EXPECT_EQ(session.response(2)["result"],
+            json({hint(4, 7, ":16"), hint(4, 13, ":1"), hint(5, 7, ":16"), hint(5, 18, ":16")}));
+  EXPECT_EQ(session.response(3)["result"], json({hint(5, 7, ":16")}));
 }
 
 }  // namespace
