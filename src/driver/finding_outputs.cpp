@@ -38,11 +38,11 @@ void writeDocument(const std::string& target, std::ostream& standardOutput,
 }
 
 void writeCompilerText(const Options& options, const std::vector<Finding>& findings,
-                       const RunMetadata& run, const SourceText& program, const Streams& streams) {
+                       const SourceTexts& sources, const Streams& streams) {
   TextStyle style;
   style.color = colorEnabled(options.color, streams.errIsTerminal, streams.noColor);
   style.carets = showsCarets(options, streams);
-  writeCompilerStyle(streams.err, findings, SourceTexts{{run.program, &program}}, style);
+  writeCompilerStyle(streams.err, findings, sources, style);
   streams.err.flush();
 }
 
@@ -53,17 +53,15 @@ bool wantsFindings(const Options& options) {
          options.sarifFile || options.failOn != FailLevel::Never;
 }
 
-bool wantsProgramBytes(const Options& options, const Streams& streams) {
-  const bool carets =
-      options.diagnostics == DiagnosticsFormat::Gcc && showsCarets(options, streams);
-  return carets || options.sarifFile.has_value();
+bool wantsProgramBytes(const Options& options) {
+  return wantsFindings(options);
 }
 
 void writeFindingOutputs(const Options& options, const std::vector<Finding>& findings,
-                         const RunMetadata& run, const SourceText& program,
+                         const RunMetadata& run, const SourceTexts& sources,
                          const Streams& streams) {
   if (options.diagnostics == DiagnosticsFormat::Gcc) {
-    writeCompilerText(options, findings, run, program, streams);
+    writeCompilerText(options, findings, sources, streams);
   }
   if (options.jsonFile) {
     writeDocument(*options.jsonFile, streams.out,
@@ -71,7 +69,10 @@ void writeFindingOutputs(const Options& options, const std::vector<Finding>& fin
   }
   if (options.sarifFile) {
     // SARIF counts columns in code points; the findings count bytes.
-    const std::vector<Finding> sarifFindings = withCodePointColumns(findings, run.program, program);
+    std::vector<Finding> sarifFindings = findings;
+    for (const auto& [file, text] : sources) {
+      sarifFindings = withCodePointColumns(std::move(sarifFindings), file, *text);
+    }
     writeDocument(*options.sarifFile, streams.out,
                   [&](std::ostream& out) { writeSarifReport(out, sarifFindings, run); });
   }

@@ -29,8 +29,10 @@
 #include "report/finding_filter.h"
 #include "report/finding_summary.h"
 #include "report/log_writer.h"
+#include "report/specification_findings.h"
 #include "specification/declaration_table.h"
 #include "specification/general_library.h"
+#include "specification/spec_lint.h"
 #include "specification/spec_loader.h"
 #include "specification/spec_locator.h"
 
@@ -40,10 +42,6 @@ namespace {
 constexpr char kUsage[] = "Usage:  Vornix <ASM Name> <Specification Name>\n";
 constexpr char kLoaderProgress[] = "Spec file: ";
 constexpr char kOutOfMemory[] = "Error: out of memory.\n";
-
-bool readableFile(FileSystem& fs, const std::string& path) {
-  return fs.readRegularFile(path).has_value();
-}
 
 // What a checked program's files were, for the findings documents.
 struct CheckedFiles {
@@ -77,7 +75,9 @@ class CommandLineRun {
       DeclarationTable declarations;
       std::string path = specificationPath();
       verbose("specification file " + path);
-      if (!load(declarations, path)) return kNoLog;
+      if (!options_.specFile) specBytes_ = fs_.readRegularFile(path);
+      if (wantsFindings(options_)) lintSpecification(path);
+      if (!load(declarations, path)) return failedLoad(path);
       CheckedFiles files = check(declarations, path);
       return finish(files);
     } catch (const Error& error) {
@@ -103,7 +103,8 @@ class CommandLineRun {
 
   // The reason a --spec file or --general folder cannot be used; empty when both can.
   std::string unreadableChoice() {
-    if (options_.specFile && !readableFile(fs_, *options_.specFile)) {
+    if (options_.specFile) specBytes_ = fs_.readRegularFile(*options_.specFile);
+    if (options_.specFile && !specBytes_) {
       return "cannot read the specification file '" + *options_.specFile + "'";
     }
     if (options_.generalFolder && !fs_.listDirectory(*options_.generalFolder)) {
@@ -124,14 +125,47 @@ class CommandLineRun {
   // Loads the specification. A quiet run keeps the loader's lines and, when the load fails,
   // prints them on standard error, all but the progress line.
   bool load(DeclarationTable& declarations, const std::string& path) {
-    if (!options_.quiet) return loadSpecification(declarations, path, fs_, console_);
+    if (!options_.quiet) return loadSpecificationRead(declarations, path, specBytes_, console_);
     std::ostringstream lines;
-    if (loadSpecification(declarations, path, fs_, lines)) return true;
+    if (loadSpecificationRead(declarations, path, specBytes_, lines)) return true;
     std::istringstream read(lines.str());
     for (std::string line; std::getline(read, line);) {
       if (line.rfind(kLoaderProgress, 0) != 0) streams_.err << line << '\n';
     }
     return false;
+  }
+
+  // The specification lint's findings, located in the file at `path`: what the loader ignores
+  // or reads otherwise than written and, when the load fails, why. A file that cannot be read
+  // fails with the loader's words at its start.
+  void lintSpecification(const std::string& path) {
+    if (!specBytes_) {
+      Finding unreadable;
+      unreadable.rule = Rule::SpecError;
+      unreadable.severity = defaultSeverity(Rule::SpecError);
+      unreadable.message = std::string(specificationOpenFailure());
+      unreadable.file = path;
+      unreadable.range = SourceRange{1, 1, 1, 1};
+      specFindings_.push_back(std::move(unreadable));
+      return;
+    }
+    specText_ = SourceText::of(*specBytes_);
+    specFindings_ = specificationFindings(vornix::lintSpecification(*specBytes_), path);
+  }
+
+  // A load that failed: the console has said why and no log is written. The findings outputs
+  // still carry the specification's findings, in a run that did not complete and has no log.
+  int failedLoad(const std::string& path) {
+    if (!wantsFindings(options_)) return kNoLog;
+    RunMetadata run;
+    run.program = programBaseName(options_.positionals[0]) + ".txt";
+    run.specification = path;
+    run.exitStatus = kNoLog;
+    run.completed = false;
+    run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
+    writeFindingOutputs(options_, withoutRules(specFindings_, options_.disabledRules), run,
+                        SourceTexts{{path, &specText_}}, streams_);
+    return kNoLog;
   }
 
   GeneralLibrary library() {
@@ -157,8 +191,7 @@ class CommandLineRun {
       if (!*log) throw Error("can't open " + baseName + ".log file for output");
       writeLogHeader(parsed, *log);
     };
-    const SourceBytes bytes =
-        wantsProgramBytes(options_, streams_) ? SourceBytes::Keep : SourceBytes::Drop;
+    const SourceBytes bytes = wantsProgramBytes(options_) ? SourceBytes::Keep : SourceBytes::Drop;
     const int status = checkProgram(store_, ProgramSource::fromFile(*program, bytes), declarations,
                                     operators, console_, checkOptions);
     writeReport(store_, *log);
@@ -166,28 +199,28 @@ class CommandLineRun {
     if (!*log) throw Error("can't write " + baseName + ".log file");
     verbose("log written to " + files.log);
     if (wantsFindings(options_) && parseStoppedEarly(store_, status)) {
-      recover(files.program, declarations, operators);
+      recover(declarations, operators);
     }
     return files;
   }
 
   // Checks the program again with the recovering parse, for the findings after the syntax
-  // error that stopped the exact one.
-  void recover(const std::string& path, const DeclarationTable& declarations,
-               const GeneralLibrary& operators) {
-    std::optional<std::string> text = fs_.readRegularFile(path);
-    if (!text) return;
+  // error that stopped the exact one: from the bytes the first check kept, as they were read.
+  void recover(const DeclarationTable& declarations, const GeneralLibrary& operators) {
     recovered_ = std::make_unique<ReportBuilder>();
     CheckOptions options;
     options.recover = true;
-    checkProgram(*recovered_, ProgramSource::fromText(*text), declarations, operators, silent_,
-                 options);
+    checkProgram(*recovered_, ProgramSource::fromText(store_.source.text.bytes()), declarations,
+                 operators, silent_, options);
     verbose("checked again past the syntax error");
   }
 
-  // The findings of the check, those of the recovering parse after them.
+  // The specification's findings, then those of the check and those of the recovering parse.
   std::vector<Finding> findings(const std::string& program) const {
-    std::vector<Finding> found = collectFindings(store_, program);
+    std::vector<Finding> found = specFindings_;
+    std::vector<Finding> checked = collectFindings(store_, program);
+    found.insert(found.end(), std::make_move_iterator(checked.begin()),
+                 std::make_move_iterator(checked.end()));
     explainSyntaxFindings(found, store_);
     if (!recovered_) return found;
     std::vector<Finding> recovered = collectFindings(*recovered_, program);
@@ -209,7 +242,10 @@ class CommandLineRun {
     run.log = files.log;
     run.exitStatus = failed ? kFindingsFailed : kLogWritten;
     run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
-    writeFindingOutputs(options_, findings, run, store_.source.text, streams_);
+    writeFindingOutputs(
+        options_, findings, run,
+        SourceTexts{{files.program, &store_.source.text}, {files.specification, &specText_}},
+        streams_);
     if (options_.quiet) streams_.err << summaryLine(files.log, findings) << '\n';
     return run.exitStatus;
   }
@@ -234,6 +270,9 @@ class CommandLineRun {
   std::ostream silent_{nullptr};  // a stream without a buffer drops what it is given
   std::ostream& console_;
   std::ostream& stops_;
+  std::optional<std::string> specBytes_;  // the specification file as read, once
+  SourceText specText_;                   // its lines, when it was read
+  std::vector<Finding> specFindings_;     // the specification lint's, when findings are asked for
   ReportBuilder store_;
   std::unique_ptr<ReportBuilder> recovered_;  // the recovering parse's check, when it ran
 };
