@@ -1,7 +1,7 @@
 #include "driver/finding_outputs.h"
 
 #include <fstream>
-#include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -9,10 +9,10 @@
 #include "common/source_text.h"
 #include "driver/options.h"
 #include "driver/run.h"
-#include "report/column_units.h"
 #include "report/compiler_style.h"
 #include "report/json_report.h"
 #include "report/sarif_report.h"
+#include "report/summary_renderer.h"
 
 namespace vornix {
 namespace {
@@ -20,62 +20,156 @@ namespace {
 constexpr char kStandardOutput[] = "-";
 
 bool showsCarets(const Options& options, const Streams& streams) {
+  if (options.noSourceLines) return false;
   return streams.errIsTerminal || options.color == ColorMode::Always;
 }
 
-void writeDocument(const std::string& target, std::ostream& standardOutput,
-                   const std::function<void(std::ostream&)>& write) {
-  if (target == kStandardOutput) {
-    write(standardOutput);
-    standardOutput.flush();
-    return;
+// A document's target: a file it opens, or standard output.
+class DocumentTarget {
+ public:
+  DocumentTarget(const std::string& target, std::ostream& standardOutput) : target_(target) {
+    if (target == kStandardOutput) {
+      out_ = &standardOutput;
+      return;
+    }
+    file_.emplace(target, std::ios::out | std::ios::trunc);
+    if (!*file_) throw Error("can't open " + target + " file for output");
+    out_ = &*file_;
   }
-  std::ofstream file(target, std::ios::out | std::ios::trunc);
-  if (!file) throw Error("can't open " + target + " file for output");
-  write(file);
-  file.close();
-  if (!file) throw Error("can't write " + target + " file");
-}
 
-void writeCompilerText(const Options& options, const std::vector<Finding>& findings,
-                       const SourceTexts& sources, const Streams& streams) {
-  TextStyle style;
-  style.color = colorEnabled(options.color, streams.errIsTerminal, streams.noColor);
-  style.carets = showsCarets(options, streams);
-  writeCompilerStyle(streams.err, findings, sources, style);
-  streams.err.flush();
-}
+  std::ostream& stream() { return *out_; }
+
+  void close() {
+    out_->flush();
+    if (!file_) return;
+    file_->close();
+    if (!*file_) throw Error("can't write " + target_ + " file");
+  }
+
+ private:
+  std::string target_;
+  std::optional<std::ofstream> file_;
+  std::ostream* out_ = nullptr;
+};
+
+class JsonOutput final : public FindingRenderer {
+ public:
+  JsonOutput(const std::string& target, std::ostream& standardOutput)
+      : target_(target, standardOutput), renderer_(target_.stream()) {}
+  void begin(const RunMetadata& run) override { renderer_.begin(run); }
+  void add(FindingEntry& entry) override { renderer_.add(entry); }
+  void end(const RunMetadata& run) override {
+    renderer_.end(run);
+    target_.close();
+  }
+
+ private:
+  DocumentTarget target_;
+  JsonRenderer renderer_;
+};
+
+class SarifOutput final : public FindingRenderer {
+ public:
+  SarifOutput(const std::string& target, std::ostream& standardOutput, const SourceText& program,
+              const SourceText& specification)
+      : target_(target, standardOutput), renderer_(target_.stream(), &program, &specification) {}
+  void begin(const RunMetadata& run) override { renderer_.begin(run); }
+  void add(FindingEntry& entry) override { renderer_.add(entry); }
+  void end(const RunMetadata& run) override {
+    renderer_.end(run);
+    target_.close();
+  }
+
+ private:
+  DocumentTarget target_;
+  SarifRenderer renderer_;
+};
+
+class CompilerTextOutput final : public FindingRenderer {
+ public:
+  CompilerTextOutput(const Options& options, const Streams& streams, const FindingSource& findings,
+                     const RunMetadata& run, const SourceText& program,
+                     const SourceText& specification)
+      : style_(styleFor(options, streams)),
+        sources_{{run.program, &program}, {run.specification, &specification}},
+        renderer_(streams.err, findings, sources_, style_) {}
+  void begin(const RunMetadata& run) override { renderer_.begin(run); }
+  void add(FindingEntry& entry) override { renderer_.add(entry); }
+  void end(const RunMetadata& run) override { renderer_.end(run); }
+
+ private:
+  static TextStyle styleFor(const Options& options, const Streams& streams) {
+    TextStyle style;
+    style.color = colorEnabled(options.color, streams.errIsTerminal, streams.noColor, streams.term);
+    style.carets = showsCarets(options, streams);
+    return style;
+  }
+
+  TextStyle style_;
+  SourceTexts sources_;
+  CompilerStyleRenderer renderer_;
+};
+
+struct OutputContext {
+  const Options& options;
+  const Streams& streams;
+  const FindingSource& findings;
+  const RunMetadata& run;
+  const SourceText& program;
+  const SourceText& specification;
+};
+
+// The registry: each output, whether the options ask for it and how it is made, in the order
+// they are written.
+struct OutputRow {
+  bool (*wanted)(const Options& options);
+  std::unique_ptr<FindingRenderer> (*make)(const OutputContext& context);
+};
+
+constexpr OutputRow kOutputs[] = {
+    {[](const Options& o) { return o.diagnostics == DiagnosticsFormat::Gcc; },
+     [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
+       return std::make_unique<CompilerTextOutput>(c.options, c.streams, c.findings, c.run,
+                                                   c.program, c.specification);
+     }},
+    {[](const Options& o) { return o.jsonFile.has_value(); },
+     [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
+       return std::make_unique<JsonOutput>(*c.options.jsonFile, c.streams.out);
+     }},
+    {[](const Options& o) { return o.sarifFile.has_value(); },
+     [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
+       return std::make_unique<SarifOutput>(*c.options.sarifFile, c.streams.out, c.program,
+                                            c.specification);
+     }},
+    {[](const Options& o) { return o.quiet; },
+     [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
+       return std::make_unique<SummaryRenderer>(c.streams.err);
+     }},
+};
 
 }  // namespace
 
 bool wantsFindings(const Options& options) {
-  return options.quiet || options.diagnostics != DiagnosticsFormat::None || options.jsonFile ||
-         options.sarifFile || options.failOn != FailLevel::Never;
+  if (options.failOn != FailLevel::Never) return true;
+  for (const OutputRow& row : kOutputs) {
+    if (row.wanted(options)) return true;
+  }
+  return false;
 }
 
 bool wantsProgramBytes(const Options& options) {
   return wantsFindings(options);
 }
 
-void writeFindingOutputs(const Options& options, const std::vector<Finding>& findings,
-                         const RunMetadata& run, const SourceTexts& sources,
-                         const Streams& streams) {
-  if (options.diagnostics == DiagnosticsFormat::Gcc) {
-    writeCompilerText(options, findings, sources, streams);
+std::vector<std::unique_ptr<FindingRenderer>> findingOutputs(
+    const Options& options, const Streams& streams, const FindingSource& findings,
+    const RunMetadata& run, const SourceText& program, const SourceText& specification) {
+  const OutputContext context{options, streams, findings, run, program, specification};
+  std::vector<std::unique_ptr<FindingRenderer>> outputs;
+  for (const OutputRow& row : kOutputs) {
+    if (row.wanted(options)) outputs.push_back(row.make(context));
   }
-  if (options.jsonFile) {
-    writeDocument(*options.jsonFile, streams.out,
-                  [&](std::ostream& out) { writeJsonReport(out, findings, run); });
-  }
-  if (options.sarifFile) {
-    // SARIF counts columns in code points; the findings count bytes.
-    std::vector<Finding> sarifFindings = findings;
-    for (const auto& [file, text] : sources) {
-      sarifFindings = withCodePointColumns(std::move(sarifFindings), file, *text);
-    }
-    writeDocument(*options.sarifFile, streams.out,
-                  [&](std::ostream& out) { writeSarifReport(out, sarifFindings, run); });
-  }
+  return outputs;
 }
 
 }  // namespace vornix

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
-#include "report/compiler_style.h"
-#include "report/finding.h"
+#include "report/finding_renderer.h"
+#include "report/finding_source.h"
 #include "report/run_metadata.h"
 
 namespace vornix {
 
+class SourceText;
 struct Options;
 struct Streams;
 
@@ -19,12 +21,14 @@ bool wantsFindings(const Options& options);
 // again after a syntax error.
 bool wantsProgramBytes(const Options& options);
 
-// Writes what the options ask for: compiler-style text on standard error, the JSON and SARIF
-// documents to their files or to standard output, with source lines and code-point columns
-// from `sources`, the texts of the files the findings stand in. Throws Error when a file cannot
-// be written.
-void writeFindingOutputs(const Options& options, const std::vector<Finding>& findings,
-                         const RunMetadata& run, const SourceTexts& sources,
-                         const Streams& streams);
+// The outputs the options ask for, from the registry of outputs: compiler-style text on standard
+// error, the JSON and SARIF documents in their files or on standard output, the quiet summary.
+// A new format is one renderer and one row of the registry. Opening a file throws Error when it
+// cannot be opened, and so does an output's end when its file cannot be written.
+// `program` is the checked text of run.program and `specification` that of run.specification,
+// for source lines and code-point columns.
+std::vector<std::unique_ptr<FindingRenderer>> findingOutputs(
+    const Options& options, const Streams& streams, const FindingSource& findings,
+    const RunMetadata& run, const SourceText& program, const SourceText& specification);
 
 }  // namespace vornix

@@ -18,17 +18,19 @@
 #include "driver/finding_outputs.h"
 #include "driver/format_command.h"
 #include "driver/help_text.h"
+#include "driver/log_location.h"
 #include "driver/options.h"
+#include "driver/project_options.h"
 #include "driver/rule_listing.h"
 #include "frontend/check_program.h"
-#include "frontend/recovered_findings.h"
+#include "frontend/program_findings.h"
 #include "frontend/scanner_failure.h"
-#include "frontend/syntax_explanation.h"
 #include "lsp/server_loop.h"
-#include "report/finding_collector.h"
 #include "report/finding_filter.h"
-#include "report/finding_summary.h"
+#include "report/finding_renderer.h"
+#include "report/joined_findings.h"
 #include "report/log_writer.h"
+#include "report/rule_levels.h"
 #include "report/specification_findings.h"
 #include "specification/declaration_table.h"
 #include "specification/general_library.h"
@@ -40,13 +42,14 @@ namespace vornix {
 namespace {
 
 constexpr char kUsage[] = "Usage:  Vornix <ASM Name> <Specification Name>\n";
+constexpr char kTryHelp[] = "Try 'Vornix --help'.\n";
 constexpr char kLoaderProgress[] = "Spec file: ";
 constexpr char kOutOfMemory[] = "Error: out of memory.\n";
 
 // What a checked program's files were, for the findings documents.
 struct CheckedFiles {
   std::string program;
-  std::string log;
+  std::optional<std::string> log;  // none with --no-log
   std::string specification;
   std::string general;  // empty when no folder was found
 };
@@ -56,8 +59,10 @@ struct CheckedFiles {
 // the same words, on standard error.
 class CommandLineRun {
  public:
-  CommandLineRun(const Options& options, FileSystem& fs, Keyboard& keyboard, const Streams& streams)
+  CommandLineRun(const Options& options, bool anyOption, FileSystem& fs, Keyboard& keyboard,
+                 const Streams& streams)
       : options_(options),
+        anyOption_(anyOption),
         fs_(fs),
         keyboard_(keyboard),
         streams_(streams),
@@ -73,6 +78,7 @@ class CommandLineRun {
     try {
       if (fs_.currentDirectory().empty()) throw Error("can't read the current directory");
       DeclarationTable declarations;
+      if (!options_.projectFile.empty()) verbose("project file " + options_.projectFile);
       std::string path = specificationPath();
       verbose("specification file " + path);
       if (!options_.specFile) specBytes_ = fs_.readRegularFile(path);
@@ -94,7 +100,14 @@ class CommandLineRun {
   }
 
  private:
+  // Without options the usage line waits for a key on the console; with options it is a
+  // refusal like any other.
   int usage() {
+    if (anyOption_) {
+      streams_.out.flush();
+      streams_.err << kUsage << kTryHelp;
+      return kNoLog;
+    }
     stops_ << kUsage;
     stops_.flush();
     keyboard_.waitForKey();
@@ -119,7 +132,13 @@ class CommandLineRun {
     std::string directory = withTrailingSlash(fs_.currentDirectory());
     std::string fileName = specificationFileName(options_.positionals[1]);
     console_ << "specName: " << fileName << '\n' << "specPath: " << directory << '\n';
-    return locateSpecification(fs_, fileName, directory);
+    const std::string searched = directory;
+    try {
+      return locateSpecification(fs_, fileName, directory);
+    } catch (const Error&) {
+      verboseSearch(fileName, searched);
+      throw;
+    }
   }
 
   // Loads the specification. A quiet run keeps the loader's lines and, when the load fails,
@@ -154,17 +173,13 @@ class CommandLineRun {
   }
 
   // A load that failed: the console has said why and no log is written. The findings outputs
-  // still carry the specification's findings, in a run that did not complete and has no log.
+  // still carry the specification's findings, in a run that did not complete.
   int failedLoad(const std::string& path) {
     if (!wantsFindings(options_)) return kNoLog;
-    RunMetadata run;
-    run.program = programBaseName(options_.positionals[0]) + ".txt";
-    run.specification = path;
+    RunMetadata run = metadata(path);
     run.exitStatus = kNoLog;
     run.completed = false;
-    run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
-    writeFindingOutputs(options_, withoutRules(specFindings_, options_.disabledRules), run,
-                        SourceTexts{{path, &specText_}}, streams_);
+    render(FindingList(specFindings_), run);
     return kNoLog;
   }
 
@@ -175,7 +190,8 @@ class CommandLineRun {
 
   CheckedFiles check(const DeclarationTable& declarations, const std::string& specPath) {
     const std::string baseName = programBaseName(options_.positionals[0]);
-    CheckedFiles files{baseName + ".txt", baseName + ".log", specPath, ""};
+    const LogLocation location{options_.logFile, options_.logDir, options_.noLog};
+    CheckedFiles files{baseName + ".txt", logPath(baseName, location), specPath, ""};
     std::unique_ptr<InputFile> program = fs_.openForReading(files.program);
     if (!program) throw Error("can't open " + baseName + ".txt file for input");
     const GeneralLibrary operators = library();
@@ -187,17 +203,20 @@ class CommandLineRun {
     std::optional<LogFile> log;
     CheckOptions checkOptions;
     checkOptions.afterParse = [&](const ReportBuilder& parsed) {
-      log.emplace(files.log);
-      if (!*log) throw Error("can't open " + baseName + ".log file for output");
+      if (!files.log) return;
+      log.emplace(*files.log);
+      if (!*log) throw Error("can't open " + *files.log + " file for output");
       writeLogHeader(parsed, *log);
     };
     const SourceBytes bytes = wantsProgramBytes(options_) ? SourceBytes::Keep : SourceBytes::Drop;
     const int status = checkProgram(store_, ProgramSource::fromFile(*program, bytes), declarations,
                                     operators, console_, checkOptions);
-    writeReport(store_, *log);
-    log->close();
-    if (!*log) throw Error("can't write " + baseName + ".log file");
-    verbose("log written to " + files.log);
+    if (files.log) {
+      writeReport(store_, *log);
+      log->close();
+      if (!*log) throw Error("can't write " + *files.log + " file");
+      verbose("log written to " + *files.log);
+    }
     if (wantsFindings(options_) && parseStoppedEarly(store_, status)) {
       recover(declarations, operators);
     }
@@ -215,45 +234,61 @@ class CommandLineRun {
     verbose("checked again past the syntax error");
   }
 
-  // The specification's findings, then those of the check and those of the recovering parse.
-  std::vector<Finding> findings(const std::string& program) const {
-    std::vector<Finding> found = specFindings_;
-    std::vector<Finding> checked = collectFindings(store_, program);
-    found.insert(found.end(), std::make_move_iterator(checked.begin()),
-                 std::make_move_iterator(checked.end()));
-    explainSyntaxFindings(found, store_);
-    if (!recovered_) return found;
-    std::vector<Finding> recovered = collectFindings(*recovered_, program);
-    explainSyntaxFindings(recovered, *recovered_);
-    addRecoveredFindings(found, std::move(recovered));
-    return found;
-  }
-
   // The outputs made from the findings, the quiet summary and the exit status.
   int finish(const CheckedFiles& files) {
     if (!wantsFindings(options_)) return kLogWritten;
-    std::vector<Finding> findings =
-        withoutRules(this->findings(files.program), options_.disabledRules);
-    const bool failed = reachesFailLevel(findings, options_.failOn);
-    RunMetadata run;
-    run.program = files.program;
-    run.specification = files.specification;
+    const FindingList specification(specFindings_);
+    const ProgramFindings program(store_, recovered_.get(), files.program);
+    RunMetadata run = metadata(files.specification);
     if (!files.general.empty()) run.general = files.general;
     run.log = files.log;
-    run.exitStatus = failed ? kFindingsFailed : kLogWritten;
-    run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
-    writeFindingOutputs(
-        options_, findings, run,
-        SourceTexts{{files.program, &store_.source.text}, {files.specification, &specText_}},
-        streams_);
-    if (options_.quiet) streams_.err << summaryLine(files.log, findings) << '\n';
+    render(JoinedFindings(specification, program), run);
     return run.exitStatus;
+  }
+
+  RunMetadata metadata(const std::string& specification) {
+    RunMetadata run;
+    run.program = programBaseName(options_.positionals[0]) + ".txt";
+    run.specification = specification;
+    run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
+    return run;
+  }
+
+  // Writes the outputs the options ask for; a run that completed gets its exit status from
+  // --fail-on.
+  void render(const FindingSource& findings, RunMetadata& run) {
+    RuleLevels levels = options_.ruleLevels;
+    for (Rule rule : options_.disabledRules) levels[rule] = RuleLevel::Off;
+    const FindingCounts counts = countFindings(findings, levels);
+    run.filteredOut = counts.filteredOut;
+    if (run.completed) {
+      run.exitStatus =
+          reachesFailLevel(counts.counts, options_.failOn) ? kFindingsFailed : kLogWritten;
+    }
+    std::vector<std::unique_ptr<FindingRenderer>> outputs =
+        findingOutputs(options_, streams_, findings, run, store_.source.text, specText_);
+    std::vector<FindingRenderer*> renderers;
+    for (const auto& output : outputs) renderers.push_back(output.get());
+    renderFindings(findings, levels, renderers, run);
   }
 
   void verbose(const std::string& line) {
     if (!options_.verbose) return;
     streams_.out.flush();  // keeps the two streams in order on one terminal
     streams_.err << "Vornix: " << line << '\n';
+  }
+
+  // The places a specification that was not found was looked for.
+  void verboseSearch(const std::string& fileName, std::string level) {
+    if (!options_.verbose) return;
+    std::string places =
+        "looked for " + fileName + " in " + level + " and for a folder \"spec\" in ";
+    for (int step = 0; step < 3; ++step) {
+      places += (step == 0 ? "" : ", ") + level;
+      if (level == "/") break;
+      parentDirectory(level);
+    }
+    verbose(places);
   }
 
   void verboseLibrary(const GeneralLibrary& operators) {
@@ -264,6 +299,7 @@ class CommandLineRun {
   }
 
   const Options& options_;
+  bool anyOption_;
   FileSystem& fs_;
   Keyboard& keyboard_;
   const Streams& streams_;
@@ -304,7 +340,16 @@ int runProgram(const std::vector<std::string>& arguments, FileSystem& fs, Keyboa
   }
   if (line.options.lsp) return runLanguageServer(STDIN_FILENO, STDOUT_FILENO, streams.err);
   if (line.options.format) return runFormat(line.options, fs, std::cin, streams);
-  return CommandLineRun(line.options, fs, keyboard, streams).run();
+  // The project file counts only for a run with options; the two names alone stay as they were.
+  if (line.anyOption) {
+    ProjectFileLoad project = projectOfRun(fs, line.options);
+    if (!project.ok()) {
+      streams.err << "Vornix: " << project.error << '\n';
+      return kNoLog;
+    }
+    if (project.project) line = parseCommandLine(arguments, projectDefaults(*project.project));
+  }
+  return CommandLineRun(line.options, line.anyOption, fs, keyboard, streams).run();
 }
 
 }  // namespace vornix

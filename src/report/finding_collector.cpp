@@ -10,91 +10,101 @@
 namespace vornix {
 namespace {
 
-class Collector {
+// Makes one finding of a store into a reused Finding.
+class Maker {
  public:
-  Collector(const ReportBuilder& store, std::string_view file)
-      : store_(store), file_(file), lines_(store.source.text) {}
+  Maker(const ReportBuilder& store, std::string_view file, Finding& into)
+      : store_(store), file_(file), lines_(store.source.text), into_(into) {}
 
-  std::vector<Finding> collect() {
-    syntaxErrors();
-    const ReportRecords& reports = store_.reports;
-    for (auto [id, record] : reports.nameErrors.enumerate()) {
-      named(Rule::UnrecognizedName, "unrecognized name '", record);
-    }
-    for (auto [id, record] : reports.rangeErrors.enumerate()) {
-      StringWriter message;
-      writeRangeMessage(message, store_, record);
-      add(record.warning ? Rule::WidthConstant : Rule::Width, text(record.element), message.take(),
-          siteRange(record.first));
-    }
-    for (auto [id, record] : reports.portErrors.enumerate()) {
-      StringWriter message;
-      writePortMessage(message, store_, record);
-      add(Rule::PortDirection, text(record.element), message.take(), siteRange(record.site));
-    }
-    for (auto [id, record] : reports.races.enumerate()) race(record);
-    for (auto [id, record] : reports.unknownOperators.enumerate()) {
-      named(Rule::UnknownOperator, "unrecognized generalized operator '", record);
-    }
-    return std::move(findings_);
-  }
-
- private:
-  void syntaxErrors() {
-    for (const SyntaxErrorRecord& record : store_.source.syntaxErrors) {
-      SourceRange range;
-      if (record.atEnd) {
-        TextPosition end = lines_.endOfText();
-        range = {end.line, end.column, end.line, end.column};
-      } else {
-        range = rangeAt(lines_, record.offset, record.length);
-      }
-      add(Rule::Syntax, "", record.message, range);
+  void syntaxError(const SyntaxErrorRecord& record) {
+    start(Rule::Syntax);
+    into_.element.clear();
+    into_.message = record.message;
+    if (record.atEnd) {
+      TextPosition end = lines_.endOfText();
+      into_.range = {end.line, end.column, end.line, end.column};
+    } else {
+      into_.range = rangeAt(lines_, record.offset, record.length);
     }
   }
 
   void named(Rule rule, std::string_view lead, const NameErrorRecord& record) {
-    std::string message(lead);
-    message += text(store_.program.operands[record.site].name);
-    message += '\'';
-    add(rule, text(record.element), std::move(message), siteRange(record.site));
+    start(rule);
+    setText(into_.element, record.element);
+    into_.message = lead;
+    into_.message += store_.symbols.text(store_.program.operands[record.site].name).view();
+    into_.message += '\'';
+    into_.range = siteRange(record.site);
+  }
+
+  void rangeError(const RangeErrorRecord& record) {
+    start(record.warning ? Rule::WidthConstant : Rule::Width);
+    setText(into_.element, record.element);
+    StringWriter message;
+    writeRangeMessage(message, store_, record);
+    into_.message = message.take();
+    into_.range = siteRange(record.first);
+  }
+
+  void portError(const PortErrorRecord& record) {
+    start(Rule::PortDirection);
+    setText(into_.element, record.element);
+    StringWriter message;
+    writePortMessage(message, store_, record);
+    into_.message = message.take();
+    into_.range = siteRange(record.site);
   }
 
   // At the second micro-operation's name in the instruction's list; the definitions of all of
   // them as related locations.
   void race(const RaceRecord& record) {
+    start(Rule::Race);
     const MicroInstructionRecord& instruction = store_.program.instructions[record.instruction];
     StringWriter name;
     writeInstructionName(name, store_, record.instruction);
-    const std::string instructionName = name.take();
-    SourceRange range = rangeAt(lines_, instruction.nameOffset, lengthOf(instructionName));
+    into_.element = name.take();
+    into_.range = rangeAt(lines_, instruction.nameOffset, lengthOf(into_.element));
     if (record.members.size() > 1) {
       const OperationId second = store_.reports.raceMembers[record.members[1]];
       for (ListedId id : instruction.listed) {
         const ListedOperation& listed = store_.program.listed[id];
         if (store_.slots.find(listed.name) != second) continue;
-        range = rangeAt(lines_, listed.offset, lengthOf(text(listed.name)));
+        into_.range = rangeAt(lines_, listed.offset, lengthOf(text(listed.name)));
         break;
       }
     }
     StringWriter message;
     writeRaceMessage(message, store_, record);
-    std::string text = message.take();
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    add(Rule::Race, instructionName, std::move(text), range);
+    into_.message = message.take();
+    while (!into_.message.empty() && into_.message.back() == ' ') into_.message.pop_back();
     for (RaceMemberId id : record.members) {
       const MicroOperationRecord& operation =
           store_.program.operations[store_.reports.raceMembers[id]];
-      const std::string operationName = this->text(operation.name);
-      findings_.back().related.push_back(
-          {std::string(file_), rangeAt(lines_, operation.nameOffset, lengthOf(operationName)),
-           "micro-operation " + operationName + " is defined here"});
+      const std::string operationName = text(operation.name);
+      into_.related.push_back({std::string(file_),
+                               rangeAt(lines_, operation.nameOffset, lengthOf(operationName)),
+                               "micro-operation " + operationName + " is defined here"});
     }
+  }
+
+ private:
+  void start(Rule rule) {
+    into_.rule = rule;
+    into_.severity = defaultSeverity(rule);
+    into_.file = file_;
+    into_.related.clear();
+    into_.explanation.clear();
+    into_.afterSyntaxError = false;
+  }
+
+  void setText(std::string& target, Symbol symbol) const {
+    target = store_.symbols.text(symbol).view();
   }
 
   SourceRange siteRange(OperandId site) const {
     const Operand& operand = store_.program.operands[site];
-    return rangeAt(lines_, operand.offset, lengthOf(text(operand.name)));
+    return rangeAt(lines_, operand.offset,
+                   static_cast<std::uint32_t>(store_.symbols.text(operand.name).view().size()));
   }
 
   std::string text(Symbol symbol) const { return store_.symbols.str(symbol); }
@@ -102,24 +112,72 @@ class Collector {
     return static_cast<std::uint32_t>(name.size());
   }
 
-  void add(Rule rule, std::string element, std::string message, SourceRange range) {
-    Finding finding;
-    finding.rule = rule;
-    finding.severity = defaultSeverity(rule);
-    finding.element = std::move(element);
-    finding.message = std::move(message);
-    finding.file = file_;
-    finding.range = range;
-    findings_.push_back(std::move(finding));
-  }
-
   const ReportBuilder& store_;
   std::string_view file_;
   const SourceText& lines_;
-  std::vector<Finding> findings_;
+  Finding& into_;
 };
 
 }  // namespace
+
+FindingCollector::FindingCollector(const ReportBuilder& store, std::string_view file)
+    : store_(store), file_(file) {
+  const ReportRecords& reports = store.reports;
+  const std::size_t sizes[kTables] = {
+      store.source.syntaxErrors.size(), reports.nameErrors.size(), reports.rangeErrors.size(),
+      reports.portErrors.size(),        reports.races.size(),      reports.unknownOperators.size()};
+  std::size_t end = 0;
+  for (int table = 0; table < kTables; ++table) ends_[table] = end += sizes[table];
+}
+
+std::pair<FindingCollector::Table, std::size_t> FindingCollector::locate(
+    std::size_t ordinal) const {
+  std::size_t start = 0;
+  int table = 0;
+  while (ordinal >= ends_[table]) start = ends_[table++];
+  return {static_cast<Table>(table), ordinal - start};
+}
+
+Rule FindingCollector::ruleAt(std::size_t ordinal) const {
+  const auto [table, index] = locate(ordinal);
+  switch (table) {
+    case kSyntax:
+      return Rule::Syntax;
+    case kNames:
+      return Rule::UnrecognizedName;
+    case kRanges:
+      return store_.reports.rangeErrors[idAt<RangeErrorId>(index)].warning ? Rule::WidthConstant
+                                                                           : Rule::Width;
+    case kPorts:
+      return Rule::PortDirection;
+    case kRaces:
+      return Rule::Race;
+    default:
+      return Rule::UnknownOperator;
+  }
+}
+
+void FindingCollector::make(std::size_t ordinal, Finding& into) const {
+  const auto [table, index] = locate(ordinal);
+  const ReportRecords& reports = store_.reports;
+  Maker maker(store_, file_, into);
+  switch (table) {
+    case kSyntax:
+      return maker.syntaxError(store_.source.syntaxErrors[index]);
+    case kNames:
+      return maker.named(Rule::UnrecognizedName, "unrecognized name '",
+                         reports.nameErrors[idAt<NameErrorId>(index)]);
+    case kRanges:
+      return maker.rangeError(reports.rangeErrors[idAt<RangeErrorId>(index)]);
+    case kPorts:
+      return maker.portError(reports.portErrors[idAt<PortErrorId>(index)]);
+    case kRaces:
+      return maker.race(reports.races[idAt<RaceId>(index)]);
+    default:
+      return maker.named(Rule::UnknownOperator, "unrecognized generalized operator '",
+                         reports.unknownOperators[idAt<UnknownOperatorId>(index)]);
+  }
+}
 
 SourceRange rangeAt(const SourceText& lines, std::uint32_t offset, std::uint32_t length) {
   TextPosition start = lines.position(offset);
@@ -129,7 +187,12 @@ SourceRange rangeAt(const SourceText& lines, std::uint32_t offset, std::uint32_t
 }
 
 std::vector<Finding> collectFindings(const ReportBuilder& store, std::string_view file) {
-  return Collector(store, file).collect();
+  FindingCollector collector(store, file);
+  std::vector<Finding> findings(collector.size());
+  for (std::size_t ordinal = 0; ordinal < findings.size(); ++ordinal) {
+    collector.make(ordinal, findings[ordinal]);
+  }
+  return findings;
 }
 
 }  // namespace vornix

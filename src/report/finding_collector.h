@@ -1,19 +1,44 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "report/finding.h"
+#include "report/finding_source.h"
 
 namespace vornix {
 
 class SourceText;
 class ReportBuilder;
 
-// Every finding of a checked store, with its location in `file`: the syntax errors in console
-// order, then the log's sections in the log's order (one finding per use of an unrecognized
-// name or operator).
+// The findings of a checked store, with their locations in `file`, made from its records on
+// demand: the syntax errors in console order, then the log's sections in the log's order (one
+// finding per use of an unrecognized name or operator). The store must outlive the collector.
+class FindingCollector final : public FindingSource {
+ public:
+  FindingCollector(const ReportBuilder& store, std::string_view file);
+
+  std::size_t size() const override { return ends_.back(); }
+  Rule ruleAt(std::size_t ordinal) const override;
+  bool afterSyntaxErrorAt(std::size_t) const override { return false; }
+  void make(std::size_t ordinal, Finding& into) const override;
+
+ private:
+  // The record tables, in the order their findings come.
+  enum Table { kSyntax, kNames, kRanges, kPorts, kRaces, kOperators, kTables };
+
+  // The table of finding `ordinal` and the record's index in it.
+  std::pair<Table, std::size_t> locate(std::size_t ordinal) const;
+
+  const ReportBuilder& store_;
+  std::string_view file_;
+  std::array<std::size_t, kTables> ends_{};  // one past the last ordinal of each table
+};
+
+// Every finding of a checked store, made at once.
 std::vector<Finding> collectFindings(const ReportBuilder& store, std::string_view file);
 
 // The range of `length` bytes at `offset`, kept on the line where it starts.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "report/finding.h"
+#include "report/finding_summary.h"
 
 namespace vornix {
 
@@ -16,5 +17,6 @@ std::vector<Finding> withoutRules(const std::vector<Finding>& findings,
 
 // True when a finding at `level` or a more severe one is present.
 bool reachesFailLevel(const std::vector<Finding>& findings, FailLevel level);
+bool reachesFailLevel(SeverityCounts counts, FailLevel level);
 
 }  // namespace vornix

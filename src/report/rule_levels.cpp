@@ -11,6 +11,13 @@ std::optional<RuleLevel> ruleLevelFromName(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<Severity> severityAtLevel(Rule rule, const RuleLevels& levels) {
+  auto level = levels.find(rule);
+  if (level == levels.end()) return defaultSeverity(rule);
+  if (level->second == RuleLevel::Off) return std::nullopt;
+  return level->second == RuleLevel::Error ? Severity::Error : Severity::Warning;
+}
+
 LeveledFindings applyRuleLevels(std::vector<Finding> findings, const RuleLevels& levels) {
   LeveledFindings result;
   result.findings.reserve(findings.size());
@@ -20,11 +27,12 @@ LeveledFindings applyRuleLevels(std::vector<Finding> findings, const RuleLevels&
       result.findings.push_back(std::move(finding));
       continue;
     }
-    if (level->second == RuleLevel::Off) {
+    const std::optional<Severity> severity = severityAtLevel(finding.rule, levels);
+    if (!severity) {
       ++result.filteredOut;
       continue;
     }
-    finding.severity = level->second == RuleLevel::Error ? Severity::Error : Severity::Warning;
+    finding.severity = *severity;
     result.findings.push_back(std::move(finding));
   }
   return result;

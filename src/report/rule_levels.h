@@ -27,6 +27,9 @@ struct LeveledFindings {
   std::size_t filteredOut = 0;
 };
 
+// The severity `levels` give a finding of `rule`; std::nullopt when the rule is turned off.
+std::optional<Severity> severityAtLevel(Rule rule, const RuleLevels& levels);
+
 LeveledFindings applyRuleLevels(std::vector<Finding> findings, const RuleLevels& levels);
 
 }  // namespace vornix
