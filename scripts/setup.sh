@@ -53,11 +53,12 @@ fi
 vscode_prefix="$top/build/vscode"
 if command -v npm >/dev/null && [ ! -x "$vscode_prefix/tools/node_modules/.bin/vsce" ]; then
   mkdir -p "$vscode_prefix/runtime" "$vscode_prefix/tools"
-  # vsce 2.x and its test runner still run on Debian 12's Node 18
+  # vsce 2.x and its test runner run on Debian 12's Node 18; their dependencies are taken as
+  # they were when that vsce came out (the newest need Node 20).
   npm install --prefix "$vscode_prefix/runtime" --no-audit --no-fund --loglevel=error \
       vscode-languageclient@9.0.1 >/dev/null &&
     npm install --prefix "$vscode_prefix/tools" --no-audit --no-fund --loglevel=error \
-      @vscode/vsce@2.32.0 vscode-tmgrammar-test@0.1.3 >/dev/null ||
+      --before=2024-08-20 @vscode/vsce@2.32.0 vscode-tmgrammar-test@0.1.3 >/dev/null ||
     echo "Could not install the VS Code extension's npm packages; its tests are skipped" >&2
 fi
 exit 0

@@ -1,12 +1,12 @@
 #include "driver/finding_outputs.h"
 
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "common/error.h"
 #include "common/source_text.h"
+#include "driver/document_target.h"
 #include "driver/options.h"
 #include "driver/run.h"
 #include "report/compiler_style.h"
@@ -17,72 +17,51 @@
 namespace vornix {
 namespace {
 
-constexpr char kStandardOutput[] = "-";
-
 bool showsCarets(const Options& options, const Streams& streams) {
   if (options.noSourceLines) return false;
   return streams.errIsTerminal || options.color == ColorMode::Always;
 }
 
-// A document's target: a file it opens, or standard output.
-class DocumentTarget {
+// A document in its target: the document's renderer, and at its end the target finished.
+template <typename Renderer>
+class DocumentOutput final : public FindingRenderer {
  public:
-  DocumentTarget(const std::string& target, std::ostream& standardOutput) : target_(target) {
-    if (target == kStandardOutput) {
-      out_ = &standardOutput;
-      return;
-    }
-    file_.emplace(target, std::ios::out | std::ios::trunc);
-    if (!*file_) throw Error("can't open " + target + " file for output");
-    out_ = &*file_;
-  }
-
-  std::ostream& stream() { return *out_; }
-
-  void close() {
-    out_->flush();
-    if (!file_) return;
-    file_->close();
-    if (!*file_) throw Error("can't write " + target_ + " file");
-  }
-
- private:
-  std::string target_;
-  std::optional<std::ofstream> file_;
-  std::ostream* out_ = nullptr;
-};
-
-class JsonOutput final : public FindingRenderer {
- public:
-  JsonOutput(const std::string& target, std::ostream& standardOutput)
-      : target_(target, standardOutput), renderer_(target_.stream()) {}
+  template <typename... Arguments>
+  DocumentOutput(DocumentTarget& target, Arguments&&... arguments)
+      : target_(target), renderer_(target.stream(), std::forward<Arguments>(arguments)...) {}
   void begin(const RunMetadata& run) override { renderer_.begin(run); }
   void add(FindingEntry& entry) override { renderer_.add(entry); }
   void end(const RunMetadata& run) override {
     renderer_.end(run);
-    target_.close();
+    target_.finish();
   }
 
  private:
-  DocumentTarget target_;
-  JsonRenderer renderer_;
+  DocumentTarget& target_;
+  Renderer renderer_;
 };
 
-class SarifOutput final : public FindingRenderer {
+// No output but a point in the order of ends: there every file of the run, each complete on
+// disk by then, is put in place, the documents first and the log last, so that a run that fails
+// earlier changes none of them. What ends after it (standard error, a document on standard
+// output) can state the run's real end.
+class FileCommit final : public FindingRenderer {
  public:
-  SarifOutput(const std::string& target, std::ostream& standardOutput, const SourceText& program,
-              const SourceText& specification)
-      : target_(target, standardOutput), renderer_(target_.stream(), &program, &specification) {}
-  void begin(const RunMetadata& run) override { renderer_.begin(run); }
-  void add(FindingEntry& entry) override { renderer_.add(entry); }
-  void end(const RunMetadata& run) override {
-    renderer_.end(run);
-    target_.close();
+  FileCommit(std::vector<DocumentTarget*> documents, LogFile* log, std::string logPath)
+      : documents_(std::move(documents)), log_(log), logPath_(std::move(logPath)) {}
+  void begin(const RunMetadata&) override {}
+  void add(FindingEntry&) override {}
+  void end(const RunMetadata&) override {
+    for (DocumentTarget* document : documents_) document->commit();
+    if (log_ == nullptr) return;
+    log_->commit();
+    if (!*log_) throw Error("can't write " + logPath_ + " file");
   }
 
  private:
-  DocumentTarget target_;
-  SarifRenderer renderer_;
+  std::vector<DocumentTarget*> documents_;
+  LogFile* log_;
+  std::string logPath_;
 };
 
 class CompilerTextOutput final : public FindingRenderer {
@@ -117,31 +96,33 @@ struct OutputContext {
   const RunMetadata& run;
   const SourceText& program;
   const SourceText& specification;
+  DocumentTarget* document;  // for a document, its target
 };
 
-// The registry: each output, whether the options ask for it and how it is made, in the order
-// they are written.
+// The registry: each output, whether the options ask for it, the option that names its target
+// when it is a document, and how it is made, in the order they end.
 struct OutputRow {
   bool (*wanted)(const Options& options);
+  std::optional<std::string> Options::*target;
   std::unique_ptr<FindingRenderer> (*make)(const OutputContext& context);
 };
 
 constexpr OutputRow kOutputs[] = {
-    {[](const Options& o) { return o.diagnostics == DiagnosticsFormat::Gcc; },
+    {[](const Options& o) { return o.diagnostics == DiagnosticsFormat::Gcc; }, nullptr,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
        return std::make_unique<CompilerTextOutput>(c.options, c.streams, c.findings, c.run,
                                                    c.program, c.specification);
      }},
-    {[](const Options& o) { return o.jsonFile.has_value(); },
+    {[](const Options& o) { return o.jsonFile.has_value(); }, &Options::jsonFile,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
-       return std::make_unique<JsonOutput>(*c.options.jsonFile, c.streams.out);
+       return std::make_unique<DocumentOutput<JsonRenderer>>(*c.document);
      }},
-    {[](const Options& o) { return o.sarifFile.has_value(); },
+    {[](const Options& o) { return o.sarifFile.has_value(); }, &Options::sarifFile,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
-       return std::make_unique<SarifOutput>(*c.options.sarifFile, c.streams.out, c.program,
-                                            c.specification);
+       return std::make_unique<DocumentOutput<SarifRenderer>>(*c.document, &c.program,
+                                                              &c.specification);
      }},
-    {[](const Options& o) { return o.quiet; },
+    {[](const Options& o) { return o.quiet; }, nullptr,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
        return std::make_unique<SummaryRenderer>(c.streams.err);
      }},
@@ -161,15 +142,40 @@ bool wantsProgramBytes(const Options& options) {
   return wantsFindings(options);
 }
 
-std::vector<std::unique_ptr<FindingRenderer>> findingOutputs(
-    const Options& options, const Streams& streams, const FindingSource& findings,
-    const RunMetadata& run, const SourceText& program, const SourceText& specification) {
-  const OutputContext context{options, streams, findings, run, program, specification};
-  std::vector<std::unique_ptr<FindingRenderer>> outputs;
+FindingOutputs findingOutputs(const Options& options, const Streams& streams,
+                              const FindingSource& findings, const RunMetadata& run,
+                              const SourceText& program, const SourceText& specification,
+                              LogFile* log) {
+  FindingOutputs outputs;
+  std::vector<std::unique_ptr<FindingRenderer>> afterCommit;
+  std::vector<DocumentTarget*> files;
   for (const OutputRow& row : kOutputs) {
-    if (row.wanted(options)) outputs.push_back(row.make(context));
+    if (!row.wanted(options)) continue;
+    DocumentTarget* document = nullptr;
+    if (row.target != nullptr) {
+      outputs.documents.push_back(
+          std::make_unique<DocumentTarget>(*(options.*row.target), streams.out));
+      document = outputs.documents.back().get();
+    }
+    std::unique_ptr<FindingRenderer> output =
+        row.make(OutputContext{options, streams, findings, run, program, specification, document});
+    if (document != nullptr && document->isFile()) {
+      files.push_back(document);
+      outputs.renderers.push_back(std::move(output));
+    } else {
+      afterCommit.push_back(std::move(output));
+    }
   }
+  outputs.renderers.push_back(
+      std::make_unique<FileCommit>(std::move(files), log, run.log.value_or("")));
+  for (auto& output : afterCommit) outputs.renderers.push_back(std::move(output));
   return outputs;
+}
+
+std::vector<FindingRenderer*> FindingOutputs::inOrder() const {
+  std::vector<FindingRenderer*> order;
+  for (const auto& renderer : renderers) order.push_back(renderer.get());
+  return order;
 }
 
 }  // namespace vornix

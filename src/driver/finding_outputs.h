@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "driver/document_target.h"
 #include "report/finding_renderer.h"
 #include "report/finding_source.h"
 #include "report/run_metadata.h"
@@ -21,14 +22,28 @@ bool wantsFindings(const Options& options);
 // again after a syntax error.
 bool wantsProgramBytes(const Options& options);
 
+// The outputs of one run, in the order they are to be ended, and the targets of its documents.
+struct FindingOutputs {
+  std::vector<std::unique_ptr<DocumentTarget>> documents;  // outlive the renderers
+  std::vector<std::unique_ptr<FindingRenderer>> renderers;
+  std::vector<FindingRenderer*> inOrder() const;
+};
+
 // The outputs the options ask for, from the registry of outputs: compiler-style text on standard
 // error, the JSON and SARIF documents in their files or on standard output, the quiet summary.
-// A new format is one renderer and one row of the registry. Opening a file throws Error when it
-// cannot be opened, and so does an output's end when its file cannot be written.
-// `program` is the checked text of run.program and `specification` that of run.specification,
-// for source lines and code-point columns.
-std::vector<std::unique_ptr<FindingRenderer>> findingOutputs(
-    const Options& options, const Streams& streams, const FindingSource& findings,
-    const RunMetadata& run, const SourceText& program, const SourceText& specification);
+// A new format is one renderer and one row of the registry. `program` is the checked text of
+// run.program and `specification` that of run.specification, for source lines and code-point
+// columns.
+//
+// The run's files go into place together: each document file, and `log` (already complete on
+// disk, or null), are written beside their places, and once the documents in files have ended,
+// all are put in place, the documents first and the log last; the outputs on standard output and
+// standard error end after that. Opening a file throws Error when it cannot be opened, and so does
+// an output's end when its file cannot be written; files not yet in place then take their new
+// bytes with them.
+FindingOutputs findingOutputs(const Options& options, const Streams& streams,
+                              const FindingSource& findings, const RunMetadata& run,
+                              const SourceText& program, const SourceText& specification,
+                              LogFile* log);
 
 }  // namespace vornix

@@ -20,6 +20,7 @@
 #include "driver/help_text.h"
 #include "driver/log_location.h"
 #include "driver/options.h"
+#include "driver/output_conflicts.h"
 #include "driver/project_options.h"
 #include "driver/rule_listing.h"
 #include "frontend/check_program.h"
@@ -45,6 +46,11 @@ constexpr char kUsage[] = "Usage:  Vornix <ASM Name> <Specification Name>\n";
 constexpr char kTryHelp[] = "Try 'Vornix --help'.\n";
 constexpr char kLoaderProgress[] = "Spec file: ";
 constexpr char kOutOfMemory[] = "Error: out of memory.\n";
+
+// A run refused before it touched any file, with the reason.
+struct Refusal {
+  std::string text;
+};
 
 // What a checked program's files were, for the findings documents.
 struct CheckedFiles {
@@ -86,6 +92,10 @@ class CommandLineRun {
       if (!load(declarations, path)) return failedLoad(path);
       CheckedFiles files = check(declarations, path);
       return finish(files);
+    } catch (const Refusal& refusal) {
+      streams_.out.flush();
+      streams_.err << "Vornix: " << refusal.text << '\n';
+      return kNoLog;
     } catch (const Error& error) {
       stops_ << error.displayText();
       return kNoLog;
@@ -176,6 +186,9 @@ class CommandLineRun {
   // still carry the specification's findings, in a run that did not complete.
   int failedLoad(const std::string& path) {
     if (!wantsFindings(options_)) return kNoLog;
+    refuseConflicts(
+        CheckedFiles{programBaseName(options_.positionals[0]) + ".txt", std::nullopt, path, ""},
+        GeneralLibrary{});
     RunMetadata run = metadata(path);
     run.exitStatus = kNoLog;
     run.completed = false;
@@ -197,10 +210,11 @@ class CommandLineRun {
     const GeneralLibrary operators = library();
     files.general = operators.folder;
     verboseLibrary(operators);
+    refuseConflicts(files, operators);
 
     // Written beside its place and moved there when complete: a run that stops early leaves
-    // an earlier log as it was.
-    std::optional<LogFile> log;
+    // an earlier log as it was. With findings outputs it goes into place with their files.
+    std::optional<LogFile>& log = log_;
     CheckOptions checkOptions;
     checkOptions.afterParse = [&](const ReportBuilder& parsed) {
       if (!files.log) return;
@@ -213,7 +227,11 @@ class CommandLineRun {
                                     operators, console_, checkOptions);
     if (files.log) {
       writeReport(store_, *log);
-      log->close();
+      if (wantsFindings(options_)) {
+        log->prepare();
+      } else {
+        log->close();
+      }
       if (!*log) throw Error("can't write " + *files.log + " file");
       verbose("log written to " + *files.log);
     }
@@ -265,11 +283,26 @@ class CommandLineRun {
       run.exitStatus =
           reachesFailLevel(counts.counts, options_.failOn) ? kFindingsFailed : kLogWritten;
     }
-    std::vector<std::unique_ptr<FindingRenderer>> outputs =
-        findingOutputs(options_, streams_, findings, run, store_.source.text, specText_);
-    std::vector<FindingRenderer*> renderers;
-    for (const auto& output : outputs) renderers.push_back(output.get());
-    renderFindings(findings, levels, renderers, run);
+    const FindingOutputs outputs = findingOutputs(
+        options_, streams_, findings, run, store_.source.text, specText_, log_ ? &*log_ : nullptr);
+    renderFindings(findings, levels, outputs.inOrder(), run);
+  }
+
+  // Refuses, before any file is written, an output that would overwrite an input of the run or
+  // another of its outputs.
+  void refuseConflicts(const CheckedFiles& files, const GeneralLibrary& operators) {
+    std::vector<RunFile> inputs{{"program", files.program},
+                                {"specification file", files.specification}};
+    for (const std::string& name : operators.operators) {
+      inputs.push_back({"operator file", operators.folder + name + ".txt"});
+    }
+    std::vector<RunFile> outputs;
+    if (files.log) outputs.push_back({"log", *files.log});
+    if (options_.jsonFile) outputs.push_back({"--json file", *options_.jsonFile});
+    if (options_.sarifFile) outputs.push_back({"--sarif file", *options_.sarifFile});
+    if (std::optional<std::string> refused = conflictingOutput(fs_, inputs, outputs)) {
+      throw Refusal{*refused};
+    }
   }
 
   void verbose(const std::string& line) {
@@ -310,7 +343,9 @@ class CommandLineRun {
   SourceText specText_;                   // its lines, when it was read
   std::vector<Finding> specFindings_;     // the specification lint's, when findings are asked for
   ReportBuilder store_;
-  std::unique_ptr<ReportBuilder> recovered_;  // the recovering parse's check, when it ran
+  std::unique_ptr<ReportBuilder> recovered_;
+  std::optional<LogFile>
+      log_;  // the log until it is in place  // the recovering parse's check, when it ran
 };
 
 }  // namespace
