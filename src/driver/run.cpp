@@ -12,25 +12,22 @@
 #include "common/error.h"
 #include "common/file_system.h"
 #include "common/keyboard.h"
-#include "common/log_file.h"
 #include "common/text.h"
 #include "driver/arguments.h"
 #include "driver/finding_outputs.h"
 #include "driver/format_command.h"
 #include "driver/help_text.h"
-#include "driver/log_location.h"
 #include "driver/options.h"
 #include "driver/output_conflicts.h"
+#include "driver/program_check.h"
 #include "driver/project_options.h"
 #include "driver/rule_listing.h"
-#include "frontend/check_program.h"
 #include "frontend/program_findings.h"
 #include "frontend/scanner_failure.h"
 #include "lsp/server_loop.h"
 #include "report/finding_filter.h"
 #include "report/finding_renderer.h"
 #include "report/joined_findings.h"
-#include "report/log_writer.h"
 #include "report/rule_levels.h"
 #include "report/specification_findings.h"
 #include "specification/declaration_table.h"
@@ -50,14 +47,6 @@ constexpr char kOutOfMemory[] = "Error: out of memory.\n";
 // A run refused before it touched any file, with the reason.
 struct Refusal {
   std::string text;
-};
-
-// What a checked program's files were, for the findings documents.
-struct CheckedFiles {
-  std::string program;
-  std::optional<std::string> log;  // none with --no-log
-  std::string specification;
-  std::string general;  // empty when no folder was found
 };
 
 // One run of the command line. Without options the console is standard output and carries
@@ -90,8 +79,10 @@ class CommandLineRun {
       if (!options_.specFile) specBytes_ = fs_.readRegularFile(path);
       if (wantsFindings(options_)) lintSpecification(path);
       if (!load(declarations, path)) return failedLoad(path);
-      CheckedFiles files = check(declarations, path);
-      return finish(files);
+      const CheckSetup setup{options_, streams_, fs_, declarations, path};
+      ProgramCheck program(setup, options_.positionals[0]);
+      check(program);
+      return finish(program);
     } catch (const Refusal& refusal) {
       streams_.out.flush();
       streams_.err << "Vornix: " << refusal.text << '\n';
@@ -192,7 +183,7 @@ class CommandLineRun {
     RunMetadata run = metadata(path);
     run.exitStatus = kNoLog;
     run.completed = false;
-    render(FindingList(specFindings_), run);
+    render(FindingList(specFindings_), run, SourceText(), nullptr);
     return kNoLog;
   }
 
@@ -201,66 +192,25 @@ class CommandLineRun {
     return generalLibraryFromFolder(fs_, withTrailingSlash(*options_.generalFolder));
   }
 
-  CheckedFiles check(const DeclarationTable& declarations, const std::string& specPath) {
-    const std::string baseName = programBaseName(options_.positionals[0]);
-    const LogLocation location{options_.logFile, options_.logDir, options_.noLog};
-    CheckedFiles files{baseName + ".txt", logPath(baseName, location), specPath, ""};
-    std::unique_ptr<InputFile> program = fs_.openForReading(files.program);
-    if (!program) throw Error("can't open " + baseName + ".txt file for input");
+  // Checks the one program of the run; its findings stay in `check` for finish().
+  void check(ProgramCheck& check) {
+    check.open();
     const GeneralLibrary operators = library();
-    files.general = operators.folder;
     verboseLibrary(operators);
-    refuseConflicts(files, operators);
-
-    // Written beside its place and moved there when complete: a run that stops early leaves
-    // an earlier log as it was. With findings outputs it goes into place with their files.
-    std::optional<LogFile>& log = log_;
-    CheckOptions checkOptions;
-    checkOptions.afterParse = [&](const ReportBuilder& parsed) {
-      if (!files.log) return;
-      log.emplace(*files.log);
-      if (!*log) throw Error("can't open " + *files.log + " file for output");
-      writeLogHeader(parsed, *log);
-    };
-    const SourceBytes bytes = wantsProgramBytes(options_) ? SourceBytes::Keep : SourceBytes::Drop;
-    const int status = checkProgram(store_, ProgramSource::fromFile(*program, bytes), declarations,
-                                    operators, console_, checkOptions);
-    if (files.log) {
-      writeReport(store_, *log);
-      if (wantsFindings(options_)) {
-        log->prepare();
-      } else {
-        log->close();
-      }
-      if (!*log) throw Error("can't write " + *files.log + " file");
-      verbose("log written to " + *files.log);
-    }
-    if (wantsFindings(options_) && parseStoppedEarly(store_, status)) {
-      recover(declarations, operators);
-    }
-    return files;
-  }
-
-  // Checks the program again with the recovering parse, for the findings after the syntax
-  // error that stopped the exact one: from the bytes the first check kept, as they were read.
-  void recover(const DeclarationTable& declarations, const GeneralLibrary& operators) {
-    recovered_ = std::make_unique<ReportBuilder>();
-    CheckOptions options;
-    options.recover = true;
-    checkProgram(*recovered_, ProgramSource::fromText(store_.source.text.bytes()), declarations,
-                 operators, silent_, options);
-    verbose("checked again past the syntax error");
+    refuseConflicts(check.files(), operators);
+    check.run(operators, console_, [this](const std::string& line) { verbose(line); });
   }
 
   // The outputs made from the findings, the quiet summary and the exit status.
-  int finish(const CheckedFiles& files) {
+  int finish(ProgramCheck& check) {
     if (!wantsFindings(options_)) return kLogWritten;
+    const CheckedFiles& files = check.files();
     const FindingList specification(specFindings_);
-    const ProgramFindings program(store_, recovered_.get(), files.program);
+    const ProgramFindings program = check.findings();
     RunMetadata run = metadata(files.specification);
     if (!files.general.empty()) run.general = files.general;
     run.log = files.log;
-    render(JoinedFindings(specification, program), run);
+    render(JoinedFindings(specification, program), run, check.source(), check.pendingLog());
     return run.exitStatus;
   }
 
@@ -274,7 +224,8 @@ class CommandLineRun {
 
   // Writes the outputs the options ask for; a run that completed gets its exit status from
   // --fail-on.
-  void render(const FindingSource& findings, RunMetadata& run) {
+  void render(const FindingSource& findings, RunMetadata& run, const SourceText& program,
+              LogFile* log) {
     RuleLevels levels = options_.ruleLevels;
     for (Rule rule : options_.disabledRules) levels[rule] = RuleLevel::Off;
     const FindingCounts counts = countFindings(findings, levels);
@@ -283,8 +234,8 @@ class CommandLineRun {
       run.exitStatus =
           reachesFailLevel(counts.counts, options_.failOn) ? kFindingsFailed : kLogWritten;
     }
-    const FindingOutputs outputs = findingOutputs(
-        options_, streams_, findings, run, store_.source.text, specText_, log_ ? &*log_ : nullptr);
+    const FindingOutputs outputs =
+        findingOutputs(options_, streams_, findings, run, program, specText_, log);
     renderFindings(findings, levels, outputs.inOrder(), run);
   }
 
@@ -342,10 +293,6 @@ class CommandLineRun {
   std::optional<std::string> specBytes_;  // the specification file as read, once
   SourceText specText_;                   // its lines, when it was read
   std::vector<Finding> specFindings_;     // the specification lint's, when findings are asked for
-  ReportBuilder store_;
-  std::unique_ptr<ReportBuilder> recovered_;
-  std::optional<LogFile>
-      log_;  // the log until it is in place  // the recovering parse's check, when it ran
 };
 
 }  // namespace
