@@ -14,6 +14,7 @@
 #include "common/keyboard.h"
 #include "common/text.h"
 #include "driver/arguments.h"
+#include "driver/baseline_file.h"
 #include "driver/finding_outputs.h"
 #include "driver/format_command.h"
 #include "driver/help_text.h"
@@ -25,6 +26,7 @@
 #include "frontend/program_findings.h"
 #include "frontend/scanner_failure.h"
 #include "lsp/server_loop.h"
+#include "report/baseline_marks.h"
 #include "report/finding_filter.h"
 #include "report/finding_renderer.h"
 #include "report/joined_findings.h"
@@ -67,6 +69,10 @@ class CommandLineRun {
   int run() {
     if (options_.positionals.size() < (options_.specFile ? 1u : 2u)) return usage();
     if (std::string refused = unreadableChoice(); !refused.empty()) {
+      streams_.err << "Vornix: " << refused << '\n';
+      return kNoLog;
+    }
+    if (std::string refused = readBaseline(); !refused.empty()) {
       streams_.err << "Vornix: " << refused << '\n';
       return kNoLog;
     }
@@ -127,6 +133,15 @@ class CommandLineRun {
     return "";
   }
 
+  // Reads the --baseline file; the reason it cannot be used (unreadable, or not a baseline), or
+  // empty when it can or none is given.
+  std::string readBaseline() {
+    if (!options_.baseline) return "";
+    BaselineLoad load = readBaselineFile(fs_, *options_.baseline);
+    baseline_ = std::move(load.baseline);
+    return load.error;
+  }
+
   // The file given with --spec, or the result of the search from the second name.
   std::string specificationPath() {
     if (options_.specFile) return *options_.specFile;
@@ -183,7 +198,7 @@ class CommandLineRun {
     RunMetadata run = metadata(path);
     run.exitStatus = kNoLog;
     run.completed = false;
-    render(FindingList(specFindings_), run, SourceText(), nullptr);
+    render(FindingList(specFindings_), run, SourceText(), {});
     return kNoLog;
   }
 
@@ -205,13 +220,36 @@ class CommandLineRun {
   int finish(ProgramCheck& check) {
     if (!wantsFindings(options_)) return kLogWritten;
     const CheckedFiles& files = check.files();
-    const FindingList specification(specFindings_);
-    const ProgramFindings program = check.findings();
+    RuleLevels levels = ruleLevels();
+    const ProgramFindings found = check.findings();
+    const BaselineMarks marks =
+        wantsBaseline(options_)
+            ? markBaseline(found, check.source(), files.program, baseline_ ? &*baseline_ : nullptr)
+            : BaselineMarks{};
+    const MarkedFindings marked(found, marks);
+    const FindingSource& program =
+        wantsBaseline(options_) ? static_cast<const FindingSource&>(marked) : found;
     RunMetadata run = metadata(files.specification);
     if (!files.general.empty()) run.general = files.general;
     run.log = files.log;
-    render(JoinedFindings(specification, program), run, check.source(), check.pendingLog());
+    std::vector<PreparedFile> prepared;
+    std::unique_ptr<LogFile> baselineFile;
+    if (options_.writeBaseline) {
+      baselineFile = prepareBaselineFile(*options_.writeBaseline,
+                                         recordedFingerprints(program, marks, levels));
+      prepared.push_back({baselineFile.get(), *options_.writeBaseline});
+    }
+    if (LogFile* log = check.pendingLog()) prepared.push_back({log, *files.log});
+    const FindingList specification(specFindings_);
+    render(JoinedFindings(specification, program), run, check.source(), std::move(prepared));
     return run.exitStatus;
+  }
+
+  // The rule levels of the options, with the rules -Wno-RULE turns off.
+  RuleLevels ruleLevels() const {
+    RuleLevels levels = options_.ruleLevels;
+    for (Rule rule : options_.disabledRules) levels[rule] = RuleLevel::Off;
+    return levels;
   }
 
   RunMetadata metadata(const std::string& specification) {
@@ -225,9 +263,8 @@ class CommandLineRun {
   // Writes the outputs the options ask for; a run that completed gets its exit status from
   // --fail-on.
   void render(const FindingSource& findings, RunMetadata& run, const SourceText& program,
-              LogFile* log) {
-    RuleLevels levels = options_.ruleLevels;
-    for (Rule rule : options_.disabledRules) levels[rule] = RuleLevel::Off;
+              std::vector<PreparedFile> prepared) {
+    const RuleLevels levels = ruleLevels();
     const FindingCounts counts = countFindings(findings, levels);
     run.filteredOut = counts.filteredOut;
     if (run.completed) {
@@ -235,7 +272,7 @@ class CommandLineRun {
           reachesFailLevel(counts.counts, options_.failOn) ? kFindingsFailed : kLogWritten;
     }
     const FindingOutputs outputs =
-        findingOutputs(options_, streams_, findings, run, program, specText_, log);
+        findingOutputs(options_, streams_, findings, run, program, specText_, std::move(prepared));
     renderFindings(findings, levels, outputs.inOrder(), run);
   }
 
@@ -244,6 +281,7 @@ class CommandLineRun {
   void refuseConflicts(const CheckedFiles& files, const GeneralLibrary& operators) {
     std::vector<RunFile> inputs{{"program", files.program},
                                 {"specification file", files.specification}};
+    if (options_.baseline) inputs.push_back({"--baseline file", *options_.baseline});
     for (const std::string& name : operators.operators) {
       inputs.push_back({"operator file", operators.folder + name + ".txt"});
     }
@@ -251,6 +289,8 @@ class CommandLineRun {
     if (files.log) outputs.push_back({"log", *files.log});
     if (options_.jsonFile) outputs.push_back({"--json file", *options_.jsonFile});
     if (options_.sarifFile) outputs.push_back({"--sarif file", *options_.sarifFile});
+    if (options_.writeBaseline)
+      outputs.push_back({"--write-baseline file", *options_.writeBaseline});
     if (std::optional<std::string> refused = conflictingOutput(fs_, inputs, outputs)) {
       throw Refusal{*refused};
     }
@@ -293,6 +333,7 @@ class CommandLineRun {
   std::optional<std::string> specBytes_;  // the specification file as read, once
   SourceText specText_;                   // its lines, when it was read
   std::vector<Finding> specFindings_;     // the specification lint's, when findings are asked for
+  std::optional<Baseline> baseline_;      // the --baseline file's, when one is given
 };
 
 }  // namespace

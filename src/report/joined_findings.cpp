@@ -13,6 +13,11 @@ bool JoinedFindings::afterSyntaxErrorAt(std::size_t ordinal) const {
                          : second_.afterSyntaxErrorAt(ordinal - split);
 }
 
+BaselineState JoinedFindings::baselineAt(std::size_t ordinal) const {
+  const std::size_t split = first_.size();
+  return ordinal < split ? first_.baselineAt(ordinal) : second_.baselineAt(ordinal - split);
+}
+
 void JoinedFindings::make(std::size_t ordinal, Finding& into) const {
   const std::size_t split = first_.size();
   if (ordinal < split) return first_.make(ordinal, into);

@@ -16,6 +16,7 @@ class JoinedFindings final : public FindingSource {
   std::size_t size() const override { return first_.size() + second_.size(); }
   Rule ruleAt(std::size_t ordinal) const override;
   bool afterSyntaxErrorAt(std::size_t ordinal) const override;
+  BaselineState baselineAt(std::size_t ordinal) const override;
   void make(std::size_t ordinal, Finding& into) const override;
 
  private:
