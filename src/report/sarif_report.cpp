@@ -8,6 +8,8 @@
 
 #include "common/source_text.h"
 #include "common/version.h"
+#include "report/baseline.h"
+#include "report/baseline_marks.h"
 #include "report/column_units.h"
 #include "report/json_report.h"
 
@@ -17,6 +19,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr char kBaseId[] = "%SRCROOT%";
+constexpr char kFingerprintKey[] = "vornixFingerprint/v1";
 
 // A path as a URI path: every byte outside the unreserved set and "/" percent-encoded.
 std::string encodePath(std::string_view path) {
@@ -94,6 +97,7 @@ class SarifRenderer::Artifacts {
   }
 
   const std::string& program() const { return run_.program; }
+  const std::string& specification() const { return run_.specification; }
 
  private:
   const RunMetadata& run_;
@@ -128,6 +132,12 @@ Json result(SarifRenderer::Artifacts& artifacts, const Finding& finding) {
   Json result{{"ruleId", ruleId(finding.rule)},       {"ruleIndex", ruleIndex(finding.rule)},
               {"level", level(finding.severity)},     {"message", Json{{"text", finding.message}}},
               {"locations", Json::array({location})}, {"relatedLocations", related}};
+  if (finding.baseline != BaselineState::None) {
+    result["baselineState"] = baselineStateName(finding.baseline);
+  }
+  if (!finding.fingerprint.empty()) {
+    result["partialFingerprints"] = Json{{kFingerprintKey, fingerprintDigest(finding.fingerprint)}};
+  }
   Json properties = Json::object();
   if (!finding.explanation.empty()) properties["explanation"] = finding.explanation;
   if (finding.afterSyntaxError) properties["afterSyntaxError"] = true;
@@ -147,8 +157,9 @@ Json toolDriver() {
 
 }  // namespace
 
-SarifRenderer::SarifRenderer(std::ostream& out, const SourceText* program)
-    : out_(out), program_(program) {}
+SarifRenderer::SarifRenderer(std::ostream& out, const SourceText* program,
+                             const SourceText* specification)
+    : out_(out), program_(program), specification_(specification) {}
 
 SarifRenderer::~SarifRenderer() = default;
 
@@ -169,6 +180,9 @@ void SarifRenderer::add(FindingEntry& entry) {
   converted_ = entry.finding();
   // SARIF counts columns in code points; the findings count bytes.
   if (program_ != nullptr) countColumnsInCodePoints(converted_, artifacts_->program(), *program_);
+  if (specification_ != nullptr) {
+    countColumnsInCodePoints(converted_, artifacts_->specification(), *specification_);
+  }
   text_ += results_++ == 0 ? "\n        " : ",\n        ";
   appendIndented(text_, result(*artifacts_, converted_), 4);
   if (text_.size() < (std::size_t{1} << 16)) return;
