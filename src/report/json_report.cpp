@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "report/baseline_marks.h"
+#include "report/json_writer.h"
 
 namespace vornix {
 namespace {
@@ -12,32 +13,40 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::size_t kChunk = std::size_t{1} << 16;
 
-Json location(const std::string& file, const SourceRange& range) {
-  return Json{{"file", file},
-              {"line", range.line},
-              {"column", range.column},
-              {"endLine", range.endLine},
-              {"endColumn", range.endColumn}};
+void writeLocation(JsonWriter& out, const std::string& file, const SourceRange& range) {
+  out.beginObject();
+  out.member("file", file);
+  out.member("line", range.line);
+  out.member("column", range.column);
+  out.member("endLine", range.endLine);
+  out.member("endColumn", range.endColumn);
+  out.endObject();
 }
 
-Json diagnostic(const Finding& finding) {
-  Json related = Json::array();
+void writeDiagnostic(JsonWriter& out, const Finding& finding) {
+  out.beginObject();
+  out.member("rule", ruleId(finding.rule));
+  out.member("severity", severityName(finding.severity));
+  out.member("element", finding.element);
+  out.member("message", finding.message);
+  out.key("location");
+  writeLocation(out, finding.file, finding.range);
+  out.key("related");
+  out.beginArray();
   for (const RelatedLocation& place : finding.related) {
-    related.push_back(
-        Json{{"message", place.message}, {"location", location(place.file, place.range)}});
+    out.beginObject();
+    out.member("message", place.message);
+    out.key("location");
+    writeLocation(out, place.file, place.range);
+    out.endObject();
   }
-  Json diagnostic{{"rule", ruleId(finding.rule)},
-                  {"severity", severityName(finding.severity)},
-                  {"element", finding.element},
-                  {"message", finding.message},
-                  {"location", location(finding.file, finding.range)},
-                  {"related", related}};
-  if (!finding.explanation.empty()) diagnostic["explanation"] = finding.explanation;
-  if (finding.afterSyntaxError) diagnostic["afterSyntaxError"] = true;
+  out.endArray();
+  if (!finding.explanation.empty()) out.member("explanation", finding.explanation);
+  if (finding.afterSyntaxError) out.member("afterSyntaxError", true);
   if (finding.baseline != BaselineState::None) {
-    diagnostic["baseline"] = baselineStateName(finding.baseline);
+    out.member("baseline", baselineStateName(finding.baseline));
   }
-  return diagnostic;
+  out.endObject();
 }
 
 // One member of the top object: `  "key": value`.
@@ -75,7 +84,8 @@ void JsonRenderer::add(FindingEntry& entry) {
   const Finding& finding = entry.finding();
   counts_.add(finding.severity, finding.afterSyntaxError, finding.baseline);
   text_ += counts_.total() == 1 ? "\n    " : ",\n    ";
-  appendIndented(text_, diagnostic(finding), 2);
+  JsonWriter writer(text_, 2);
+  writeDiagnostic(writer, finding);
   if (text_.size() < kChunk) return;
   out_ << text_;
   text_.clear();

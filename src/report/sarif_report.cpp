@@ -12,6 +12,7 @@
 #include "report/baseline_marks.h"
 #include "report/column_units.h"
 #include "report/json_report.h"
+#include "report/json_writer.h"
 
 namespace vornix {
 namespace {
@@ -86,6 +87,19 @@ class SarifRenderer::Artifacts {
     return Json{{"uri", encodePath(file)}, {"uriBaseId", kBaseId}};
   }
 
+  // The artifact location of `file` with its index in the list.
+  void writeLocation(JsonWriter& out, const std::string& file) {
+    out.beginObject();
+    if (isAbsolute(file) || run_.workingDirectory.empty()) {
+      out.member("uri", isAbsolute(file) ? fileUri(file) : encodePath(file));
+    } else {
+      out.member("uri", encodePath(file));
+      out.member("uriBaseId", kBaseId);
+    }
+    out.member("index", std::uint64_t{indexOf(file)});
+    out.endObject();
+  }
+
   Json list() const {
     Json artifacts = Json::array();
     for (const std::string& file : files_) {
@@ -106,43 +120,90 @@ class SarifRenderer::Artifacts {
 
 namespace {
 
-Json physicalLocation(SarifRenderer::Artifacts& artifacts, const std::string& file,
-                      const SourceRange& range) {
-  Json where = artifacts.location(file);
-  where["index"] = artifacts.indexOf(file);
-  return Json{{"artifactLocation", where},
-              {"region", Json{{"startLine", range.line},
-                              {"startColumn", range.column},
-                              {"endLine", range.endLine},
-                              {"endColumn", range.endColumn}}}};
+void writePhysicalLocation(JsonWriter& out, SarifRenderer::Artifacts& artifacts,
+                           const std::string& file, const SourceRange& range) {
+  out.beginObject();
+  out.key("artifactLocation");
+  artifacts.writeLocation(out, file);
+  out.key("region");
+  out.beginObject();
+  out.member("startLine", range.line);
+  out.member("startColumn", range.column);
+  out.member("endLine", range.endLine);
+  out.member("endColumn", range.endColumn);
+  out.endObject();
+  out.endObject();
 }
 
-Json result(SarifRenderer::Artifacts& artifacts, const Finding& finding) {
-  Json location{{"physicalLocation", physicalLocation(artifacts, finding.file, finding.range)}};
+void writeLocations(JsonWriter& out, SarifRenderer::Artifacts& artifacts, const Finding& finding) {
+  out.beginArray();
+  out.beginObject();
+  out.key("physicalLocation");
+  writePhysicalLocation(out, artifacts, finding.file, finding.range);
   if (!finding.element.empty()) {
-    location["logicalLocations"] = Json::array({Json{{"name", finding.element}}});
+    out.key("logicalLocations");
+    out.beginArray();
+    out.beginObject();
+    out.member("name", finding.element);
+    out.endObject();
+    out.endArray();
   }
-  Json related = Json::array();
+  out.endObject();
+  out.endArray();
+}
+
+void writeText(JsonWriter& out, std::string_view name, std::string_view text) {
+  out.key(name);
+  out.beginObject();
+  out.member("text", text);
+  out.endObject();
+}
+
+void writeRelatedLocations(JsonWriter& out, SarifRenderer::Artifacts& artifacts,
+                           const Finding& finding) {
+  out.beginArray();
+  std::uint64_t id = 0;
   for (const RelatedLocation& place : finding.related) {
-    related.push_back(
-        Json{{"id", related.size() + 1},
-             {"physicalLocation", physicalLocation(artifacts, place.file, place.range)},
-             {"message", Json{{"text", place.message}}}});
+    out.beginObject();
+    out.member("id", ++id);
+    out.key("physicalLocation");
+    writePhysicalLocation(out, artifacts, place.file, place.range);
+    writeText(out, "message", place.message);
+    out.endObject();
   }
-  Json result{{"ruleId", ruleId(finding.rule)},       {"ruleIndex", ruleIndex(finding.rule)},
-              {"level", level(finding.severity)},     {"message", Json{{"text", finding.message}}},
-              {"locations", Json::array({location})}, {"relatedLocations", related}};
+  out.endArray();
+}
+
+void writeProperties(JsonWriter& out, const Finding& finding) {
+  if (finding.explanation.empty() && !finding.afterSyntaxError) return;
+  out.key("properties");
+  out.beginObject();
+  if (!finding.explanation.empty()) out.member("explanation", finding.explanation);
+  if (finding.afterSyntaxError) out.member("afterSyntaxError", true);
+  out.endObject();
+}
+
+void writeResult(JsonWriter& out, SarifRenderer::Artifacts& artifacts, const Finding& finding) {
+  out.beginObject();
+  out.member("ruleId", ruleId(finding.rule));
+  out.member("ruleIndex", std::uint64_t{ruleIndex(finding.rule)});
+  out.member("level", level(finding.severity));
+  writeText(out, "message", finding.message);
+  out.key("locations");
+  writeLocations(out, artifacts, finding);
+  out.key("relatedLocations");
+  writeRelatedLocations(out, artifacts, finding);
   if (finding.baseline != BaselineState::None) {
-    result["baselineState"] = baselineStateName(finding.baseline);
+    out.member("baselineState", baselineStateName(finding.baseline));
   }
   if (!finding.fingerprint.empty()) {
-    result["partialFingerprints"] = Json{{kFingerprintKey, fingerprintDigest(finding.fingerprint)}};
+    out.key("partialFingerprints");
+    out.beginObject();
+    out.member(kFingerprintKey, fingerprintDigest(finding.fingerprint));
+    out.endObject();
   }
-  Json properties = Json::object();
-  if (!finding.explanation.empty()) properties["explanation"] = finding.explanation;
-  if (finding.afterSyntaxError) properties["afterSyntaxError"] = true;
-  if (!properties.empty()) result["properties"] = properties;
-  return result;
+  writeProperties(out, finding);
+  out.endObject();
 }
 
 Json toolDriver() {
@@ -184,7 +245,8 @@ void SarifRenderer::add(FindingEntry& entry) {
     countColumnsInCodePoints(converted_, artifacts_->specification(), *specification_);
   }
   text_ += results_++ == 0 ? "\n        " : ",\n        ";
-  appendIndented(text_, result(*artifacts_, converted_), 4);
+  JsonWriter writer(text_, 4);
+  writeResult(writer, *artifacts_, converted_);
   if (text_.size() < (std::size_t{1} << 16)) return;
   out_ << text_;
   text_.clear();

@@ -1,0 +1,181 @@
+#include "report/json_writer.h"
+
+#include <charconv>
+
+namespace vornix {
+namespace {
+
+constexpr char kReplacement[] = "\xEF\xBF\xBD";
+
+// The number of bytes of the well-formed UTF-8 sequence at `text[at]`, or 0 when it is
+// ill-formed; `*prefix` is then the length of its longest well-formed prefix (at least 1 byte is
+// dropped, or the whole prefix when a later byte breaks it).
+std::size_t sequenceLength(std::string_view text, std::size_t at, std::size_t* prefix) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    *prefix = 0;
+    return 0;
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if (at + i >= text.size()) {
+      *prefix = i;
+      return 0;
+    }
+    const auto byte = static_cast<unsigned char>(text[at + i]);
+    if (byte < low || byte > high) {
+      *prefix = i;
+      return 0;
+    }
+    low = 0x80;
+    high = 0xBF;
+  }
+  return length;
+}
+
+void appendEscaped(std::string& out, unsigned char c) {
+  constexpr char kHex[] = "0123456789abcdef";
+  switch (c) {
+    case '"':
+      out += "\\\"";
+      return;
+    case '\\':
+      out += "\\\\";
+      return;
+    case '\b':
+      out += "\\b";
+      return;
+    case '\f':
+      out += "\\f";
+      return;
+    case '\n':
+      out += "\\n";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
+    case '\t':
+      out += "\\t";
+      return;
+    default:
+      break;
+  }
+  out += "\\u00";
+  out += kHex[c >> 4];
+  out += kHex[c & 0xF];
+}
+
+// Appends `text` as a JSON string literal, quotes included.
+void appendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c < 0x80) {
+      if (c < 0x20 || c == '"' || c == '\\') {
+        appendEscaped(out, c);
+      } else {
+        out += static_cast<char>(c);
+      }
+      ++at;
+      continue;
+    }
+    std::size_t prefix = 0;
+    const std::size_t length = sequenceLength(text, at, &prefix);
+    if (length > 0) {
+      out.append(text, at, length);
+      at += length;
+      continue;
+    }
+    // An ill-formed sequence: its well-formed prefix (or its lone bad lead byte) becomes one
+    // replacement character, and the byte that broke it is read again.
+    out += kReplacement;
+    at += prefix == 0 ? 1 : prefix;
+  }
+  out += '"';
+}
+
+}  // namespace
+
+void JsonWriter::key(std::string_view name) {
+  beforeValue();
+  appendJsonString(text_, name);
+  text_ += ": ";
+  afterKey_ = true;
+}
+
+void JsonWriter::value(std::string_view text) {
+  beforeValue();
+  appendJsonString(text_, text);
+}
+
+void JsonWriter::value(std::uint64_t number) {
+  beforeValue();
+  char digits[24];
+  auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+  text_.append(digits, end);
+}
+
+void JsonWriter::value(std::int64_t number) {
+  beforeValue();
+  char digits[24];
+  auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+  text_.append(digits, end);
+}
+
+void JsonWriter::value(bool flag) {
+  beforeValue();
+  text_ += flag ? "true" : "false";
+}
+
+void JsonWriter::null() {
+  beforeValue();
+  text_ += "null";
+}
+
+void JsonWriter::beforeValue() {
+  if (afterKey_) {
+    afterKey_ = false;
+    return;
+  }
+  if (level_ == 0) return;
+  const std::uint64_t bit = std::uint64_t{1} << level_;
+  text_ += (hasItems_ & bit) != 0 ? ",\n" : "\n";
+  hasItems_ |= bit;
+  newLine();
+}
+
+void JsonWriter::open(char bracket) {
+  beforeValue();
+  text_ += bracket;
+  ++level_;
+  hasItems_ &= ~(std::uint64_t{1} << level_);
+}
+
+void JsonWriter::close(char bracket) {
+  const bool hadItems = (hasItems_ & (std::uint64_t{1} << level_)) != 0;
+  --level_;
+  if (hadItems) {
+    text_ += '\n';
+    newLine();
+  }
+  text_ += bracket;
+}
+
+void JsonWriter::newLine() {
+  text_.append(static_cast<std::size_t>(depth_ + level_) * 2, ' ');
+}
+
+}  // namespace vornix
