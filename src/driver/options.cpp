@@ -34,13 +34,29 @@ std::string badValue(std::string_view value, std::string_view option, std::strin
   return text;
 }
 
-// Applies -W<value>; only "no-RULE" is known.
-std::string disableRule(std::string_view value, Options& options) {
+// Applies -W<value> the way compilers read it: "no-RULE" turns the rule off, "RULE" on at its
+// own severity, "error=RULE" makes its findings errors and "error" every warning an error. A
+// later one overrides an earlier one for the same rule.
+std::string setRuleLevel(std::string_view value, Options& options) {
   constexpr std::string_view kNo = "no-";
+  constexpr std::string_view kError = "error";
+  constexpr std::string_view kErrorOf = "error=";
+  if (value == kError) {
+    options.rules.warningsAsErrors = true;
+    return "";
+  }
   std::optional<Rule> rule;
-  if (value.substr(0, kNo.size()) == kNo) rule = ruleFromId(value.substr(kNo.size()));
+  RuleLevel level = RuleLevel::Off;
+  if (value.starts_with(kNo)) {
+    rule = ruleFromId(value.substr(kNo.size()));
+  } else if (value.starts_with(kErrorOf)) {
+    rule = ruleFromId(value.substr(kErrorOf.size()));
+    level = RuleLevel::Error;
+  } else if ((rule = ruleFromId(value))) {
+    level = defaultSeverity(*rule) == Severity::Error ? RuleLevel::Error : RuleLevel::Warning;
+  }
   if (!rule) return "unknown option '-W" + std::string(value) + "'";
-  options.disabledRules.insert(*rule);
+  options.rules.levels[*rule] = level;
   return "";
 }
 
@@ -112,7 +128,7 @@ constexpr OptionRow kOptions[] = {
      [](auto, Options& o) { return setFlag(&Options::listRules, o); }},
     {"explain", 0, required_argument, explainRule},
     {"lsp", 0, no_argument, [](auto, Options& o) { return setFlag(&Options::lsp, o); }},
-    {nullptr, 'W', required_argument, disableRule},
+    {nullptr, 'W', required_argument, setRuleLevel},
 };
 
 // The code getopt_long gives for a row: its short letter, or a number above every character.

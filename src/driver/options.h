@@ -1,13 +1,13 @@
 #pragma once
 
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "report/finding.h"
 #include "report/finding_filter.h"
+#include "report/rule_levels.h"
 
 namespace vornix {
 
@@ -31,7 +31,7 @@ struct Options {
   DiagnosticsFormat diagnostics = DiagnosticsFormat::None;
   ColorMode color = ColorMode::Auto;
   FailLevel failOn = FailLevel::Never;
-  std::set<Rule> disabledRules;
+  RuleSettings rules;  // -Wno-RULE, -WRULE, -Werror=RULE, -Werror
   std::vector<std::string> positionals;
 };
 

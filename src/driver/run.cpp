@@ -28,6 +28,7 @@
 #include "report/finding_filter.h"
 #include "report/finding_summary.h"
 #include "report/log_writer.h"
+#include "report/rule_levels.h"
 #include "specification/declaration_table.h"
 #include "specification/general_library.h"
 #include "specification/spec_loader.h"
@@ -207,7 +208,7 @@ class CommandLineRun {
   int finish(const CheckedFiles& files) {
     if (!wantsFindings(options_)) return kLogWritten;
     std::vector<Finding> findings =
-        withoutRules(this->findings(files.program), options_.disabledRules);
+        applyRuleLevels(this->findings(files.program), options_.rules).findings;
     const bool failed = reachesFailLevel(findings, options_.failOn);
     RunMetadata run;
     run.program = files.program;

@@ -11,20 +11,23 @@ std::optional<RuleLevel> ruleLevelFromName(std::string_view name) {
   return std::nullopt;
 }
 
-LeveledFindings applyRuleLevels(std::vector<Finding> findings, const RuleLevels& levels) {
+RuleLevel defaultLevel(Rule rule) {
+  if (!onByDefault(rule)) return RuleLevel::Off;
+  return defaultSeverity(rule) == Severity::Error ? RuleLevel::Error : RuleLevel::Warning;
+}
+
+LeveledFindings applyRuleLevels(std::vector<Finding> findings, const RuleSettings& settings) {
   LeveledFindings result;
   result.findings.reserve(findings.size());
   for (Finding& finding : findings) {
-    auto level = levels.find(finding.rule);
-    if (level == levels.end()) {
-      result.findings.push_back(std::move(finding));
-      continue;
-    }
-    if (level->second == RuleLevel::Off) {
+    auto set = settings.levels.find(finding.rule);
+    const RuleLevel level = set == settings.levels.end() ? defaultLevel(finding.rule) : set->second;
+    if (level == RuleLevel::Off) {
       ++result.filteredOut;
       continue;
     }
-    finding.severity = level->second == RuleLevel::Error ? Severity::Error : Severity::Warning;
+    const bool error = level == RuleLevel::Error || settings.warningsAsErrors;
+    finding.severity = error ? Severity::Error : Severity::Warning;
     result.findings.push_back(std::move(finding));
   }
   return result;

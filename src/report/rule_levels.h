@@ -14,8 +14,21 @@ namespace vornix {
 // them as warnings or as errors whatever the rule's own severity.
 enum class RuleLevel : std::uint8_t { Off, Warning, Error };
 
-// The rules whose findings are not reported at their own severity.
+// The rules whose findings are not reported as the rule table says (at their own severity, or
+// not at all for a rule that is off by default).
 using RuleLevels = std::map<Rule, RuleLevel>;
+
+// Everything that decides how findings are reported: the level set for each rule, the project
+// file's and then the command line's (-Wno-RULE off, -WRULE on, -Werror=RULE error), and bare
+// -Werror, which makes every warning an error.
+struct RuleSettings {
+  RuleLevels levels;
+  bool warningsAsErrors = false;
+};
+
+// The level of a rule that no setting names: off for a rule that is off by default, else its
+// own severity.
+RuleLevel defaultLevel(Rule rule);
 
 // "off", "warning", "error"; std::nullopt for any other text.
 std::optional<RuleLevel> ruleLevelFromName(std::string_view name);
@@ -27,6 +40,6 @@ struct LeveledFindings {
   std::size_t filteredOut = 0;
 };
 
-LeveledFindings applyRuleLevels(std::vector<Finding> findings, const RuleLevels& levels);
+LeveledFindings applyRuleLevels(std::vector<Finding> findings, const RuleSettings& settings);
 
 }  // namespace vornix

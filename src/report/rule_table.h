@@ -18,10 +18,14 @@ enum class Rule : std::uint8_t {
   WidthConstant,
   PortDirection,
   Race,
-  UnknownOperator,  // the last one: kRuleCount counts up to it
+  UnknownOperator,
+  UndefinedOperation,
+  DuplicateDefinition,
+  BitOutsideWidth,
+  UnusedOperation,  // the last one: kRuleCount counts up to it
 };
 
-inline constexpr std::size_t kRuleCount = static_cast<std::size_t>(Rule::UnknownOperator) + 1;
+inline constexpr std::size_t kRuleCount = static_cast<std::size_t>(Rule::UnusedOperation) + 1;
 
 enum class Severity : std::uint8_t { Error, Warning };
 
@@ -39,6 +43,8 @@ struct RuleRow {
   // of this rule.
   std::string_view example;
   std::string_view exampleFinding;
+  // Whether its findings are reported unless asked for (-WRULE turns the others on).
+  bool onByDefault = true;
 };
 
 // Every row, in the order of the enumerators (the order tools list the rules in).
@@ -53,6 +59,9 @@ inline std::string_view ruleId(Rule rule) {
 }
 inline Severity defaultSeverity(Rule rule) {
   return ruleRow(rule).severity;
+}
+inline bool onByDefault(Rule rule) {
+  return ruleRow(rule).onByDefault;
 }
 std::string_view severityName(Severity severity);  // "error", "warning"
 

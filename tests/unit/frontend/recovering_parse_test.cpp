@@ -12,6 +12,7 @@
 #include "frontend/recovered_findings.h"
 #include "frontend/syntax_explanation.h"
 #include "report/finding_collector.h"
+#include "report/rule_levels.h"
 #include "specification/declaration_table.h"
 #include "specification/element_declaration.h"
 #include "specification/general_library.h"
@@ -53,6 +54,7 @@ Checked checkBoth(const std::string& program) {
   std::vector<Finding> more = collectFindings(*recovered.store, "prog.txt");
   explainSyntaxFindings(more, *recovered.store);
   addRecoveredFindings(checked.findings, std::move(more));
+  checked.findings = applyRuleLevels(std::move(checked.findings), {}).findings;
   return checked;
 }
 
@@ -138,7 +140,9 @@ TEST(RecoveringParse, CountsOffsetsAsTheScannerDoesInCarriageReturnText) {
   Checked checked = checkBoth(
       "Micro Instructions:\r\nY1 = y1 y2\r\n\r\nMicro Operations:\r\ny1 pc := tmp\r\n"
       "y2: tmp := pc\r\ny3: pc := 1\r\n\r\nLogical Conditions: File Draw\r\nx1: pc\r\n");
-  EXPECT_EQ(places(checked.findings), (std::vector<std::string>{"syntax 5:4", "+width 7:5"}));
+  // y1's line is skipped, so the recovering parse finds Y1 listing an operation never defined.
+  EXPECT_EQ(places(checked.findings),
+            (std::vector<std::string>{"syntax 5:4", "+width 7:5", "+undefined-operation 2:6"}));
 }
 
 TEST(RecoveringParse, GivesUpOnALineItCannotGetPast) {
