@@ -2,7 +2,8 @@
 
 _Vornix() {
   local options="-h --help -V --version -q --quiet -v --verbose --spec= --general=
-    --diagnostics= --color= --json= --sarif= --fail-on= -Wno- --list-rules --explain= --lsp --"
+    --diagnostics= --color= --json= --sarif= --fail-on= -Wno- --list-rules --explain= --lsp
+    --format --check --in-place --"
   local rules="syntax unrecognized-name width width-constant port-direction race unknown-operator"
   local cur=${COMP_WORDS[COMP_CWORD]} option="" prefix=""
   COMPREPLY=()

@@ -9,6 +9,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 packages=(g++ cmake ninja-build flex bison libtinyxml-dev libgtest-dev pkg-config
           nlohmann-json3-dev libtomlplusplus-dev python3 python3-jsonschema vim neovim valgrind clang-14
           libclang-rt-14-dev)
+# The editor packages' tests run under Emacs (with Debian's eglot), Vim and Neovim.
+packages+=(emacs-nox elpa-eglot)
 # The SARIF validator comes from the npm registry; Debian's npm brings the tool when the
 # machine has none of its own.
 command -v npm >/dev/null || packages+=(npm)

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/line_table.h"
+#include "common/source_text.h"
 #include "common/symbol_table.h"
 
 namespace vornix {
@@ -24,10 +24,10 @@ struct SyntaxErrorRecord {
   bool atEnd = false;  // detected at the end of the input
 };
 
-// What the parse notes about the text itself: its lines, its syntax errors in console order and
-// where the three block headers stand.
+// What the parse notes about the text itself: its line index (and bytes, when kept), its syntax
+// errors in console order and where the three block headers stand.
 struct SourceRecords {
-  LineTable lines;
+  SourceText text;
   std::vector<SyntaxErrorRecord> syntaxErrors;
   std::optional<std::uint32_t> instructionsHeader;
   std::optional<std::uint32_t> operationsHeader;

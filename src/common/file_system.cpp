@@ -71,7 +71,46 @@ bool readAll(int fd, std::string& bytes) {
   }
 }
 
+// Bytes held in memory, handed out in order.
+class HeldInputFile : public InputFile {
+ public:
+  explicit HeldInputFile(std::string bytes) : bytes_(std::move(bytes)) {}
+
+  std::optional<std::size_t> read(char* buffer, std::size_t size) override {
+    const std::size_t got = std::min(size, bytes_.size() - position_);
+    std::copy_n(bytes_.data() + position_, got, buffer);
+    position_ += got;
+    return got;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t position_ = 0;
+};
+
+class DescriptorInputFile : public InputFile {
+ public:
+  explicit DescriptorInputFile(UniqueFd fd) : fd_(std::move(fd)) {}
+
+  std::optional<std::size_t> read(char* buffer, std::size_t size) override {
+    for (;;) {
+      ssize_t got = ::read(fd_.get(), buffer, size);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) return std::nullopt;
+    }
+  }
+
+ private:
+  UniqueFd fd_;
+};
+
 }  // namespace
+
+std::unique_ptr<InputFile> FileSystem::openForReading(const std::string& path) {
+  std::optional<std::string> bytes = readRegularFile(path);
+  if (!bytes) return nullptr;
+  return std::make_unique<HeldInputFile>(std::move(*bytes));
+}
 
 std::string RealFileSystem::currentDirectory() {
   std::unique_ptr<char, decltype(&free)> path(getcwd(nullptr, 0), &free);
@@ -113,6 +152,13 @@ std::optional<std::string> RealFileSystem::readRegularFile(const std::string& pa
   bytes.reserve(static_cast<std::size_t>(info.st_size));
   if (!readAll(fd.get(), bytes)) return std::nullopt;
   return bytes;
+}
+
+std::unique_ptr<InputFile> RealFileSystem::openForReading(const std::string& path) {
+  UniqueFd fd = openPath(path, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  struct stat info {};
+  if (!fd || fstat(fd.get(), &info) != 0 || S_ISDIR(info.st_mode)) return nullptr;
+  return std::make_unique<DescriptorInputFile>(std::move(fd));
 }
 
 std::optional<FileIdentity> RealFileSystem::identify(const std::string& path) {

@@ -4,6 +4,8 @@
 // the log file, and the file-system and keyboard interfaces with their real implementations.
 // It uses nothing else of the checker.
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,15 @@ struct DirectoryEntry {
   bool isRegularFile = false;
 };
 
+// A file read once from its start to its end.
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  // Reads up to `size` more bytes into `buffer`: how many were read, 0 at the end,
+  // std::nullopt when the file cannot be read.
+  virtual std::optional<std::size_t> read(char* buffer, std::size_t size) = 0;
+};
+
 // What tells two names of one file apart from names of two files.
 struct FileIdentity {
   unsigned long long device = 0;
@@ -26,9 +37,9 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
-// Every access the checker makes to the file system outside plain stream opening goes through
-// this interface, so that the searches can run on an in-memory tree in tests.
-// Paths use "/" as separator; they may be longer than the system accepts in one call.
+// Every read the checker makes of the file system goes through this interface, so that the
+// searches can run on an in-memory tree in tests. Paths use "/" as separator; they may be longer
+// than the system accepts in one call.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -48,6 +59,11 @@ class FileSystem {
   // path names anything else or cannot be read. Never waits for a FIFO's writer.
   virtual std::optional<std::string> readRegularFile(const std::string& path) = 0;
 
+  // Opens the file at `path` (following symbolic links) to be read once as it comes: a regular
+  // file, or a FIFO or device, waiting for a FIFO's writer. nullptr for a directory and for
+  // what cannot be opened. By default the bytes readRegularFile gives.
+  virtual std::unique_ptr<InputFile> openForReading(const std::string& path);
+
   // The identity of the file `path` names (following symbolic links); std::nullopt when there
   // is none or it cannot be told, and then names are compared as written.
   virtual std::optional<FileIdentity> identify(const std::string& /*path*/) { return std::nullopt; }
@@ -61,6 +77,7 @@ class RealFileSystem : public FileSystem {
   std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& path) override;
   bool isDirectory(const std::string& path) override;
   std::optional<std::string> readRegularFile(const std::string& path) override;
+  std::unique_ptr<InputFile> openForReading(const std::string& path) override;
   std::optional<FileIdentity> identify(const std::string& path) override;
 };
 

@@ -2,28 +2,25 @@
 
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <ostream>
 #include <string>
 
 #include "common/error.h"
+#include "common/source_text.h"
 #include "driver/options.h"
 #include "driver/run.h"
 #include "report/column_units.h"
 #include "report/compiler_style.h"
 #include "report/json_report.h"
 #include "report/sarif_report.h"
-#include "report/source_lines.h"
 
 namespace vornix {
 namespace {
 
 constexpr char kStandardOutput[] = "-";
 
-// The program's text for the source lines under the findings; empty when it cannot be read.
-std::string readText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+bool showsCarets(const Options& options, const Streams& streams) {
+  return streams.errIsTerminal || options.color == ColorMode::Always;
 }
 
 void writeDocument(const std::string& target, std::ostream& standardOutput,
@@ -41,12 +38,11 @@ void writeDocument(const std::string& target, std::ostream& standardOutput,
 }
 
 void writeCompilerText(const Options& options, const std::vector<Finding>& findings,
-                       const RunMetadata& run, const Streams& streams) {
+                       const RunMetadata& run, const SourceText& program, const Streams& streams) {
   TextStyle style;
   style.color = colorEnabled(options.color, streams.errIsTerminal, streams.noColor);
-  style.carets = streams.errIsTerminal || options.color == ColorMode::Always;
-  const std::string text = style.carets ? readText(run.program) : std::string();
-  writeCompilerStyle(streams.err, findings, SourceTexts{{run.program, text}}, style);
+  style.carets = showsCarets(options, streams);
+  writeCompilerStyle(streams.err, findings, SourceTexts{{run.program, &program}}, style);
   streams.err.flush();
 }
 
@@ -57,10 +53,17 @@ bool wantsFindings(const Options& options) {
          options.sarifFile || options.failOn != FailLevel::Never;
 }
 
+bool wantsProgramBytes(const Options& options, const Streams& streams) {
+  const bool carets =
+      options.diagnostics == DiagnosticsFormat::Gcc && showsCarets(options, streams);
+  return carets || options.sarifFile.has_value();
+}
+
 void writeFindingOutputs(const Options& options, const std::vector<Finding>& findings,
-                         const RunMetadata& run, const Streams& streams) {
+                         const RunMetadata& run, const SourceText& program,
+                         const Streams& streams) {
   if (options.diagnostics == DiagnosticsFormat::Gcc) {
-    writeCompilerText(options, findings, run, streams);
+    writeCompilerText(options, findings, run, program, streams);
   }
   if (options.jsonFile) {
     writeDocument(*options.jsonFile, streams.out,
@@ -68,9 +71,7 @@ void writeFindingOutputs(const Options& options, const std::vector<Finding>& fin
   }
   if (options.sarifFile) {
     // SARIF counts columns in code points; the findings count bytes.
-    const std::string text = readText(run.program);
-    const std::vector<Finding> sarifFindings =
-        withCodePointColumns(findings, run.program, SourceLines(text));
+    const std::vector<Finding> sarifFindings = withCodePointColumns(findings, run.program, program);
     writeDocument(*options.sarifFile, streams.out,
                   [&](std::ostream& out) { writeSarifReport(out, sarifFindings, run); });
   }

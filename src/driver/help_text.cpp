@@ -8,6 +8,7 @@ namespace {
 constexpr std::string_view kHelp =
     R"(Usage: Vornix [OPTION]... <ASM Name> <Specification Name>
        Vornix [OPTION]... --spec=FILE <ASM Name>
+       Vornix --format [--check | --in-place] FILE...
 
 Checks the micro-program <ASM Name>.txt against the declarations of the specification
 <Specification Name>.spec and the generalized operators of a folder named "general", and
@@ -39,6 +40,12 @@ Options:
       --explain=RULE     print what RULE finds, how to resolve it and an example, and exit
       --lsp              serve the language server protocol on standard input and output
                          (the same server as vornix-ls); every other argument is ignored
+      --format           print each micro-program FILE ('-': standard input) in the
+                         canonical layout instead of checking it; a program with a syntax
+                         error is refused with the error's place
+      --check            with --format: print nothing but the names of the files that are
+                         not formatted, and exit with status 1 when there is one
+      --in-place         with --format: rewrite the files that are not formatted
   --                     read every argument after it as a name, even one beginning with -
 
 With FILE '-' the document goes to standard output, which then carries nothing else.
@@ -54,7 +61,8 @@ Exit status:
   1  no log was written (usage, a bad option, the specification not found or not loaded,
      the current directory unreadable, the micro-program or the log not openable, the log
      not written in full, out of memory), or a --json or --sarif file could not be written;
-     an earlier log is then left as it was
+     an earlier log is then left as it was; with --format: a file could not be read or
+     written, had a syntax error, or (with --check) was not formatted
   2  the scanner failed fatally (read error, input buffer overflow, out of memory)
   3  the log was written and a finding reached the --fail-on level
   128 + n  the process was ended by signal n (130 for Ctrl-C at the key wait)

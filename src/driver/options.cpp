@@ -128,6 +128,9 @@ constexpr OptionRow kOptions[] = {
      [](auto, Options& o) { return setFlag(&Options::listRules, o); }},
     {"explain", 0, required_argument, explainRule},
     {"lsp", 0, no_argument, [](auto, Options& o) { return setFlag(&Options::lsp, o); }},
+    {"format", 0, no_argument, [](auto, Options& o) { return setFlag(&Options::format, o); }},
+    {"check", 0, no_argument, [](auto, Options& o) { return setFlag(&Options::check, o); }},
+    {"in-place", 0, no_argument, [](auto, Options& o) { return setFlag(&Options::inPlace, o); }},
     {nullptr, 'W', required_argument, setRuleLevel},
 };
 
@@ -188,6 +191,10 @@ std::string checkCombination(const Options& options) {
   if (options.jsonFile == "-" && options.sarifFile == "-") {
     return "--json and --sarif cannot both write to standard output";
   }
+  if ((options.check || options.inPlace) && !options.format) {
+    return options.check ? "--check needs --format" : "--in-place needs --format";
+  }
+  if (options.check && options.inPlace) return "--check and --in-place cannot be combined";
   return "";
 }
 

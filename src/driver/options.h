@@ -22,6 +22,9 @@ struct Options {
   bool quiet = false;
   bool verbose = false;
   bool lsp = false;
+  bool format = false;   // --format: lay the positionals out instead of checking
+  bool check = false;    // --check: with --format, only list the files not formatted
+  bool inPlace = false;  // --in-place: with --format, rewrite the files
   bool listRules = false;
   std::optional<Rule> explain;  // --explain=RULE
   std::optional<std::string> specFile;

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <cstdio>
+#include <iostream>
 #include <memory>
 #include <new>
 #include <optional>
@@ -16,6 +16,7 @@
 #include "common/text.h"
 #include "driver/arguments.h"
 #include "driver/finding_outputs.h"
+#include "driver/format_command.h"
 #include "driver/help_text.h"
 #include "driver/options.h"
 #include "driver/rule_listing.h"
@@ -40,16 +41,6 @@ namespace {
 constexpr char kUsage[] = "Usage:  Vornix <ASM Name> <Specification Name>\n";
 constexpr char kLoaderProgress[] = "Spec file: ";
 constexpr char kOutOfMemory[] = "Error: out of memory.\n";
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// Opens the micro-program; a directory cannot be opened for input.
-std::unique_ptr<std::FILE, FileCloser> openProgram(FileSystem& fs, const std::string& path) {
-  if (fs.isDirectory(path)) return nullptr;
-  return std::unique_ptr<std::FILE, FileCloser>(std::fopen(path.c_str(), "rb"));
-}
 
 bool readableFile(FileSystem& fs, const std::string& path) {
   return fs.readRegularFile(path).has_value();
@@ -152,7 +143,7 @@ class CommandLineRun {
   CheckedFiles check(const DeclarationTable& declarations, const std::string& specPath) {
     const std::string baseName = programBaseName(options_.positionals[0]);
     CheckedFiles files{baseName + ".txt", baseName + ".log", specPath, ""};
-    auto program = openProgram(fs_, files.program);
+    std::unique_ptr<InputFile> program = fs_.openForReading(files.program);
     if (!program) throw Error("can't open " + baseName + ".txt file for input");
     const GeneralLibrary operators = library();
     files.general = operators.folder;
@@ -167,7 +158,9 @@ class CommandLineRun {
       if (!*log) throw Error("can't open " + baseName + ".log file for output");
       writeLogHeader(parsed, *log);
     };
-    const int status = checkProgram(store_, ProgramSource::fromFile(program.get()), declarations,
+    const SourceBytes bytes =
+        wantsProgramBytes(options_, streams_) ? SourceBytes::Keep : SourceBytes::Drop;
+    const int status = checkProgram(store_, ProgramSource::fromFile(*program, bytes), declarations,
                                     operators, console_, checkOptions);
     writeReport(store_, *log);
     log->close();
@@ -217,7 +210,7 @@ class CommandLineRun {
     run.log = files.log;
     run.exitStatus = failed ? kFindingsFailed : kLogWritten;
     run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
-    writeFindingOutputs(options_, findings, run, streams_);
+    writeFindingOutputs(options_, findings, run, store_.source.text, streams_);
     if (options_.quiet) streams_.err << summaryLine(files.log, findings) << '\n';
     return run.exitStatus;
   }
@@ -272,6 +265,7 @@ int runProgram(const std::vector<std::string>& arguments, FileSystem& fs, Keyboa
     return kLogWritten;
   }
   if (line.options.lsp) return runLanguageServer(STDIN_FILENO, STDOUT_FILENO, streams.err);
+  if (line.options.format) return runFormat(line.options, fs, std::cin, streams);
   return CommandLineRun(line.options, fs, keyboard, streams).run();
 }
 

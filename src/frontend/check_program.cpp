@@ -60,7 +60,7 @@ int parseProgram(ReportBuilder& store, const ProgramSource& source,
   int status = parseMicroProgram(context);
   placeHeaderErrors(store.source, scanner);
   store.program.dropPending();
-  store.source.lines = scanner.takeLines();
+  store.source.text = scanner.takeText();
   store.syntaxErrors = status == 1 || !store.failedElements.empty();
   linkMicroOperations(store);
   return status;

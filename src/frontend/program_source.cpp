@@ -27,31 +27,48 @@ std::size_t dropCarriageReturns(char* buf, std::size_t length) {
 
 }  // namespace
 
-std::size_t SourceReader::readRaw(char* buf, std::size_t want) {
-  if (std::FILE* file = source_.file()) return std::fread(buf, 1, want, file);
+std::optional<std::size_t> SourceReader::readRaw(char* buf, std::size_t want) {
+  if (InputFile* file = source_.file()) {
+    std::size_t held = 0;
+    if (peeked_ && want > 0) {
+      buf[held++] = *peeked_;
+      peeked_.reset();
+    }
+    // Whole blocks, as a pipe's short reads would make long tokens slow to scan.
+    while (held < want) {
+      std::optional<std::size_t> got = file->read(buf + held, want - held);
+      if (!got) {
+        failed_ = true;  // what came before the error is scanned first
+        return held == 0 ? std::nullopt : std::optional<std::size_t>(held);
+      }
+      if (*got == 0) break;
+      held += *got;
+    }
+    return held;
+  }
   std::size_t got = std::min(want, source_.text().size() - position_);
   if (got != 0) std::memcpy(buf, source_.text().data() + position_, got);
   position_ += got;
   return got;
 }
 
-bool SourceReader::failed() const {
-  return source_.file() != nullptr && std::ferror(source_.file()) != 0;
-}
-
-int SourceReader::peek() {
-  if (std::FILE* file = source_.file()) {
-    int next = std::getc(file);
-    if (next != EOF) std::ungetc(next, file);
-    return next;
+std::optional<char> SourceReader::peek() {
+  if (InputFile* file = source_.file()) {
+    if (peeked_) return peeked_;
+    char next = 0;
+    std::optional<std::size_t> got = file->read(&next, 1);
+    if (!got) failed_ = true;
+    if (got.value_or(0) == 0) return std::nullopt;
+    peeked_ = next;
+    return peeked_;
   }
-  if (position_ == source_.text().size()) return EOF;
-  return static_cast<unsigned char>(source_.text()[position_]);
+  if (position_ == source_.text().size()) return std::nullopt;
+  return source_.text()[position_];
 }
 
 void SourceReader::skip() {
-  if (std::FILE* file = source_.file()) {
-    std::getc(file);
+  if (source_.file() != nullptr) {
+    peeked_.reset();
     return;
   }
   ++position_;
@@ -60,20 +77,19 @@ void SourceReader::skip() {
 std::optional<std::size_t> SourceReader::readBlock(char* buf, std::size_t room,
                                                    std::size_t pending) {
   std::size_t want = std::min(std::max(pending, kBlock), room);
-  std::size_t got = readRaw(buf, want);
-  if (got == 0) {
-    if (failed()) return std::nullopt;
-    return 0;
-  }
-  std::size_t kept = dropCarriageReturns(buf, got - 1);
-  char last = buf[got - 1];
+  std::optional<std::size_t> got = failed_ ? std::nullopt : readRaw(buf, want);
+  if (!got) return std::nullopt;
+  if (*got == 0) return 0;
+  text_.append(std::string_view(buf, *got));
+  std::size_t kept = dropCarriageReturns(buf, *got - 1);
+  char last = buf[*got - 1];
   // A carriage return that ends the block: the byte after it decides.
   if (last == '\r' && peek() == '\n') {
     skip();
+    text_.append("\n");
     last = '\n';
   }
   buf[kept++] = last;
-  lines_.append(buf, kept);
   return kept;
 }
 

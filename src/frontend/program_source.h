@@ -1,31 +1,38 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <optional>
 #include <string_view>
 #include <utility>
 
-#include "common/line_table.h"
+#include "common/file_system.h"
+#include "common/source_text.h"
 
 namespace vornix {
 
 // Where a micro-program's text comes from: bytes held in memory (an open editor document) or
-// an open file. Either way it is read in blocks with carriage returns that directly precede a
-// line feed dropped.
+// a file read as it comes. Either way it is read in blocks with carriage returns that directly
+// precede a line feed dropped. The text of the check keeps the bytes read when `bytes` asks.
 class ProgramSource {
  public:
-  static ProgramSource fromText(std::string_view text) { return ProgramSource(text, nullptr); }
-  static ProgramSource fromFile(std::FILE* file) { return ProgramSource({}, file); }
+  static ProgramSource fromText(std::string_view text, SourceBytes bytes = SourceBytes::Drop) {
+    return ProgramSource(text, nullptr, bytes);
+  }
+  static ProgramSource fromFile(InputFile& file, SourceBytes bytes = SourceBytes::Drop) {
+    return ProgramSource({}, &file, bytes);
+  }
 
   std::string_view text() const { return text_; }
-  std::FILE* file() const { return file_; }
+  InputFile* file() const { return file_; }
+  SourceBytes bytes() const { return bytes_; }
 
  private:
-  ProgramSource(std::string_view text, std::FILE* file) : text_(text), file_(file) {}
+  ProgramSource(std::string_view text, InputFile* file, SourceBytes bytes)
+      : text_(text), file_(file), bytes_(bytes) {}
 
   std::string_view text_;
-  std::FILE* file_ = nullptr;
+  InputFile* file_ = nullptr;
+  SourceBytes bytes_ = SourceBytes::Drop;
 };
 
 // The reading position in one source, for one scan.
@@ -33,7 +40,7 @@ class SourceReader {
  public:
   static constexpr std::size_t kBlock = std::size_t{1} << 17;
 
-  explicit SourceReader(const ProgramSource& source) : source_(source) {}
+  explicit SourceReader(const ProgramSource& source) : source_(source), text_(source.bytes()) {}
 
   // Fills buf (room bytes) with the next block, each CR that directly precedes an LF dropped
   // (also across blocks). Reads kBlock bytes, or as many as the unfinished token already holds
@@ -41,19 +48,20 @@ class SourceReader {
   // 0 at the end; std::nullopt when the file cannot be read.
   std::optional<std::size_t> readBlock(char* buf, std::size_t room, std::size_t pending);
 
-  // The lines of everything delivered so far.
-  const LineTable& lines() const { return lines_; }
-  LineTable takeLines() { return std::move(lines_); }
+  // The text of everything delivered so far.
+  const SourceText& text() const { return text_; }
+  SourceText takeText() { return std::move(text_); }
 
  private:
-  std::size_t readRaw(char* buf, std::size_t want);
-  bool failed() const;
-  int peek();  // the next byte without consuming it; EOF at the end
+  std::optional<std::size_t> readRaw(char* buf, std::size_t want);
+  std::optional<char> peek();  // the next byte without consuming it; std::nullopt at the end
   void skip();
 
   ProgramSource source_;
-  std::size_t position_ = 0;  // in the text
-  LineTable lines_;
+  std::size_t position_ = 0;    // in the text
+  std::optional<char> peeked_;  // a byte of the file read ahead
+  bool failed_ = false;         // a read of the file failed
+  SourceText text_;
 };
 
 }  // namespace vornix

@@ -85,8 +85,8 @@ class Scanner {
   // Recovery: a header line without "File Draw" counts as complete (see ScannerState).
   void closeBrokenHeaders() { state_.closeBrokenHeaders = true; }
   const std::vector<TextSpan>& closedHeaders() const { return state_.closedHeaders; }
-  // The lines of the text read so far.
-  LineTable takeLines() { return state_.reader.takeLines(); }
+  // The text read so far.
+  SourceText takeText() { return state_.reader.takeText(); }
 
  private:
   ScannerState state_;

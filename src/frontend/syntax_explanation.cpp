@@ -93,7 +93,7 @@ void explainSyntaxFindings(std::vector<Finding>& findings, const ReportBuilder& 
     if (finding.rule != Rule::Syntax || !finding.explanation.empty()) continue;
     std::optional<ProgramBlock> block;
     for (const auto& [offset, kind] : headers) {
-      if (offset && source.lines.position(*offset).line <= finding.range.line) block = kind;
+      if (offset && source.text.position(*offset).line <= finding.range.line) block = kind;
     }
     finding.explanation = syntaxExplanation(finding.message, block);
   }

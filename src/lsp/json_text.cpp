@@ -1,6 +1,6 @@
 #include "lsp/json_text.h"
 
-#include "lsp/position_encoding.h"
+#include "lsp/workspace/position_encoding.h"
 
 namespace vornix {
 namespace {

@@ -2,16 +2,15 @@
 
 #include <deque>
 #include <iosfwd>
-#include <map>
-#include <memory>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <string>
 #include <string_view>
 
-#include "lsp/environment_cache.h"
-#include "lsp/open_document.h"
-#include "lsp/position_encoding.h"
+#include "lsp/protocol_json.h"
+#include "lsp/transport/message_loop.h"
+#include "lsp/workspace/check_scheduler.h"
+#include "lsp/workspace/document_store.h"
+#include "lsp/workspace/environment_cache.h"
 
 namespace vornix {
 
@@ -19,25 +18,22 @@ class DocumentChecker;
 class FileSystem;
 class MessageWriter;
 
-// The protocol state of one session: the lifecycle, the open documents and their checks, and
-// the answers to the editor's requests. It is fed one message at a time and writes its
-// answers and notifications through the writer; it never reads input itself.
-class LanguageServer {
+// The protocol's lifecycle and the dispatch of each message to the workspace and the
+// features. It is fed one message at a time by the loop and writes its answers and
+// notifications through the writer; it never reads input itself.
+class LanguageServer : public MessageHandler {
  public:
   LanguageServer(DocumentChecker& checker, FileSystem& fs, MessageWriter& writer,
                  std::ostream& log);
 
-  // One message body as it arrived.
-  void handleMessage(std::string_view body);
-  // A frame the reader could not use.
-  void handleBadFrame(const std::string& problem);
-  // The input has ended (`problem` says what was cut short, if anything): the session is over.
-  void handleEndOfInput(const std::string& problem);
-  // Checks every document changed since its last check and publishes its diagnostics. The
-  // loop calls it whenever no more input is waiting, so a burst of changes costs one check.
-  void checkChangedDocuments();
+  void handleMessage(std::string_view body) override;
+  void handleBadFrame(const std::string& problem) override;
+  // The session is over.
+  void handleEndOfInput(const std::string& problem) override;
+  // Checks every document changed since its last check and publishes its diagnostics.
+  void handlePause() override;
 
-  bool finished() const { return state_ == State::Exited; }
+  bool finished() const override { return state_ == State::Exited; }
   // 0 when the session ended with shutdown and exit, 1 otherwise.
   int exitStatus() const { return exitStatus_; }
 
@@ -49,8 +45,8 @@ class LanguageServer {
   void handleRequest(const nlohmann::json& id, const std::string& method,
                      const nlohmann::json& params);
   void handleNotification(const std::string& method, const nlohmann::json& params);
-  void send(const nlohmann::json& message);
-  void sendText(const std::string& message);
+  bool send(const nlohmann::json& message);
+  bool sendText(const std::string& message);
   void finish(int status);
 
   nlohmann::json initialize(const nlohmann::json& params);
@@ -70,29 +66,20 @@ class LanguageServer {
   void didChangeWatchedFiles(const nlohmann::json& params);
   void didChangeConfiguration(const nlohmann::json& params);
 
-  // The open document a request names, checked if it changed; null when it is not open.
+  // The open document a request names, checked if it changed and indexed; null when it is not
+  // open.
   OpenDocument* currentDocument(const nlohmann::json& params);
-  std::shared_ptr<const CheckEnvironment> environmentFor(const OpenDocument& document);
-  void reloadEnvironments();
-  void check(OpenDocument& document);
-  void publish(const OpenDocument& document);
-  nlohmann::json foreignLocation(const std::string& file, SourceRange range) const;
+  bool publish(const OpenDocument& document);
 
-  DocumentChecker& checker_;
   MessageWriter& writer_;
   std::ostream& log_;
   State state_ = State::Uninitialized;
   int exitStatus_ = 1;
+  ClientCapabilities client_;
 
-  PositionEncoding encoding_ = PositionEncoding::Utf16;
-  bool markdownHover_ = false;
-  bool hierarchicalSymbols_ = false;
-  bool watchFiles_ = false;
-  std::string specificationOption_;
-
-  std::map<std::string, OpenDocument> documents_;  // by URI
+  DocumentStore documents_;
   EnvironmentCache environments_;
-  std::shared_ptr<const CheckEnvironment> noFileEnvironment_;
+  CheckScheduler checks_;
   // Ids of requests cancelled before they arrived, oldest first.
   std::deque<std::string> cancelled_;
 };

@@ -1,38 +1,20 @@
 #include "lsp/server_loop.h"
 
 #include "common/file_system.h"
-#include "lsp/byte_stream.h"
-#include "lsp/fd_stream.h"
 #include "lsp/language_server.h"
-#include "lsp/message_reader.h"
-#include "lsp/message_writer.h"
-#include "lsp/program_checker.h"
+#include "lsp/transport/byte_stream.h"
+#include "lsp/transport/fd_stream.h"
+#include "lsp/transport/message_loop.h"
+#include "lsp/transport/message_writer.h"
+#include "lsp/workspace/program_checker.h"
 
 namespace vornix {
 
 int serveLanguageProtocol(ByteSource& input, ByteSink& output, DocumentChecker& checker,
                           FileSystem& fs, std::ostream& log) {
-  MessageReader reader(input);
   MessageWriter writer(output);
   LanguageServer server(checker, fs, writer, log);
-  while (!server.finished()) {
-    // Checks wait until the editor pauses: a burst of changes is checked once, at its end.
-    if (!reader.hasBufferedInput() && !input.hasPendingInput()) server.checkChangedDocuments();
-    if (server.finished()) break;
-    MessageReader::Frame frame = reader.next();
-    switch (frame.status) {
-      case MessageReader::Status::Message:
-        server.handleMessage(frame.body);
-        break;
-      case MessageReader::Status::Malformed:
-      case MessageReader::Status::TooLarge:
-        server.handleBadFrame(frame.problem);
-        break;
-      case MessageReader::Status::End:
-        server.handleEndOfInput(frame.problem);
-        break;
-    }
-  }
+  runMessageLoop(input, server);
   return server.exitStatus();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -8,15 +7,11 @@
 
 namespace vornix {
 
-class SourceLines;
+class SourceText;
 
-// The column of the byte at `byteColumn` (from 1) of `line`, counted in Unicode code points:
-// every byte that does not continue a UTF-8 sequence starts one. Past the end of the line the
-// remaining columns count one each.
-std::uint32_t codePointColumn(std::string_view line, std::uint32_t byteColumn);
-
-// The findings with every column of `file` counted in code points (as SARIF counts them).
+// The findings with every column of `file` counted in code points (as SARIF counts them),
+// taken from the text that was checked.
 std::vector<Finding> withCodePointColumns(std::vector<Finding> findings, std::string_view file,
-                                          const SourceLines& lines);
+                                          const SourceText& text);
 
 }  // namespace vornix

@@ -5,8 +5,8 @@
 #include <optional>
 #include <ostream>
 
+#include "common/source_text.h"
 #include "report/finding_order.h"
-#include "report/source_lines.h"
 
 namespace vornix {
 namespace {
@@ -35,25 +35,13 @@ class Painter {
   bool color_;
 };
 
-// Line indexes of the source texts, built the first time a file's line is shown.
-class LineCache {
- public:
-  explicit LineCache(const SourceTexts& sources) : sources_(sources) {}
-
-  std::optional<std::string_view> line(const std::string& file, std::uint32_t number) {
-    auto found = indexes_.find(file);
-    if (found == indexes_.end()) {
-      auto source = sources_.find(file);
-      if (source == sources_.end()) return std::nullopt;
-      found = indexes_.emplace(file, SourceLines(source->second)).first;
-    }
-    return found->second.line(number);
-  }
-
- private:
-  const SourceTexts& sources_;
-  std::map<std::string, SourceLines, std::less<>> indexes_;
-};
+// Line `number` of `file` as it was checked; std::nullopt when its text is not at hand.
+std::optional<std::string_view> sourceLine(const SourceTexts& sources, const std::string& file,
+                                           std::uint32_t number) {
+  auto source = sources.find(file);
+  if (source == sources.end()) return std::nullopt;
+  return source->second->line(number);
+}
 
 std::string location(const std::string& file, const SourceRange& range) {
   return file + ':' + std::to_string(range.line) + ':' + std::to_string(range.column) + ':';
@@ -77,9 +65,9 @@ std::string caretMarks(std::string_view line, const SourceRange& range) {
   return "^" + std::string(width - 1, '~');
 }
 
-void writeSourceLine(Painter& painter, LineCache& lines, const std::string& file,
+void writeSourceLine(Painter& painter, const SourceTexts& lines, const std::string& file,
                      const SourceRange& range) {
-  std::optional<std::string_view> line = lines.line(file, range.line);
+  std::optional<std::string_view> line = sourceLine(lines, file, range.line);
   if (!line) return;
   std::string number = std::to_string(range.line);
   std::size_t width = std::max<std::size_t>(number.size(), 4);
@@ -90,7 +78,8 @@ void writeSourceLine(Painter& painter, LineCache& lines, const std::string& file
   painter.plain() << '\n';
 }
 
-void writeFinding(Painter& painter, LineCache& lines, const Finding& finding, TextStyle style) {
+void writeFinding(Painter& painter, const SourceTexts& lines, const Finding& finding,
+                  TextStyle style) {
   bool warning = finding.severity == Severity::Warning;
   painter.write(location(finding.file, finding.range), kBold);
   painter.plain() << ' ';
@@ -121,9 +110,8 @@ void writeFinding(Painter& painter, LineCache& lines, const Finding& finding, Te
 void writeCompilerStyle(std::ostream& out, const std::vector<Finding>& findings,
                         const SourceTexts& sources, TextStyle style) {
   Painter painter(out, style.color);
-  LineCache lines(sources);
   for (const Finding* finding : inLocationOrder(findings)) {
-    writeFinding(painter, lines, *finding, style);
+    writeFinding(painter, sources, *finding, style);
   }
 }
 

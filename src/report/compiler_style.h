@@ -11,14 +11,17 @@
 
 namespace vornix {
 
+class SourceText;
+
 // How findings text looks: colour escapes, and the source line with a caret line under it.
 struct TextStyle {
   bool color = false;
   bool carets = false;
 };
 
-// The text of each file findings may point into, by the file's name as the findings give it.
-using SourceTexts = std::map<std::string, std::string_view, std::less<>>;
+// The checked text of each file findings may point into, by the file's name as the findings
+// give it.
+using SourceTexts = std::map<std::string, const SourceText*, std::less<>>;
 
 // One line per finding, ordered by file, line and column:
 //   FILE:LINE:COLUMN: SEVERITY: ELEMENT: MESSAGE [RULE]

@@ -5,8 +5,8 @@
 #include "analysis/bit_range_checks.h"
 #include "analysis/definition_checks.h"
 #include "analysis/report_builder.h"
-#include "common/line_table.h"
 #include "common/nearest_name.h"
+#include "common/source_text.h"
 #include "common/string_writer.h"
 #include "common/symbol_map.h"
 #include "report/report_text.h"
@@ -17,7 +17,7 @@ namespace {
 class Collector {
  public:
   Collector(const ReportBuilder& store, std::string_view file)
-      : store_(store), file_(file), lines_(store.source.lines) {}
+      : store_(store), file_(file), lines_(store.source.text) {}
 
   std::vector<Finding> collect() {
     syntaxErrors();
@@ -233,7 +233,7 @@ class Collector {
 
   const ReportBuilder& store_;
   std::string_view file_;
-  const LineTable& lines_;
+  const SourceText& lines_;
   std::vector<Finding> findings_;
   SymbolMap elementSuggestions_;    // name -> its entry of suggestions_
   SymbolMap operationSuggestions_;  // listed name -> its entry of suggestions_
@@ -242,7 +242,7 @@ class Collector {
 
 }  // namespace
 
-SourceRange rangeAt(const LineTable& lines, std::uint32_t offset, std::uint32_t length) {
+SourceRange rangeAt(const SourceText& lines, std::uint32_t offset, std::uint32_t length) {
   TextPosition start = lines.position(offset);
   TextPosition end = lines.position(std::uint64_t{offset} + length);
   if (end.line != start.line) end = {start.line, start.column + (length == 0 ? 0 : 1)};

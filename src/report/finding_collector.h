@@ -8,7 +8,7 @@
 
 namespace vornix {
 
-class LineTable;
+class SourceText;
 class ReportBuilder;
 
 // Every finding of a checked store, with its location in `file`: the syntax errors in console
@@ -17,6 +17,6 @@ class ReportBuilder;
 std::vector<Finding> collectFindings(const ReportBuilder& store, std::string_view file);
 
 // The range of `length` bytes at `offset`, kept on the line where it starts.
-SourceRange rangeAt(const LineTable& lines, std::uint32_t offset, std::uint32_t length);
+SourceRange rangeAt(const SourceText& lines, std::uint32_t offset, std::uint32_t length);
 
 }  // namespace vornix

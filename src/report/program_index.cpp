@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "analysis/report_builder.h"
-#include "common/line_table.h"
+#include "common/source_text.h"
 #include "common/string_writer.h"
 #include "report/finding_collector.h"
 #include "report/report_text.h"
@@ -20,7 +20,7 @@ bool before(const SourceRange& a, const SourceRange& b) {
 
 class IndexBuilder {
  public:
-  explicit IndexBuilder(const ReportBuilder& store) : store_(store), lines_(store.source.lines) {}
+  explicit IndexBuilder(const ReportBuilder& store) : store_(store), lines_(store.source.text) {}
 
   ProgramIndex build() {
     headers();
@@ -31,13 +31,12 @@ class IndexBuilder {
       const std::string name = text(operation.name);
       addSymbol(SymbolKind::Operation, name, operation.nameOffset);
       const bool call = operation.body.kind == ExpressionKind::GeneralizedCall;
-      addOperands(operation.body, name,
-                  call ? ReferenceKind::GeneralizedCall : ReferenceKind::Element);
+      addOperands(operation.body, name, call ? SymbolKind::GeneralizedCall : SymbolKind::Operand);
     }
     for (auto [id, condition] : program.conditions.enumerate()) {
       const std::string name = text(condition.name);
       addSymbol(SymbolKind::Condition, name, condition.nameOffset);
-      addOperands(condition.condition, name, ReferenceKind::Element);
+      addOperands(condition.condition, name, SymbolKind::Operand);
     }
     std::stable_sort(index_.symbols.begin(), index_.symbols.end(),
                      [](const auto& a, const auto& b) { return before(a.nameRange, b.nameRange); });
@@ -71,7 +70,7 @@ class IndexBuilder {
       const ListedOperation& listed = store_.program.listed[id];
       std::string listedName = text(listed.name);
       const SourceRange range = rangeAt(lines_, listed.offset, lengthOf(listedName));
-      index_.references.push_back({ReferenceKind::Operation, std::move(listedName), range, name,
+      index_.references.push_back({SymbolKind::Operation, std::move(listedName), range, name,
                                    store_.slots.find(listed.name).has_value(), false});
     }
   }
@@ -84,7 +83,7 @@ class IndexBuilder {
   }
 
   // Every operand of the expression in the order written.
-  void addOperands(Expression expression, const std::string& owner, ReferenceKind kind) {
+  void addOperands(Expression expression, const std::string& owner, SymbolKind kind) {
     for (OperandId id : ProgramRecords::operandsOf(expression)) {
       const Operand& operand = store_.program.operands[id];
       const bool declared = operand.declaration != none<DeclarationId>();
@@ -101,7 +100,7 @@ class IndexBuilder {
   }
 
   const ReportBuilder& store_;
-  const LineTable& lines_;
+  const SourceText& lines_;
   ProgramIndex index_;
 };
 

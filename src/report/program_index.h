@@ -10,11 +10,14 @@ namespace vornix {
 
 class ReportBuilder;
 
-enum class SymbolKind : std::uint8_t { Instruction, Operation, Condition };
-
-enum class ReferenceKind : std::uint8_t {
-  Operation,        // a micro-operation name in a micro-instruction's list
-  Element,          // an operand: a declared element, a constant or an undeclared name
+// What a name in a program stands for. A micro-element is an Instruction, an Operation or a
+// Condition; a use of a name is an Operation (listed by a micro-instruction), an Operand or a
+// GeneralizedCall.
+enum class SymbolKind : std::uint8_t {
+  Instruction,      // a micro-instruction
+  Operation,        // a micro-operation, where defined or in a micro-instruction's list
+  Condition,        // a logical condition
+  Operand,          // an operand: a declared element, a constant or an undeclared name
   GeneralizedCall,  // a micro-operation body that names a generalized operator
 };
 
@@ -22,13 +25,13 @@ enum class ReferenceKind : std::uint8_t {
 // use of a name, each in text order.
 struct ProgramIndex {
   struct Symbol {
-    SymbolKind kind;
+    SymbolKind kind;        // Instruction, Operation or Condition
     std::string name;       // "Y1", "y3", "x2"
     SourceRange nameRange;  // the name
     SourceRange lineRange;  // from the name to the end of its line
   };
   struct Reference {
-    ReferenceKind kind;
+    SymbolKind kind;        // Operation, Operand or GeneralizedCall
     std::string name;       // as the checker sees it (lower case)
     SourceRange range;      // the name as written
     std::string owner;      // the micro-element it stands in

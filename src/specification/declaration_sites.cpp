@@ -3,8 +3,10 @@
 #include <tinyxml.h>
 
 #include <sstream>
+#include <vector>
 
 #include "common/text.h"
+#include "specification/document_text.h"
 
 namespace vornix {
 namespace {
@@ -29,10 +31,12 @@ void record(std::map<std::string, DeclarationSite>& sites, const TiXmlElement& e
 
 }  // namespace
 
-std::map<std::string, DeclarationSite> findDeclarationSites(const std::string& path) {
+std::map<std::string, DeclarationSite> findDeclarationSites(const std::string& bytes) {
   std::map<std::string, DeclarationSite> sites;
-  TiXmlDocument document(path);
-  if (!document.LoadFile()) return sites;
+  const std::vector<char> text = documentText(bytes);
+  TiXmlDocument document;
+  document.Parse(text.data());
+  if (document.Error()) return sites;
   TiXmlHandle root(&document);
   const TiXmlElement* specification = root.FirstChildElement("external_specifications")
                                           .FirstChildElement("functional_spesifications")

@@ -15,9 +15,10 @@ struct DeclarationSite {
   std::string function;  // the function a parameter belongs to; empty otherwise
 };
 
-// The declarations of the specification file at `path` by lower-cased name, walked as the
-// loader walks them (variables, signals, ports, then parameters), a later one of a name
-// replacing an earlier. Empty when the file cannot be read.
-std::map<std::string, DeclarationSite> findDeclarationSites(const std::string& path);
+// The declarations of a specification file, given its bytes (the ones the loader was given),
+// by lower-cased name, walked as the loader walks them (variables, signals, ports, then
+// parameters), a later one of a name replacing an earlier. Empty when the bytes are no
+// well-formed document.
+std::map<std::string, DeclarationSite> findDeclarationSites(const std::string& bytes);
 
 }  // namespace vornix

@@ -17,6 +17,7 @@
 #include "common/text.h"
 #include "specification/declaration_table.h"
 #include "specification/document_shape.h"
+#include "specification/document_text.h"
 #include "specification/element_declaration.h"
 
 namespace vornix {
@@ -245,28 +246,14 @@ constexpr std::size_t kMinNesting = 16;
 constexpr std::size_t kMaxAttributes = 64;
 constexpr std::size_t kMaxTotalDepth = std::size_t{1} << 25;
 
-ShapeLimits shapeLimits() {
+}  // namespace
+
+ShapeLimits specificationShapeLimits() {
   std::size_t affordable = remainingStackBytes() / 2 / kStackPerLevel;
   return {std::clamp(affordable, kMinNesting, kMaxNesting), kMaxAttributes, kMaxTotalDepth};
 }
 
-// The file's bytes as the library's own file loading hands them to its parser: up to the first
-// NUL byte, with CR LF and a lone CR each turned into LF. NUL bytes follow, enough for the
-// library's UTF-8 handling, which may step past the end of the text.
-std::vector<char> documentText(const std::string& bytes) {
-  std::vector<char> text;
-  text.reserve(std::min(bytes.size(), bytes.find('\0')) + 1 + kShapeTextPadding);
-  for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
-    if (bytes[i] != '\r') {
-      text.push_back(bytes[i]);
-      continue;
-    }
-    text.push_back('\n');
-    if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-  }
-  text.insert(text.end(), 1 + kShapeTextPadding, '\0');
-  return text;
-}
+namespace {
 
 void printLocated(std::ostream& console, const char* description, int row, int column) {
   console << "Spec Error: " << description << " Line: " << row << " Column: " << column << "\n";
@@ -288,7 +275,7 @@ bool loadSpecification(DeclarationTable& table, const std::string& path, FileSys
 bool loadSpecificationText(DeclarationTable& table, const std::string& bytes,
                            std::ostream& console) {
   std::vector<char> text = documentText(bytes);
-  if (auto violation = findShapeViolation(text.data(), shapeLimits())) {
+  if (auto violation = findShapeViolation(text.data(), specificationShapeLimits())) {
     printLocated(console, violation->description.c_str(), violation->row, violation->column);
     return false;
   }

@@ -3,6 +3,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "specification/document_shape.h"
+
 namespace vornix {
 
 class DeclarationTable;
@@ -13,6 +15,9 @@ class FileSystem;
 // regular file (or a link to one) can be read.
 bool loadSpecification(DeclarationTable& table, const std::string& path, FileSystem& fs,
                        std::ostream& console);
+
+// The limits on a document's shape that the loader applies (see loadSpecificationText).
+ShapeLimits specificationShapeLimits();
 
 // The same for the bytes of a specification file already read. A document that nests its
 // elements too deeply or gives one element too many attributes for the XML library to handle

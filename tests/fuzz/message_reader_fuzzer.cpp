@@ -10,8 +10,8 @@
 #include <ostream>
 #include <string_view>
 
-#include "lsp/byte_stream.h"
-#include "lsp/program_checker.h"
+#include "lsp/transport/byte_stream.h"
+#include "lsp/workspace/program_checker.h"
 #include "lsp/server_loop.h"
 #include "support/fake_file_system.h"
 

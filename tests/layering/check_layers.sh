@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails on any #include "<folder>/..." under src/ that points to a layer the including folder
 # may not use. The layers, top to bottom: driver, lsp, frontend, report, analysis,
-# specification, common. Usage: check_layers.sh SRC_DIR
+# specification, common; inside lsp, its parts point down too. Usage: check_layers.sh SRC_DIR
 set -euo pipefail
 src=${1:?usage: check_layers.sh SRC_DIR}
 
@@ -14,6 +14,20 @@ declare -A allowed=(
   [lsp]="lsp frontend analysis report specification common"
   [driver]="driver lsp frontend analysis report specification common"
 )
+
+# Inside lsp: the server itself (the files of lsp/) over features over workspace over
+# transport; "." stands for the files of lsp/ itself.
+declare -A allowedInLsp=(
+  [transport]="transport"
+  [workspace]="workspace transport"
+  [features]="features workspace transport"
+  [.]=". features workspace transport"
+)
+
+# The part of lsp a path below it names: its first folder, or "." for a file of lsp/ itself.
+lspPart() {
+  [[ $1 == */* ]] && echo "${1%%/*}" || echo .
+}
 
 status=0
 while IFS= read -r -d '' file; do
@@ -32,6 +46,14 @@ while IFS= read -r -d '' file; do
     if [[ " ${allowed[$folder]} " != *" $target "* ]]; then
       echo "$file:$line: $folder may not include $target/: $text"
       status=1
+    elif [[ $folder == lsp && $target == lsp ]]; then
+      [[ $text =~ \"lsp/([^\"]+)\" ]]
+      from=$(lspPart "${file#"$src"/lsp/}")
+      to=$(lspPart "${BASH_REMATCH[1]}")
+      if [[ " ${allowedInLsp[$from]:-} " != *" $to "* ]]; then
+        echo "$file:$line: lsp/${from#.} may not include lsp/${to#.}: $text"
+        status=1
+      fi
     fi
   done <"$file"
 done < <(find "$src" -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.l' -o -name '*.y' \) -print0)

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "common/text.h"
-#include "lsp/check_environment.h"
+#include "lsp/workspace/check_environment.h"
 
 namespace vornix::testing {
 namespace {
@@ -25,8 +25,12 @@ struct Word {
 // Reads one program; offsets are of the whole text, lines and columns from 1.
 class LineReader {
  public:
-  LineReader(const std::string& path, std::string_view text, const CheckEnvironment& environment)
-      : path_(path), text_(text), environment_(environment) {}
+  LineReader(const std::string& path, const std::string& relatedFile, std::string_view text,
+             const CheckEnvironment& environment)
+      : path_(path),
+        relatedFile_(relatedFile.empty() ? path : relatedFile),
+        text_(text),
+        environment_(environment) {}
 
   DocumentAnalysis read() {
     DocumentIndex index = readIndex();
@@ -56,27 +60,28 @@ class LineReader {
     if (startHeader(first)) return;
     if (index_.blocks.empty()) return syntaxError(first);
     IndexedBlock& block = index_.blocks.back();
-    const char lead = block.kind == BlockKind::Instructions ? 'Y'
-                      : block.kind == BlockKind::Operations ? 'y'
+    const char lead = block.kind == SymbolKind::Instruction ? 'Y'
+                      : block.kind == SymbolKind::Operation ? 'y'
                                                             : 'x';
     std::optional<Word> name = elementName(first, lead);
     std::size_t separator = name ? line_.find_first_not_of(" \t", name->end) : 0;
-    const char wanted = block.kind == BlockKind::Instructions ? '=' : ':';
+    const char wanted = block.kind == SymbolKind::Instruction ? '=' : ':';
     if (!name || separator == std::string_view::npos || line_[separator] != wanted) {
       return syntaxError(first);
     }
     std::size_t last = line_.find_last_not_of(" \t");
-    block.elements.push_back({std::string(line_.substr(name->begin, name->end - name->begin)),
-                              span({name->begin, last + 1}), span(*name)});
+    const std::string written(line_.substr(name->begin, name->end - name->begin));
+    block.elements.push_back(
+        {written, lowerCopy(written), span({name->begin, last + 1}), span(*name)});
     block.span.end = lineStart_ + last + 1;
     readBody(block.kind, block.elements.back().name, separator + 1);
   }
 
   bool startHeader(std::size_t first) {
-    static constexpr std::pair<std::string_view, BlockKind> kHeaders[] = {
-        {"Micro Instructions", BlockKind::Instructions},
-        {"Micro Operations", BlockKind::Operations},
-        {"Logical Conditions", BlockKind::Conditions}};
+    static constexpr std::pair<std::string_view, SymbolKind> kHeaders[] = {
+        {"Micro Instructions", SymbolKind::Instruction},
+        {"Micro Operations", SymbolKind::Operation},
+        {"Logical Conditions", SymbolKind::Condition}};
     for (const auto& [header, kind] : kHeaders) {
       if (line_.compare(first, header.size(), header) != 0) continue;
       TextSpan headerSpan = span({first, line_.find_last_not_of(" \t") + 1});
@@ -119,16 +124,16 @@ class LineReader {
     return found;
   }
 
-  void readBody(BlockKind kind, const std::string& element, std::size_t from) {
+  void readBody(SymbolKind kind, const std::string& element, std::size_t from) {
     std::vector<Word> names = words(from);
-    if (kind == BlockKind::Instructions) {
-      for (const Word& word : names) use(UseKind::MicroOperation, word);
+    if (kind == SymbolKind::Instruction) {
+      for (const Word& word : names) use(SymbolKind::Operation, word);
       reportRepeats(element, names);
       return;
     }
     bool assignment = line_.find(":=", from) != std::string_view::npos;
-    if (kind == BlockKind::Operations && !assignment && names.size() == 1) {
-      std::string name = use(UseKind::GeneralizedCall, names.front());
+    if (kind == SymbolKind::Operation && !assignment && names.size() == 1) {
+      std::string name = use(SymbolKind::GeneralizedCall, names.front());
       if (!environment_.operators.library.contains(name)) {
         report(Rule::UnknownOperator, element, "unrecognized generalized operator '" + name + "'",
                names.front());
@@ -136,7 +141,7 @@ class LineReader {
       return;
     }
     for (const Word& word : names) {
-      std::string name = use(UseKind::Operand, word);
+      std::string name = use(SymbolKind::Operand, word);
       if (!environment_.declarations.findDeclaration(name)) {
         report(Rule::UnrecognizedName, element, "unrecognized name '" + name + "'", word);
       } else if (std::isupper(static_cast<unsigned char>(line_[word.begin]))) {
@@ -155,14 +160,14 @@ class LineReader {
                names[i]);
         for (const Word& word : {names[i], names[j]}) {
           analysis_.findings.back().related.push_back(
-              {path_, rangeOf(word), "micro-operation " + std::string(first)});
+              {relatedFile_, rangeOf(word), "micro-operation " + std::string(first)});
         }
         return;
       }
     }
   }
 
-  std::string use(UseKind kind, const Word& word) {
+  std::string use(SymbolKind kind, const Word& word) {
     std::string name = lowerCopy(line_.substr(word.begin, word.end - word.begin));
     index_.uses.push_back({kind, name, span(word)});
     return name;
@@ -192,6 +197,7 @@ class LineReader {
   TextSpan span(const Word& word) const { return {lineStart_ + word.begin, lineStart_ + word.end}; }
 
   const std::string& path_;
+  const std::string& relatedFile_;
   std::string_view text_;
   const CheckEnvironment& environment_;
   DocumentAnalysis analysis_;
@@ -206,7 +212,7 @@ class LineReader {
 DocumentAnalysis FakeDocumentChecker::analyze(const std::string& path, std::string_view text,
                                               const CheckEnvironment& environment) {
   ++checks;
-  return LineReader(path, text, environment).read();
+  return LineReader(path, relatedFile, text, environment).read();
 }
 
 }  // namespace vornix::testing

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "lsp/document_checker.h"
+#include <string>
+
+#include "lsp/workspace/document_checker.h"
 
 namespace vornix::testing {
 
@@ -17,7 +19,8 @@ class FakeDocumentChecker : public DocumentChecker {
   DocumentAnalysis analyze(const std::string& path, std::string_view text,
                            const CheckEnvironment& environment) override;
 
-  int checks = 0;  // how many times analyze ran
+  int checks = 0;           // how many times analyze ran
+  std::string relatedFile;  // when set, the places of a race are said to be in this file
 };
 
 }  // namespace vornix::testing

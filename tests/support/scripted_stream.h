@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lsp/byte_stream.h"
+#include "lsp/transport/byte_stream.h"
 
 namespace vornix::testing {
 

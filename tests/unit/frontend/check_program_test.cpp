@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,6 +12,7 @@
 #include "specification/declaration_table.h"
 #include "specification/element_declaration.h"
 #include "specification/general_library.h"
+#include "support/fake_input_file.h"
 
 namespace vornix {
 namespace {
@@ -180,12 +180,10 @@ TEST(CheckProgram, ChecksAProgramHeldInMemory) {
 
 TEST(CheckProgram, ReadsAnOpenFileTheSameWay) {
   auto c = ports();
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
-      fmemopen(c->program.data(), c->program.size(), "r"), &std::fclose);
-  ASSERT_NE(file, nullptr);
+  FakeInputFile file(c->program, 5);
   std::ostringstream console;
   CheckResult result =
-      checkProgram(ProgramSource::fromFile(file.get()), c->declarations, c->library, console);
+      checkProgram(ProgramSource::fromFile(file), c->declarations, c->library, console);
   EXPECT_EQ(console.str(), c->console);
   EXPECT_EQ(result.parseStatus, 0);
   EXPECT_TRUE(result.store->syntaxErrors);
@@ -223,12 +221,11 @@ TEST(CheckProgram, ProgramsCheckedInTwoThreadsAtOnce) {
 }
 
 TEST(CheckProgram, AFatalScannerErrorIsAValueAndTheNextProgramChecksNormally) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> directory(std::fopen("/", "r"), &std::fclose);
-  ASSERT_NE(directory, nullptr);
+  FakeInputFile unreadable("", 1, true);
   auto c = registers();
   std::ostringstream console;
   EXPECT_THROW(
-      checkProgram(ProgramSource::fromFile(directory.get()), c->declarations, c->library, console),
+      checkProgram(ProgramSource::fromFile(unreadable), c->declarations, c->library, console),
       ScannerFailure);
   EXPECT_EQ(console.str(), "");
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,36 +9,30 @@
 #include "frontend/scanner.h"
 #include "frontend/scanner_failure.h"
 #include "frontend/syntax_error_message.h"
+#include "support/fake_input_file.h"
 
 namespace vornix {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// One scan of a text, read from memory or (the same bytes) through a FILE.
+// One scan of a text, read from memory or (the same bytes) through a file that delivers them
+// a few bytes at a time.
 class ScanSession {
  public:
   enum class From { Memory, File };
   explicit ScanSession(std::string text, From from = From::Memory)
       : text_(std::move(text)),
-        file_(from == From::File ? openFile(text_) : nullptr),
-        scanner_(file_ ? ProgramSource::fromFile(file_.get()) : ProgramSource::fromText(text_),
-                 console_, symbols_) {}
+        file_(text_, 3),
+        scanner_(
+            from == From::File ? ProgramSource::fromFile(file_) : ProgramSource::fromText(text_),
+            console_, symbols_) {}
 
   int next() { return scanner_.next(); }
   std::string value() const { return symbols_.str(scanner_.value()); }
   std::string output() const { return console_.str(); }
 
  private:
-  static std::unique_ptr<std::FILE, FileCloser> openFile(std::string& text) {
-    if (text.empty()) return std::unique_ptr<std::FILE, FileCloser>(std::tmpfile());
-    return std::unique_ptr<std::FILE, FileCloser>(fmemopen(text.data(), text.size(), "r"));
-  }
-
   std::string text_;
-  std::unique_ptr<std::FILE, FileCloser> file_;
+  FakeInputFile file_;
   std::ostringstream console_;
   SymbolTable symbols_;
   Scanner scanner_;
@@ -298,11 +291,10 @@ TEST(ScannerTest, EndOfInputRepeats) {
 }
 
 TEST(ScannerTest, ReadErrorIsReportedToTheCaller) {
-  std::unique_ptr<std::FILE, FileCloser> directory(std::fopen("/", "r"));
-  ASSERT_NE(directory, nullptr);
+  FakeInputFile unreadable("Micro", 2, true);
   std::ostringstream console;
   SymbolTable symbols;
-  Scanner scanner(ProgramSource::fromFile(directory.get()), console, symbols);
+  Scanner scanner(ProgramSource::fromFile(unreadable), console, symbols);
   try {
     scanner.next();
     FAIL() << "no failure";

@@ -1,4 +1,4 @@
-#include "lsp/declaration_location.h"
+#include "lsp/features/declaration_location.h"
 
 #include <gtest/gtest.h>
 

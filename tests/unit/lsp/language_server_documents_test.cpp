@@ -17,6 +17,8 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
+#include <sys/stat.h>
+
 #include "server_fixture.h"
 
 namespace vornix::testing {
@@ -52,6 +54,35 @@ TEST_F(DocumentsTest, PublishesEachFindingWithItsRuleSeverityAndRange) {
   EXPECT_EQ(diagnostics[1]["source"], "vornix");
   EXPECT_EQ(diagnostics[2]["range"], rangeJson(8, 9, 8, 14));  // é is one UTF-16 unit
   EXPECT_EQ(diagnostics[3]["severity"], 2);
+}
+
+// A race's places in another file are located in that file's open document, else in the file
+// as it is on disk: a FIFO there is not waited for, its places fall on its start.
+TEST_F(DocumentsTest, LocatesRelatedPlacesInOtherFilesWithoutWaitingForAFifo) {
+  const std::string fifo = tree_.path("proj/prog/fifo.txt");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string other = tree_.path("proj/prog/other.txt");
+  struct Case {
+    std::string file;
+    bool open;
+    json firstPlace;
+  };
+  const Case cases[] = {{fifo, false, rangeJson(0, 0, 0, 0)}, {other, true, rangeJson(2, 5, 2, 7)}};
+  for (const Case& place : cases) {
+    RealFileSystem fs;
+    ProtocolSession session(fs);
+    session.checker.relatedFile = place.file;
+    session.initialize();
+    if (place.open) session.open(uriFromPath(other), kProgram);
+    session.open(uri_, kProgram).shutdownAndExit();
+    ASSERT_EQ(session.run(), 0) << place.file;
+    auto published = session.published(uri_);
+    ASSERT_EQ(published.size(), 1u) << place.file;
+    const json& related = published[0]["diagnostics"][0]["relatedInformation"];
+    ASSERT_EQ(related.size(), 2u) << place.file;
+    EXPECT_EQ(related[0]["location"],
+              json({{"uri", uriFromPath(place.file)}, {"range", place.firstPlace}}));
+  }
 }
 
 TEST_F(DocumentsTest, CountsColumnsInBytesWhenUtf8WasNegotiated) {

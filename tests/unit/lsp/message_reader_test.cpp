@@ -1,11 +1,11 @@
-#include "lsp/message_reader.h"
+#include "lsp/transport/message_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "lsp/message_writer.h"
+#include "lsp/transport/message_writer.h"
 #include "support/scripted_stream.h"
 
 namespace vornix::testing {

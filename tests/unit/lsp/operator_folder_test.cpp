@@ -1,4 +1,4 @@
-#include "lsp/operator_folder.h"
+#include "lsp/workspace/operator_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lsp/position_encoding.h"
+#include "lsp/workspace/position_encoding.h"
 
 #include <gtest/gtest.h>
 

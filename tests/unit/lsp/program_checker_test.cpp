@@ -1,14 +1,16 @@
-#include "lsp/program_checker.h"
+#include "lsp/workspace/program_checker.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <regex>
 
 #include "common/file_system.h"
-#include "lsp/check_environment.h"
-#include "lsp/source_offsets.h"
-#include "lsp/text_document.h"
+#include "lsp/workspace/check_environment.h"
+#include "lsp/workspace/source_offsets.h"
+#include "lsp/workspace/text_document.h"
 #include "protocol_session.h"
 
 namespace vornix::testing {
@@ -90,9 +92,9 @@ TEST_F(ProgramCheckerTest, IndexesBlocksElementsAndUsesWithoutConstants) {
 
   std::vector<std::string> uses;
   for (const SymbolUse& use : index.uses) {
-    const char* kind = use.kind == UseKind::MicroOperation ? "op"
-                       : use.kind == UseKind::Operand      ? "operand"
-                                                           : "call";
+    const char* kind = use.kind == SymbolKind::Operation ? "op"
+                       : use.kind == SymbolKind::Operand ? "operand"
+                                                         : "call";
     uses.push_back(std::string(kind) + " " + use.name + " " + where(document, use.span));
   }
   EXPECT_EQ(uses, (std::vector<std::string>{
@@ -116,6 +118,48 @@ TEST_F(ProgramCheckerTest, PlacesFindingsAndUsesAlikeWithCrLfLineEnds) {
     return found;
   };
   EXPECT_EQ(places(crlf, analyze(crlf)), places(kProgram, analyze(kProgram)));
+}
+
+// A new setting releases the environment of the last check before the document is checked
+// again: its results hold nothing of it (the sanitizer build would see a use after free).
+TEST_F(ProgramCheckerTest, ResultsOutliveTheEnvironmentTheyWereCheckedAgainst) {
+  ProgramChecker checker;
+  ProtocolSession session(fs_, &checker);
+  const std::string uri = tree_.uri("proj/prog/prog.txt");
+  session.initialize()
+      .open(uri, kProgram)
+      .request(1, "textDocument/hover", textPosition(uri, 4, 5))
+      .notify("workspace/didChangeConfiguration", {{"settings", {{"specification", "cpu"}}}})
+      .request(2, "textDocument/hover", textPosition(uri, 4, 5))
+      .shutdownAndExit();
+  ASSERT_EQ(session.run(), 0);
+  EXPECT_EQ(session.published(uri).size(), 2u);
+  for (int id : {1, 2}) {
+    EXPECT_EQ(session.response(id)["result"]["contents"]["value"].get<std::string>().substr(0, 30),
+              "variable acc: width 16, size 1")
+        << id;
+  }
+}
+
+// The editor may open a program whose file is a FIFO: the server reads nothing of the program
+// (its text comes from the editor), and the places of a race are in the document itself.
+TEST_F(ProgramCheckerTest, AProgramThatIsAFifoIsCheckedFromTheEditorsText) {
+  const std::string path = tree_.path("proj/prog/prog.txt");
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  ProgramChecker checker;
+  ProtocolSession session(fs_, &checker);
+  session.initialize().open(uriFromPath(path), kProgram).shutdownAndExit();
+  ASSERT_EQ(session.run(), 0);
+  auto published = session.published(uriFromPath(path));
+  ASSERT_EQ(published.size(), 1u);
+  std::vector<json> places;
+  for (const json& diagnostic : published[0]["diagnostics"]) {
+    if (diagnostic["code"] != "race") continue;
+    for (const json& place : diagnostic["relatedInformation"]) places.push_back(place["location"]);
+  }
+  EXPECT_EQ(places,
+            (std::vector<json>{{{"uri", uriFromPath(path)}, {"range", rangeJson(4, 0, 4, 2)}},
+                               {{"uri", uriFromPath(path)}, {"range", rangeJson(5, 0, 5, 2)}}}));
 }
 
 }  // namespace

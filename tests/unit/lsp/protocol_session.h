@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "common/file_system.h"
-#include "lsp/message_reader.h"
 #include "lsp/server_loop.h"
-#include "lsp/uri.h"
+#include "lsp/transport/message_reader.h"
+#include "lsp/workspace/uri.h"
 #include "support/fake_document_checker.h"
 #include "support/scripted_stream.h"
 
@@ -37,10 +37,11 @@ inline json textPosition(const std::string& uri, int line, int character) {
 }
 
 // A scripted conversation with the server: the messages to send, one chunk each unless sent
-// together, then one run of the loop over them with the stand-in checker.
+// together, then one run of the loop over them with the stand-in checker (or another one).
 class ProtocolSession {
  public:
-  explicit ProtocolSession(FileSystem& fs) : fs_(fs) {}
+  explicit ProtocolSession(FileSystem& fs, DocumentChecker* otherChecker = nullptr)
+      : fs_(fs), otherChecker_(otherChecker) {}
 
   ProtocolSession& request(int id, const std::string& method, json params = json::object()) {
     return raw(framed({{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}}));
@@ -96,7 +97,8 @@ class ProtocolSession {
     source.beforeChunk = beforeChunk;
     StringSink sink(keepOutput);
     std::ostringstream log;
-    int status = serveLanguageProtocol(source, sink, checker, fs_, log);
+    int status =
+        serveLanguageProtocol(source, sink, otherChecker_ ? *otherChecker_ : checker, fs_, log);
     log_ = log.str();
     bytesWritten_ = sink.written;
     ScriptedSource output({sink.bytes});
@@ -145,6 +147,7 @@ class ProtocolSession {
 
  private:
   FileSystem& fs_;
+  DocumentChecker* otherChecker_;
   std::vector<std::string> chunks_;
   std::vector<json> messages_;
   std::string log_;

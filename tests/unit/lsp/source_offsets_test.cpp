@@ -1,4 +1,4 @@
-#include "lsp/source_offsets.h"
+#include "lsp/workspace/source_offsets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lsp/specification_discovery.h"
+#include "lsp/workspace/specification_discovery.h"
 
 #include <gtest/gtest.h>
 

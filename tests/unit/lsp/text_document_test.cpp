@@ -1,4 +1,4 @@
-#include "lsp/text_document.h"
+#include "lsp/workspace/text_document.h"
 
 #include <gtest/gtest.h>
 

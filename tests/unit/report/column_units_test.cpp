@@ -2,30 +2,34 @@
 
 #include <gtest/gtest.h>
 
-#include "report/source_lines.h"
+#include "common/source_text.h"
 
 namespace vornix {
 namespace {
 
-TEST(CodePointColumn, CountsEachUtf8SequenceOnce) {
-  const std::string line = "y1: \xC3\xA9t\xE2\x82\xAC := a";  // "é" is 2 bytes, "€" 3
-  const std::pair<std::uint32_t, std::uint32_t> cases[] = {
-      {1, 1}, {5, 5}, {7, 6}, {8, 7}, {11, 8}, {16, 13}, {40, 37},
-  };
-  for (const auto& [bytes, points] : cases) EXPECT_EQ(codePointColumn(line, bytes), points);
+TEST(CodePointColumns, ConvertsTheProgramsFindingsOnly) {
+  const SourceText text = SourceText::of("\xC3\xA9\xC3\xA9 x\r\n\xE2\x82\xAC y\n");
+  Finding finding;
+  finding.file = "p.txt";
+  finding.range = {1, 6, 2, 5};
+  finding.related.push_back({"other.txt", {1, 6, 1, 7}, ""});
+  finding.related.push_back({"p.txt", {2, 5, 2, 6}, ""});
+  std::vector<Finding> converted = withCodePointColumns({finding}, "p.txt", text);
+  EXPECT_EQ(converted[0].range.column, 4u);
+  EXPECT_EQ(converted[0].range.endColumn, 3u);
+  EXPECT_EQ(converted[0].related[0].range.column, 6u);
+  EXPECT_EQ(converted[0].related[1].range.column, 3u);
+  EXPECT_EQ(converted[0].related[1].range.endColumn, 4u);
 }
 
-TEST(CodePointColumn, ConvertsTheProgramsFindingsOnly) {
-  const std::string text = "\xC3\xA9\xC3\xA9 x\n";
-  SourceLines lines(text);
+// Without the bytes the columns stay as they are.
+TEST(CodePointColumns, LeavesColumnsAloneWithoutTheBytes) {
+  SourceText lines;
+  lines.append("\xC3\xA9\xC3\xA9 x\n");
   Finding finding;
   finding.file = "p.txt";
   finding.range = {1, 6, 1, 7};
-  finding.related.push_back({"other.txt", {1, 6, 1, 7}, ""});
-  std::vector<Finding> converted = withCodePointColumns({finding}, "p.txt", lines);
-  EXPECT_EQ(converted[0].range.column, 4u);
-  EXPECT_EQ(converted[0].range.endColumn, 5u);
-  EXPECT_EQ(converted[0].related[0].range.column, 6u);
+  EXPECT_EQ(withCodePointColumns({finding}, "p.txt", lines)[0].range.column, 6u);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "report/source_lines.h"
+#include "common/source_text.h"
 #include "support/sample_findings.h"
 
 namespace vornix {
@@ -13,8 +13,10 @@ namespace {
 using testing::everyRuleFindings;
 using testing::kSampleProgram;
 
+const SourceText kSampleText = SourceText::of(kSampleProgram);
+
 std::string render(const std::vector<Finding>& findings, TextStyle style,
-                   const SourceTexts& sources = {{"prog.txt", kSampleProgram}}) {
+                   const SourceTexts& sources = {{"prog.txt", &kSampleText}}) {
   std::ostringstream out;
   writeCompilerStyle(out, findings, sources, style);
   return out.str();
@@ -76,17 +78,6 @@ TEST(CompilerStyle, ColourMarksLocationSeverityRuleAndCarets) {
   std::string text = render({error}, {.color = true, .carets = true});
   EXPECT_NE(text.find("\033[1;31merror:\033[0m"), std::string::npos);
   EXPECT_NE(text.find("|     \033[1;32m^~\033[0m\n"), std::string::npos);
-}
-
-TEST(SourceLines, LinesWithoutTheirLineEnds) {
-  SourceLines lines("a\r\nb\n\nlast\r");
-  EXPECT_EQ(lines.line(1), "a");
-  EXPECT_EQ(lines.line(2), "b");
-  EXPECT_EQ(lines.line(3), "");
-  EXPECT_EQ(lines.line(4), "last\r");  // a CR without LF is part of the line
-  EXPECT_EQ(lines.line(5), "");
-  EXPECT_EQ(lines.line(0), "");
-  EXPECT_EQ(SourceLines("").line(1), "");
 }
 
 }  // namespace

@@ -1,34 +1,12 @@
 #include "specification/declaration_sites.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
 
 namespace vornix {
 namespace {
 
-class DeclarationSitesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vornix-sites-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  std::string write(const std::string& text) {
-    std::string path = folder_ + "/cpu.spec";
-    std::ofstream(path) << text;
-    return path;
-  }
-
-  std::string folder_;
-};
-
-TEST_F(DeclarationSitesTest, RecordsWhereEachDeclarationStandsByLowerCasedName) {
-  std::string path = write(
+TEST(DeclarationSites, RecordsWhereEachDeclarationStandsByLowerCasedName) {
+  auto sites = findDeclarationSites(
       "<external_specifications>\n"
       " <functional_spesifications>\n"
       "  <declarations>\n"
@@ -40,7 +18,6 @@ TEST_F(DeclarationSitesTest, RecordsWhereEachDeclarationStandsByLowerCasedName) 
       "  <functions><func name=\"ALU\"><param name=\"acc\" width=\"3\"/></func></functions>\n"
       " </functional_spesifications>\n"
       "</external_specifications>\n");
-  auto sites = findDeclarationSites(path);
   ASSERT_EQ(sites.size(), 3u);
   EXPECT_EQ(sites["irq"].row, 4);
   EXPECT_EQ(sites["irq"].column, 4);
@@ -53,9 +30,20 @@ TEST_F(DeclarationSitesTest, RecordsWhereEachDeclarationStandsByLowerCasedName) 
   EXPECT_EQ(sites["acc"].row, 9);
 }
 
-TEST_F(DeclarationSitesTest, IsEmptyForAFileThatCannotBeRead) {
-  EXPECT_TRUE(findDeclarationSites(folder_ + "/missing.spec").empty());
-  EXPECT_TRUE(findDeclarationSites(write("<a><b>")).empty());
+// Rows count as the loader's parse counts them: CR LF and a lone CR each end one line.
+TEST(DeclarationSites, RowsCountCrLfAndLoneCrAsOneLineEndEach) {
+  auto sites = findDeclarationSites(
+      "<external_specifications>\r\n <functional_spesifications>\r  <declarations>\r\n"
+      "   <port name=\"irq\" width=\"1\" direction=\"in\"/>\r\n"
+      "  </declarations>\n </functional_spesifications>\n</external_specifications>\n");
+  ASSERT_EQ(sites.count("irq"), 1u);
+  EXPECT_EQ(sites["irq"].row, 4);
+  EXPECT_EQ(sites["irq"].column, 4);
+}
+
+TEST(DeclarationSites, IsEmptyForBytesThatAreNoDocument) {
+  EXPECT_TRUE(findDeclarationSites("").empty());
+  EXPECT_TRUE(findDeclarationSites("<a><b>").empty());
 }
 
 }  // namespace

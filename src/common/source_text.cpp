@@ -1,0 +1,129 @@
+#include "common/source_text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "common/utf8.h"
+
+namespace vornix {
+namespace {
+
+std::uint32_t saturated(std::uint64_t value) {
+  constexpr std::uint64_t kMax = std::numeric_limits<std::uint32_t>::max();
+  return static_cast<std::uint32_t>(std::min(value, kMax));
+}
+
+// How many characters start in the first `bytes` bytes of `line`, in `unit`.
+std::uint32_t unitsBefore(std::string_view line, std::size_t bytes, ColumnUnit unit) {
+  if (unit == ColumnUnit::Byte) return static_cast<std::uint32_t>(bytes);
+  std::uint32_t units = 0;
+  for (std::size_t at = 0; at < bytes;) {
+    const Utf8Character character = firstUtf8Character(line.substr(at));
+    units += unit == ColumnUnit::Utf16 ? character.utf16Units : 1;
+    at += character.bytes;
+  }
+  return units;
+}
+
+}  // namespace
+
+SourceText SourceText::of(std::string_view text) {
+  SourceText source(SourceBytes::Keep);
+  source.append(text);
+  return source;
+}
+
+void SourceText::append(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (keep_) bytes_.append(bytes);
+  const char* begin = bytes.data();
+  const char* end = begin + bytes.size();
+  std::uint64_t dropped = 0;  // carriage returns before line feeds, up to the one found
+  for (const char* at = begin;
+       (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at))));
+       ++at) {
+    const bool crLf = at == begin ? afterCarriageReturn_ : at[-1] == '\r';
+    if (crLf) {
+      ++dropped;
+      if (keep_) crLfLines_.push_back(lineCount());
+    }
+    lineStarts_.push_back(scannedSize_ + static_cast<std::uint64_t>(at - begin) + 1 - dropped);
+  }
+  scannedSize_ += bytes.size() - dropped;
+  afterCarriageReturn_ = bytes.back() == '\r';
+}
+
+TextPosition SourceText::position(std::uint64_t scannedOffset) const {
+  auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), scannedOffset);
+  std::size_t line = static_cast<std::size_t>(next - lineStarts_.begin());
+  return {saturated(line), saturated(scannedOffset - lineStarts_[line - 1] + 1)};
+}
+
+TextPosition SourceText::endOfLine(std::uint32_t line) const {
+  if (line == 0 || line > lineStarts_.size()) return endOfText();
+  if (line == lineStarts_.size()) return position(scannedSize_);
+  return position(lineStarts_[line] - 1);
+}
+
+TextPosition SourceText::endOfText() const {
+  if (scannedSize_ > 0 && lineStarts_.back() == scannedSize_) return position(scannedSize_ - 1);
+  return position(scannedSize_);
+}
+
+bool SourceText::endsWithCrLf(std::uint32_t line) const {
+  return std::binary_search(crLfLines_.begin(), crLfLines_.end(), line);
+}
+
+// The scanned start plus the carriage returns dropped before it.
+std::uint64_t SourceText::bytesLineStart(std::uint32_t line) const {
+  const auto before = std::lower_bound(crLfLines_.begin(), crLfLines_.end(), line);
+  return lineStarts_[line - 1] + static_cast<std::uint64_t>(before - crLfLines_.begin());
+}
+
+std::optional<std::string_view> SourceText::line(std::uint32_t number) const {
+  if (!keep_) return std::nullopt;
+  if (number == 0 || number > lineCount()) return std::string_view();
+  const std::uint64_t start = bytesLineStart(number);
+  if (number == lineCount()) return std::string_view(bytes_).substr(start);
+  const std::uint64_t end = bytesLineStart(number + 1) - 1 - (endsWithCrLf(number) ? 1 : 0);
+  return std::string_view(bytes_).substr(start, end - start);
+}
+
+std::uint32_t SourceText::column(std::uint32_t line, std::uint32_t byteColumn,
+                                 ColumnUnit unit) const {
+  if (byteColumn == 0 || unit == ColumnUnit::Byte || !keep_) return byteColumn;
+  const std::string_view content = *this->line(line);
+  const std::size_t before = std::min<std::size_t>(byteColumn - 1, content.size());
+  return unitsBefore(content, before, unit) + 1 +
+         (byteColumn - 1 - static_cast<std::uint32_t>(before));
+}
+
+std::uint32_t SourceText::byteColumn(std::uint32_t line, std::uint32_t column,
+                                     ColumnUnit unit) const {
+  const std::string_view content = this->line(line).value_or(std::string_view());
+  const std::size_t size = content.size();
+  if (column == 0) return 1;
+  if (unit == ColumnUnit::Byte || !keep_)
+    return static_cast<std::uint32_t>(std::min<std::size_t>(column - 1, size) + 1);
+  std::uint32_t units = column - 1;
+  std::size_t bytes = 0;
+  while (bytes < size) {
+    const Utf8Character character = firstUtf8Character(content.substr(bytes));
+    const std::uint32_t width = unit == ColumnUnit::Utf16 ? character.utf16Units : 1;
+    if (width > units) break;
+    units -= width;
+    bytes += character.bytes;
+  }
+  return static_cast<std::uint32_t>(bytes) + 1;
+}
+
+std::uint64_t SourceText::offsetOf(std::uint32_t line, std::uint32_t byteColumn) const {
+  line = std::max<std::uint32_t>(line, 1);
+  if (line > lineCount() || !keep_) return bytes_.size();
+  const std::string_view content = *this->line(line);
+  const std::uint64_t bytes = byteColumn == 0 ? 0 : byteColumn - 1;
+  return bytesLineStart(line) + std::min<std::uint64_t>(bytes, content.size());
+}
+
+}  // namespace vornix

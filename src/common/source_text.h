@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vornix {
+
+// Line and column (both from 1, columns in bytes) of one offset of a text.
+struct TextPosition {
+  std::uint32_t line = 1;
+  std::uint32_t column = 1;
+};
+
+// Whether a SourceText keeps the bytes it is given or only their line index.
+enum class SourceBytes : bool { Drop, Keep };
+
+// How a column counts: bytes, Unicode code points, or UTF-16 code units. Bytes that are not
+// well-formed UTF-8 count one code point and one unit each (see firstUtf8Character).
+enum class ColumnUnit : std::uint8_t { Byte, CodePoint, Utf16 };
+
+// One checked text, filled as it is read: where its lines start and, when asked to, its bytes
+// as they were read. Lines end at LF; the carriage return of a CR LF belongs to no line (a lone
+// CR is an ordinary byte of its line). The scanner drops those carriage returns, so its offsets
+// ("scanned offsets") count the text without them; positions are found from scanned offsets,
+// and with the bytes kept a line and column also give the offset in the bytes as read. Lines
+// and columns are the same counted either way.
+class SourceText {
+ public:
+  explicit SourceText(SourceBytes bytes = SourceBytes::Drop) : keep_(bytes == SourceBytes::Keep) {}
+  // A whole text at once, its bytes kept.
+  static SourceText of(std::string_view text);
+
+  // Notes the next bytes of the text as they were read.
+  void append(std::string_view bytes);
+
+  TextPosition position(std::uint64_t scannedOffset) const;
+  // The end of the last line: just past its last byte, before a final line feed.
+  TextPosition endOfText() const;
+  // Just past the last byte of `line` (from 1), before its line end.
+  TextPosition endOfLine(std::uint32_t line) const;
+  std::uint32_t lineCount() const { return static_cast<std::uint32_t>(lineStarts_.size()); }
+
+  // What follows needs the bytes. Without them a line is std::nullopt and columns are left as
+  // they are.
+  bool keepsBytes() const { return keep_; }
+  std::string_view bytes() const { return bytes_; }
+  // Line `number` (from 1) without its line end; empty past the last line.
+  std::optional<std::string_view> line(std::uint32_t number) const;
+  // The column of the byte at `byteColumn` (from 1) of `line` in `unit`: one more than the
+  // characters that start before it. Past the end of the line the columns count one each.
+  std::uint32_t column(std::uint32_t line, std::uint32_t byteColumn, ColumnUnit unit) const;
+  // The byte column (from 1) of `column` in `unit`: a column inside a character gives the
+  // character's first byte; a column past the end of the line gives the end of the line.
+  std::uint32_t byteColumn(std::uint32_t line, std::uint32_t column, ColumnUnit unit) const;
+  // The offset in the bytes of a line (line 0 counts as 1) and byte column. A column past the
+  // end of its line gives the line's end, a line past the last gives the end of the text.
+  std::uint64_t offsetOf(std::uint32_t line, std::uint32_t byteColumn) const;
+
+ private:
+  std::uint64_t bytesLineStart(std::uint32_t line) const;
+  bool endsWithCrLf(std::uint32_t line) const;
+
+  bool keep_ = false;
+  bool afterCarriageReturn_ = false;  // the last byte appended was a CR
+  std::uint64_t scannedSize_ = 0;
+  std::vector<std::uint64_t> lineStarts_{0};  // scanned offsets
+  std::vector<std::uint32_t> crLfLines_;      // the lines ended by CR LF, when the bytes are kept
+  std::string bytes_;
+};
+
+}  // namespace vornix

@@ -1,0 +1,258 @@
+#include "lsp/protocol_json.h"
+
+#include <algorithm>
+#include <charconv>
+#include <initializer_list>
+#include <limits>
+
+#include "lsp/json_text.h"
+#include "lsp/transport/json_rpc.h"
+
+namespace vornix {
+namespace {
+
+using nlohmann::json;
+
+constexpr int kIncrementalSync = 2;
+constexpr char kSource[] = "vornix";
+constexpr std::size_t kBytesPerDiagnostic = 256;  // a guess that spares most regrowth
+
+bool flag(const json& value, std::initializer_list<const char*> path) {
+  const json* current = &value;
+  for (const char* name : path) current = &memberOf(*current, name);
+  return current->is_boolean() && current->get<bool>();
+}
+
+bool listHolds(const json& list, const char* wanted) {
+  return list.is_array() && std::find(list.begin(), list.end(), json(wanted)) != list.end();
+}
+
+std::uint32_t coordinate(const json& value) {
+  auto number = value.get<std::int64_t>();
+  if (number < 0) return 0;
+  if (number > std::numeric_limits<std::int32_t>::max()) {
+    return std::numeric_limits<std::int32_t>::max();
+  }
+  return static_cast<std::uint32_t>(number);
+}
+
+json toJson(const DocumentSymbol& symbol) {
+  json value = {{"name", symbol.name},
+                {"kind", static_cast<int>(symbol.kind)},
+                {"range", toJson(symbol.range)},
+                {"selectionRange", toJson(symbol.selectionRange)}};
+  if (symbol.detail) value["detail"] = *symbol.detail;
+  if (symbol.children) value["children"] = toJson(*symbol.children);
+  return value;
+}
+
+// Writes the publishDiagnostics notification of one document into one message text.
+class DiagnosticsText {
+ public:
+  std::string write(const DocumentDiagnostics& diagnostics) {
+    text_.reserve(kBytesPerDiagnostic * (diagnostics.diagnostics.size() + 1));
+    text_ = R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";
+    appendJsonString(text_, diagnostics.uri);
+    text_ += ",\"version\":" + std::to_string(diagnostics.version) + ",\"diagnostics\":[";
+    bool first = true;
+    for (const Diagnostic& diagnostic : diagnostics.diagnostics) {
+      if (!first) text_.push_back(',');
+      first = false;
+      write(diagnostic);
+    }
+    text_ += "]}}";
+    return std::move(text_);
+  }
+
+ private:
+  void number(std::uint64_t value) {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text_.append(digits, end);
+  }
+
+  void position(Position at) {
+    text_ += "{\"line\":";
+    number(at.line);
+    text_ += ",\"character\":";
+    number(at.character);
+    text_ += "}";
+  }
+
+  void range(const Range& range) {
+    text_ += "{\"start\":";
+    position(range.start);
+    text_ += ",\"end\":";
+    position(range.end);
+    text_ += "}";
+  }
+
+  void write(const Diagnostic& diagnostic) {
+    text_ += "{\"range\":";
+    range(diagnostic.range);
+    text_ += ",\"severity\":";
+    number(static_cast<std::uint64_t>(diagnostic.severity));
+    text_ += ",\"code\":";
+    appendJsonString(text_, diagnostic.code);
+    text_ += ",\"source\":";
+    appendJsonString(text_, kSource);
+    text_ += ",\"message\":";
+    appendJsonString(text_, diagnostic.message);
+    if (!diagnostic.element.empty()) {
+      text_ += ",\"data\":{\"element\":";
+      appendJsonString(text_, diagnostic.element);
+      text_ += "}";
+    }
+    if (!diagnostic.related.empty()) related(diagnostic.related);
+    text_ += "}";
+  }
+
+  void related(const std::vector<RelatedInformation>& places) {
+    text_ += ",\"relatedInformation\":[";
+    bool first = true;
+    for (const RelatedInformation& place : places) {
+      if (!first) text_.push_back(',');
+      first = false;
+      text_ += "{\"location\":{\"uri\":";
+      appendJsonString(text_, place.location.uri);
+      text_ += ",\"range\":";
+      range(place.location.range);
+      text_ += "},\"message\":";
+      appendJsonString(text_, place.message);
+      text_ += "}";
+    }
+    text_ += "]";
+  }
+
+  std::string text_;
+};
+
+}  // namespace
+
+ClientCapabilities clientCapabilitiesFromJson(const json& params) {
+  ClientCapabilities client;
+  const json& capabilities = memberOf(params, "capabilities");
+  const json& textDocument = memberOf(capabilities, "textDocument");
+  if (listHolds(memberOf(memberOf(capabilities, "general"), "positionEncodings"), "utf-8")) {
+    client.encoding = PositionEncoding::Utf8;
+  }
+  client.markdownHover =
+      listHolds(memberOf(memberOf(textDocument, "hover"), "contentFormat"), "markdown");
+  client.hierarchicalSymbols =
+      flag(textDocument, {"documentSymbol", "hierarchicalDocumentSymbolSupport"});
+  client.watchFiles =
+      flag(capabilities, {"workspace", "didChangeWatchedFiles", "dynamicRegistration"});
+  const json& option = memberOf(memberOf(params, "initializationOptions"), "specification");
+  if (option.is_string()) client.specification = option.get<std::string>();
+  return client;
+}
+
+std::optional<std::string> specificationSettingFromJson(const json& params) {
+  const json& settings = memberOf(params, "settings");
+  const json& ours = memberOf(settings, "vornix");
+  const json& option = memberOf(ours.is_null() ? settings : ours, "specification");
+  if (!option.is_string()) return std::nullopt;
+  return option.get<std::string>();
+}
+
+Position positionFromJson(const json& position) {
+  return {coordinate(position.at("line")), coordinate(position.at("character"))};
+}
+
+TextChange textChangeFromJson(const json& change) {
+  TextChange read;
+  read.text = change.at("text").get<std::string>();
+  const json& range = memberOf(change, "range");
+  if (range.is_null()) return read;
+  Position start = positionFromJson(range.at("start"));
+  read.range = TextChange::Range{start, positionFromJson(range.at("end"))};
+  return read;
+}
+
+bool includeDeclarationFromJson(const json& params) {
+  return flag(params, {"context", "includeDeclaration"});
+}
+
+json initializeResultJson(PositionEncoding encoding, const char* serverName) {
+  return {
+      {"capabilities",
+       {{"positionEncoding", encodingName(encoding)},
+        {"textDocumentSync",
+         {{"openClose", true}, {"change", kIncrementalSync}, {"save", {{"includeText", false}}}}},
+        {"hoverProvider", true},
+        {"definitionProvider", true},
+        {"referencesProvider", true},
+        {"completionProvider", {{"triggerCharacters", {"=", ":"}}}},
+        {"documentSymbolProvider", true}}},
+      {"serverInfo", {{"name", serverName}}}};
+}
+
+json watchedFilesRegistrationJson(const char* registrationId) {
+  json watchers =
+      json::array({{{"globPattern", "**/*.spec"}}, {{"globPattern", "**/general/*.txt"}}});
+  json registration = {{"id", registrationId},
+                       {"method", "workspace/didChangeWatchedFiles"},
+                       {"registerOptions", {{"watchers", watchers}}}};
+  return {{"registrations", json::array({registration})}};
+}
+
+json toJson(Position position) {
+  return {{"line", position.line}, {"character", position.character}};
+}
+
+json toJson(const Range& range) {
+  return {{"start", toJson(range.start)}, {"end", toJson(range.end)}};
+}
+
+json toJson(const Location& location) {
+  return {{"uri", location.uri}, {"range", toJson(location.range)}};
+}
+
+json toJson(const Hover& hover) {
+  return {
+      {"contents", {{"kind", hover.markdown ? "markdown" : "plaintext"}, {"value", hover.value}}},
+      {"range", toJson(hover.range)}};
+}
+
+json toJson(const std::vector<Location>& locations) {
+  json list = json::array();
+  for (const Location& location : locations) list.push_back(toJson(location));
+  return list;
+}
+
+json toJson(const std::vector<CompletionItem>& items) {
+  json list = json::array();
+  for (const CompletionItem& item : items) {
+    list.push_back(
+        {{"label", item.label}, {"kind", static_cast<int>(item.kind)}, {"detail", item.detail}});
+  }
+  return {{"isIncomplete", false}, {"items", list}};
+}
+
+json toJson(const std::vector<DocumentSymbol>& symbols) {
+  json list = json::array();
+  for (const DocumentSymbol& symbol : symbols) list.push_back(toJson(symbol));
+  return list;
+}
+
+json toJson(const std::vector<SymbolInformation>& symbols) {
+  json list = json::array();
+  for (const SymbolInformation& symbol : symbols) {
+    json value = {{"name", symbol.name},
+                  {"kind", static_cast<int>(symbol.kind)},
+                  {"location", toJson(symbol.location)}};
+    if (symbol.containerName) value["containerName"] = *symbol.containerName;
+    list.push_back(std::move(value));
+  }
+  return list;
+}
+
+std::string diagnosticsNotificationText(const DocumentDiagnostics& diagnostics) {
+  return DiagnosticsText().write(diagnostics);
+}
+
+json clearedDiagnosticsJson(const std::string& uri) {
+  return {{"uri", uri}, {"diagnostics", json::array()}};
+}
+
+}  // namespace vornix

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lsp/features/completion.h"
+#include "lsp/features/diagnostics.h"
+#include "lsp/features/document_symbols.h"
+#include "lsp/features/hover.h"
+#include "lsp/features/location.h"
+#include "lsp/workspace/document_store.h"
+#include "lsp/workspace/position_encoding.h"
+#include "lsp/workspace/text_document.h"
+
+namespace vornix {
+
+// The protocol's JSON for the server's values, and the values of the JSON the client sends.
+// The readers throw nlohmann::json::exception on a shape they cannot use.
+
+// What the client said of itself in initialize.
+struct ClientCapabilities {
+  PositionEncoding encoding = PositionEncoding::Utf16;
+  bool markdownHover = false;
+  bool hierarchicalSymbols = false;
+  bool watchFiles = false;                   // the client registers watched files on request
+  std::optional<std::string> specification;  // the initialization option
+};
+
+ClientCapabilities clientCapabilitiesFromJson(const nlohmann::json& initializeParams);
+// The "specification" of a didChangeConfiguration's settings (under "vornix" or at the top).
+std::optional<std::string> specificationSettingFromJson(const nlohmann::json& params);
+
+Position positionFromJson(const nlohmann::json& position);
+TextChange textChangeFromJson(const nlohmann::json& change);
+// Whether a references request asks for the definitions too.
+bool includeDeclarationFromJson(const nlohmann::json& params);
+
+nlohmann::json initializeResultJson(PositionEncoding encoding, const char* serverName);
+// The registration of the files whose change makes the server read its environments again.
+nlohmann::json watchedFilesRegistrationJson(const char* registrationId);
+
+nlohmann::json toJson(Position position);
+nlohmann::json toJson(const Range& range);
+nlohmann::json toJson(const Location& location);
+nlohmann::json toJson(const Hover& hover);
+nlohmann::json toJson(const std::vector<Location>& locations);
+nlohmann::json toJson(const std::vector<CompletionItem>& items);  // a complete list
+nlohmann::json toJson(const std::vector<DocumentSymbol>& symbols);
+nlohmann::json toJson(const std::vector<SymbolInformation>& symbols);
+// Null for nothing.
+template <class T>
+nlohmann::json toJson(const std::optional<T>& value) {
+  return value ? toJson(*value) : nlohmann::json(nullptr);
+}
+
+// The publishDiagnostics notification as message text. It is written directly: a large
+// program has thousands of findings, and building them as JSON values first would cost more
+// than the check.
+std::string diagnosticsNotificationText(const DocumentDiagnostics& diagnostics);
+// The publication that clears the diagnostics of a closed document.
+nlohmann::json clearedDiagnosticsJson(const std::string& uri);
+
+}  // namespace vornix

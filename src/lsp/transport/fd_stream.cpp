@@ -1,0 +1,33 @@
+#include "lsp/transport/fd_stream.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/write_all.h"
+
+namespace vornix {
+
+std::size_t FdSource::read(char* buffer, std::size_t capacity) {
+  for (;;) {
+    ssize_t count = ::read(fd_, buffer, capacity);
+    if (count >= 0) return static_cast<std::size_t>(count);
+    if (errno != EINTR) return 0;
+  }
+}
+
+bool FdSource::hasPendingInput() {
+  pollfd request{fd_, POLLIN, 0};
+  for (;;) {
+    int ready = ::poll(&request, 1, 0);
+    if (ready >= 0) return ready > 0;
+    if (errno != EINTR) return false;
+  }
+}
+
+bool FdSink::write(std::string_view bytes) {
+  return writeAll(fd_, bytes);
+}
+
+}  // namespace vornix

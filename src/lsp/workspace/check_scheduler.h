@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+
+namespace vornix {
+
+class DocumentChecker;
+class DocumentStore;
+struct OpenDocument;
+
+// When documents are checked: the changed ones once the editor pauses, so that a burst of
+// changes costs one check, and a changed one at once when a request needs its results. Each
+// check is followed by the publication of its diagnostics.
+class CheckScheduler {
+ public:
+  // Publishes a document's diagnostics; false when the output is gone and nothing more should
+  // be checked.
+  using Publisher = std::function<bool(const OpenDocument&)>;
+
+  CheckScheduler(DocumentChecker& checker, std::ostream& log, Publisher publish)
+      : checker_(checker), log_(log), publish_(std::move(publish)) {}
+
+  // Checks every document changed since its last check.
+  void checkChanged(DocumentStore& documents);
+  // Checks the document if it changed and builds its index: ready for a feature.
+  void prepare(OpenDocument& document);
+
+ private:
+  bool check(OpenDocument& document);
+
+  DocumentChecker& checker_;
+  std::ostream& log_;
+  Publisher publish_;
+};
+
+}  // namespace vornix

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/finding.h"
+#include "report/program_index.h"
+
+namespace vornix {
+
+// A stretch of the document's text in bytes, [begin, end).
+struct TextSpan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  bool contains(std::size_t offset) const { return begin <= offset && offset <= end; }
+};
+
+// A micro-instruction, micro-operation or logical condition as written.
+struct IndexedElement {
+  std::string name;       // as the checker names it (Y1, y1, x1)
+  std::string lowerName;  // as names are compared (y1, y1, x1)
+  TextSpan span;          // the whole element, name to the end of its body
+  TextSpan nameSpan;      // the name alone
+};
+
+// One of the three blocks, named by the kind of its elements (Instruction, Operation or
+// Condition).
+struct IndexedBlock {
+  SymbolKind kind = SymbolKind::Instruction;
+  TextSpan span;        // the header to the end of the block's last element
+  TextSpan headerSpan;  // the header alone
+  std::vector<IndexedElement> elements;
+};
+
+// A name used in a body, a condition or a micro-instruction's list: an Operation (listed by a
+// micro-instruction), an Operand (a declared or undeclared element) or a GeneralizedCall (the
+// bare name that makes a micro-operation a generalized operator call).
+struct SymbolUse {
+  SymbolKind kind = SymbolKind::Operand;
+  std::string name;  // lower case, as the checker compares it
+  TextSpan span;
+};
+
+// What the language features need to know of one program.
+struct DocumentIndex {
+  std::vector<IndexedBlock> blocks;
+  std::vector<SymbolUse> uses;
+};
+
+// The result of checking one document from memory. Diagnostics need only the findings, so the
+// index is built when a feature first asks for it, from the text that was checked.
+struct DocumentAnalysis {
+  std::vector<Finding> findings;
+  std::function<DocumentIndex(std::string_view checkedText)> buildIndex;
+};
+
+}  // namespace vornix

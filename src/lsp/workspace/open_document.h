@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "lsp/workspace/check_environment.h"
+#include "lsp/workspace/document_index.h"
+#include "lsp/workspace/text_document.h"
+
+namespace vornix {
+
+// A document the editor has opened, with the result of its last check.
+struct OpenDocument {
+  std::string uri;
+  std::string path;    // the file's path; empty when the URI names no local file
+  std::string folder;  // the folder holding it; empty when there is no path
+  std::int64_t version = 0;
+  TextDocument text;
+  std::shared_ptr<const CheckEnvironment> environment;
+  DocumentAnalysis analysis;  // of the text as it was at the last check
+  DocumentIndex index;        // of the same text, once a feature has asked for it
+  bool indexed = false;
+  bool changed = true;  // the text or the environment changed since that check
+};
+
+}  // namespace vornix

@@ -1,0 +1,27 @@
+#include "lsp/workspace/operator_folder.h"
+
+#include "common/file_system.h"
+#include "common/text.h"
+#include "lsp/workspace/rooted_file_system.h"
+
+namespace vornix {
+
+OperatorFolder findOperatorFolder(FileSystem& fs, const std::string& documentFolder) {
+  OperatorFolder folder;
+  RootedFileSystem view(fs, documentFolder);
+  folder.library = loadGeneralLibrary(view);
+  if (folder.library.folder.empty()) return folder;
+  auto entries = fs.listDirectory(folder.library.folder);
+  if (!entries) return folder;
+  // The listing once more, to tie each operator to the first file that gives its name.
+  for (const DirectoryEntry& entry : *entries) {
+    if (entry.isDirectory) continue;
+    std::string name = nthToken(lowerCopy(entry.name), ".", 0);
+    if (folder.library.contains(name) && lowerCopy(entry.name).ends_with(".txt")) {
+      folder.files.emplace(name, folder.library.folder + entry.name);
+    }
+  }
+  return folder;
+}
+
+}  // namespace vornix

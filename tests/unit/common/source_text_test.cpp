@@ -1,0 +1,142 @@
+#include "common/source_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/utf8.h"
+
+namespace vornix {
+namespace {
+
+// The text with the carriage return of every CR LF dropped, as the scanner reads it.
+std::string scanned(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
+  }
+  return out;
+}
+
+// The text appended in pieces of `piece` bytes, so that a CR LF may be split.
+SourceText inPieces(std::string_view text, std::size_t piece, SourceBytes bytes) {
+  SourceText source(bytes);
+  for (std::size_t at = 0; at < text.size(); at += piece) source.append(text.substr(at, piece));
+  return source;
+}
+
+constexpr std::string_view kText = "ab\r\ncd\n\r\nlone\rcr\r\nlast\r";
+
+TEST(SourceText, LinesAndPositionsAreTheSameHoweverTheTextArrives) {
+  const std::string plain = scanned(kText);
+  for (std::size_t piece : {1, 2, 3, 64}) {
+    for (SourceBytes bytes : {SourceBytes::Drop, SourceBytes::Keep}) {
+      const SourceText text = inPieces(kText, piece, bytes);
+      ASSERT_EQ(text.lineCount(), 5u) << piece;
+      // Every scanned offset lands on the line and column counted in the scanned text.
+      std::uint32_t line = 1;
+      std::uint32_t column = 1;
+      for (std::size_t offset = 0; offset <= plain.size(); ++offset) {
+        TextPosition position = text.position(offset);
+        EXPECT_EQ(position.line, line) << piece << " at " << offset;
+        EXPECT_EQ(position.column, column) << piece << " at " << offset;
+        if (offset < plain.size() && plain[offset] == '\n') {
+          ++line;
+          column = 1;
+        } else {
+          ++column;
+        }
+      }
+      EXPECT_EQ(text.endOfLine(1).column, 3u);
+      EXPECT_EQ(text.endOfLine(4).column, 8u);  // "lone\rcr": a lone CR is part of its line
+      EXPECT_EQ(text.endOfText().line, 5u);
+      EXPECT_EQ(text.endOfText().column, 6u);
+    }
+  }
+}
+
+TEST(SourceText, KeptBytesGiveLinesWithoutLineEndsAndOffsetsInTheBytes) {
+  for (std::size_t piece : {1, 3, 64}) {
+    const SourceText text = inPieces(kText, piece, SourceBytes::Keep);
+    EXPECT_EQ(text.bytes(), kText);
+    const std::string_view lines[] = {"ab", "cd", "", "lone\rcr", "last\r"};
+    for (std::uint32_t n = 1; n <= 5; ++n) EXPECT_EQ(text.line(n), lines[n - 1]) << n;
+    EXPECT_EQ(text.line(0), "");
+    EXPECT_EQ(text.line(6), "");
+    // line, byte column -> offset in the bytes as read
+    const std::tuple<std::uint32_t, std::uint32_t, std::uint64_t> offsets[] = {
+        {1, 1, 0},  {1, 3, 2},  {1, 9, 2},  {2, 2, 5}, {3, 1, 7},
+        {4, 5, 13}, {5, 1, 18}, {5, 6, 23}, {0, 2, 1}, {9, 1, kText.size()}};
+    for (const auto& [line, column, offset] : offsets) {
+      EXPECT_EQ(text.offsetOf(line, column), offset) << piece << ": " << line << ":" << column;
+    }
+  }
+  SourceText dropped = inPieces(kText, 4, SourceBytes::Drop);
+  EXPECT_FALSE(dropped.keepsBytes());
+  EXPECT_EQ(dropped.line(1), std::nullopt);
+  EXPECT_EQ(dropped.bytes(), "");
+}
+
+TEST(SourceText, ColumnsInCodePointsAndUtf16Units) {
+  // "é" 2 bytes, "€" 3, U+1F600 4 (two UTF-16 units), then a lone continuation byte, a cut
+  // sequence and an overlong form: each of their bytes is one replacement character.
+  const SourceText text =
+      SourceText::of("y1: \xC3\xA9t\xE2\x82\xAC\xF0\x9F\x98\x80 := a\r\n\x80x\xE2\x82y\xC0\x80z\n");
+  struct Case {
+    std::uint32_t line, bytes, points, units;
+  };
+  const Case cases[] = {
+      {1, 0, 0, 0},  {1, 1, 1, 1},   {1, 5, 5, 5},    {1, 7, 6, 6},    {1, 8, 7, 7},
+      {1, 11, 8, 8}, {1, 15, 9, 10}, {1, 20, 14, 15}, {1, 40, 34, 35}, {2, 2, 2, 2},
+      {2, 3, 3, 3},  {2, 5, 5, 5},   {2, 6, 6, 6},    {2, 8, 8, 8},    {9, 4, 4, 4},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(text.column(c.line, c.bytes, ColumnUnit::CodePoint), c.points)
+        << c.line << ":" << c.bytes;
+    EXPECT_EQ(text.column(c.line, c.bytes, ColumnUnit::Utf16), c.units) << c.line << ":" << c.bytes;
+    EXPECT_EQ(text.column(c.line, c.bytes, ColumnUnit::Byte), c.bytes);
+  }
+  // A byte inside a character counts as that character.
+  EXPECT_EQ(text.column(1, 6, ColumnUnit::CodePoint), 6u);
+  // Back from units to bytes: inside a character gives its first byte, past the end the end.
+  const std::tuple<std::uint32_t, ColumnUnit, std::uint32_t, std::uint32_t> back[] = {
+      {1, ColumnUnit::Utf16, 9, 11},     {1, ColumnUnit::Utf16, 10, 15},
+      {1, ColumnUnit::Utf16, 11, 16},    {1, ColumnUnit::CodePoint, 8, 11},
+      {1, ColumnUnit::CodePoint, 9, 15}, {1, ColumnUnit::Byte, 99, 20},
+      {2, ColumnUnit::Utf16, 4, 4},      {2, ColumnUnit::Utf16, 99, 9},
+  };
+  for (const auto& [line, unit, column, bytes] : back) {
+    EXPECT_EQ(text.byteColumn(line, column, unit), bytes) << line << ":" << column;
+  }
+}
+
+TEST(Utf8, OneCharacterPerWellFormedSequenceAndPerOtherByte) {
+  struct Case {
+    std::string_view text;
+    Utf8Character first;
+  };
+  const Case cases[] = {
+      {"a", {1, 1, true}},
+      {"\xC3\xA9", {2, 1, true}},
+      {"\xE2\x82\xAC", {3, 1, true}},
+      {"\xF0\x9F\x98\x80", {4, 2, true}},
+      {"\x80", {1, 1, false}},
+      {"\xC3", {1, 1, false}},
+      {"\xE2\x82", {1, 1, false}},
+      {"\xE2\x82y", {1, 1, false}},
+      {"\xC0\x80", {1, 1, false}},          // overlong
+      {"\xED\xA0\x80", {1, 1, false}},      // a surrogate
+      {"\xF4\x90\x80\x80", {1, 1, false}},  // past U+10FFFF
+      {"\xFF", {1, 1, false}},
+  };
+  for (const Case& c : cases) {
+    Utf8Character got = firstUtf8Character(c.text);
+    EXPECT_EQ(got.bytes, c.first.bytes) << testing::PrintToString(std::string(c.text));
+    EXPECT_EQ(got.utf16Units, c.first.utf16Units);
+    EXPECT_EQ(got.valid, c.first.valid);
+  }
+}
+
+}  // namespace
+}  // namespace vornix
