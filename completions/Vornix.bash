@@ -2,9 +2,10 @@
 
 _Vornix() {
   local options="-h --help -V --version -q --quiet -v --verbose --spec= --general=
-    --diagnostics= --color= --json= --sarif= --fail-on= -Wno- --list-rules --explain= --lsp
+    --diagnostics= --color= --json= --sarif= --fail-on= -Wno- -W -Werror= -Werror --list-rules --explain= --lsp
     --format --check --in-place --"
-  local rules="syntax unrecognized-name width width-constant port-direction race unknown-operator"
+  local rules="syntax unrecognized-name width width-constant port-direction race unknown-operator
+    undefined-operation duplicate-definition bit-outside-width unused-operation"
   local cur=${COMP_WORDS[COMP_CWORD]} option="" prefix=""
   COMPREPLY=()
 
@@ -34,7 +35,11 @@ _Vornix() {
     --spec | --json | --sarif) COMPREPLY=($(compgen -P "$prefix" -f -- "$cur")) ;;
     "")
       case $cur in
-        -W*) COMPREPLY=($(compgen -W "$(printf -- '-Wno-%s ' $rules)" -- "$cur")) ;;
+        -W*)
+          local forms="-Werror" rule
+          for rule in $rules; do forms+=" -Wno-$rule -W$rule -Werror=$rule"; done
+          COMPREPLY=($(compgen -W "$forms" -- "$cur"))
+          ;;
         -*)
           COMPREPLY=($(compgen -W "$options" -- "$cur"))
           [[ ${COMPREPLY[0]-} == *[=-] ]] && compopt -o nospace 2>/dev/null

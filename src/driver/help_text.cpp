@@ -35,7 +35,12 @@ Options:
   -Wno-RULE              leave the findings of RULE out of the outputs above and of
                          --fail-on; the log keeps them. RULE is one of syntax,
                          unrecognized-name, width, width-constant, port-direction, race,
-                         unknown-operator
+                         unknown-operator, undefined-operation, duplicate-definition,
+                         bit-outside-width, unused-operation
+  -WRULE                 report the findings of RULE, also of a rule that is off by default
+                         (unused-operation)
+  -Werror=RULE           report the findings of RULE as errors
+  -Werror                report every warning as an error
       --list-rules       print each rule with its severity and what it finds, and exit
       --explain=RULE     print what RULE finds, how to resolve it and an example, and exit
       --lsp              serve the language server protocol on standard input and output

@@ -96,6 +96,12 @@ void writeFinding(Painter& painter, const SourceTexts& lines, const Finding& fin
     painter.write("note:", kCyan);
     painter.plain() << ' ' << finding.explanation << '\n';
   }
+  if (!finding.suggestion.empty()) {
+    painter.write(location(finding.file, finding.range), kBold);
+    painter.plain() << ' ';
+    painter.write("note:", kCyan);
+    painter.plain() << " did you mean '" << finding.suggestion << "'?\n";
+  }
   for (const RelatedLocation& related : finding.related) {
     painter.write(location(related.file, related.range), kBold);
     painter.plain() << ' ';

@@ -30,6 +30,7 @@ Json diagnostic(const Finding& finding) {
                   {"location", location(finding.file, finding.range)},
                   {"related", related}};
   if (!finding.explanation.empty()) diagnostic["explanation"] = finding.explanation;
+  if (!finding.suggestion.empty()) diagnostic["suggestion"] = finding.suggestion;
   if (finding.afterSyntaxError) diagnostic["afterSyntaxError"] = true;
   return diagnostic;
 }

@@ -49,11 +49,13 @@ std::size_t ruleIndex(Rule rule) {
 }
 
 Json ruleDescriptor(const RuleRow& row) {
+  Json configuration{{"level", level(row.severity)}};
+  if (!row.onByDefault) configuration["enabled"] = false;
   return Json{{"id", row.id},
               {"name", row.name},
               {"shortDescription", Json{{"text", row.summary}}},
               {"fullDescription", Json{{"text", row.description}}},
-              {"defaultConfiguration", Json{{"level", level(row.severity)}}},
+              {"defaultConfiguration", configuration},
               {"help", Json{{"text", row.help}}}};
 }
 
@@ -107,6 +109,17 @@ Json physicalLocation(Artifacts& artifacts, const std::string& file, const Sourc
                               {"endColumn", range.endColumn}}}};
 }
 
+// The fix a suggestion makes: the name at the finding's place replaced by the suggested one.
+Json suggestedFix(Artifacts& artifacts, const Finding& finding) {
+  Json where = physicalLocation(artifacts, finding.file, finding.range);
+  Json replacement{{"deletedRegion", where["region"]},
+                   {"insertedContent", Json{{"text", finding.suggestion}}}};
+  Json change{{"artifactLocation", where["artifactLocation"]},
+              {"replacements", Json::array({replacement})}};
+  return Json{{"description", Json{{"text", "Replace with '" + finding.suggestion + "'"}}},
+              {"artifactChanges", Json::array({change})}};
+}
+
 Json result(Artifacts& artifacts, const Finding& finding) {
   Json location{{"physicalLocation", physicalLocation(artifacts, finding.file, finding.range)}};
   if (!finding.element.empty()) {
@@ -122,6 +135,9 @@ Json result(Artifacts& artifacts, const Finding& finding) {
   Json result{{"ruleId", ruleId(finding.rule)},       {"ruleIndex", ruleIndex(finding.rule)},
               {"level", level(finding.severity)},     {"message", Json{{"text", finding.message}}},
               {"locations", Json::array({location})}, {"relatedLocations", related}};
+  if (!finding.suggestion.empty()) {
+    result["fixes"] = Json::array({suggestedFix(artifacts, finding)});
+  }
   Json properties = Json::object();
   if (!finding.explanation.empty()) properties["explanation"] = finding.explanation;
   if (finding.afterSyntaxError) properties["afterSyntaxError"] = true;

@@ -9,6 +9,7 @@
 #include "lsp/workspace/source_offsets.h"
 #include "report/finding_collector.h"
 #include "report/program_index.h"
+#include "report/rule_levels.h"
 
 namespace vornix {
 namespace {
@@ -53,7 +54,8 @@ DocumentAnalysis ProgramChecker::analyze(const std::string& path, std::string_vi
   CheckResult result = checkProgram(ProgramSource::fromText(text), environment.declarations,
                                     environment.operators.library, discarded);
   DocumentAnalysis analysis;
-  analysis.findings = collectFindings(*result.store, path);
+  // The rules off by default stay off: the server reports what a plain command line reports.
+  analysis.findings = applyRuleLevels(collectFindings(*result.store, path), {}).findings;
   std::shared_ptr<const ReportBuilder> store = std::move(result.store);
   analysis.buildIndex = [store](std::string_view checkedText) {
     ProgramIndex program = buildProgramIndex(*store);

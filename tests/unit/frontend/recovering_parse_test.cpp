@@ -125,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         RecoveryCase{"BadCharacter",
                      "Micro Instructions:\nY1 = y1 y2\n\nMicro Operations:\ny1: pc := tmp\n"
                      "y2: pc := pc & 1\ny9: tmp := 1\n\nLogical Conditions: File Draw\nx1: pc\n",
-                     {"syntax 6:14", "syntax 6:14", "+width 7:5"},
+                     // y2's line is left out, so Y1 lists an operation none defines.
+                     {"syntax 6:14", "syntax 6:14", "+width 7:5", "+undefined-operation 2:9"},
                      "this character cannot start a name, a number, a constant or an operator"}),
     [](const ::testing::TestParamInfo<RecoveryCase>& info) { return info.param.name; });
 
