@@ -6,6 +6,9 @@ Usage:
     generate.py SIZE_MB SEED OUTDIR --skew=wide N   one micro-instruction listing N operations
     generate.py SIZE_MB SEED OUTDIR --skew=many N   N micro-instructions listing the same five
     generate.py SIZE_MB SEED OUTDIR --skew=name N   one undeclared name used N times
+    generate.py SIZE_MB SEED OUTDIR --mix=random    a program of about SIZE_MB * 10^6 bytes
+                                                    whose instructions name operations at
+                                                    random across the whole program
 
 The output depends only on the arguments (same SIZE_MB, SEED and skew give the same bytes).
 A skewed program is made of its skew alone; SIZE_MB is then ignored.
@@ -34,6 +37,12 @@ undeclared names, empty bodies and conditions of every form (single operand, all
 negated right sides, math right sides, two conditions on one line). So every log section is
 filled: unrecognized names, range access errors and warnings, port access errors, race
 conditions and unrecognized generalized operators.
+
+The random-reference program (--mix=random) has the same bodies and conditions, but its
+operations come first (about 25 per 10^3 bytes, each drawing its elements from one of a few
+shared pools, so races stay frequent) and every instruction lists operations picked uniformly
+from all of them, so consecutive look-ups of operation names land anywhere in the program's
+tables instead of near each other.
 """
 
 import argparse
@@ -62,6 +71,9 @@ GENERAL_DIRECTORY_NOT_OPERATOR = "archive.txt"
 EXISTING_OPERATORS = ["halt", "nop", "fetch", "decode", "shift", "reset", "wait", "store"]
 MISSING_OPERATORS = [f"op_{k}" for k in range(300)] + ["sqrt", "mul", "div", "swap", "trap"]
 
+RANDOM_OPERATION_SHARE = 0.6
+RANDOM_POOLS = 3
+RANDOM_LISTED_COUNTS = [2, 3, 4, 4, 5, 6, 8]
 LISTED_COUNTS = [1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 4, 4, 5]
 HEX_DIGITS = "0123456789ABCDEFabcdef"
 MATH_OPERATORS = ["+", "-", "^", "&&", "||"]
@@ -426,6 +438,39 @@ def mixed_program(writer, size_mb, program, operations):
     return target
 
 
+def random_reference_program(writer, size_mb, program, operations):
+    """All operations first, then instructions that list operations picked from all of them."""
+    rand = writer.rand
+    target = int(size_mb * MEGABYTE)
+    operation_budget = int(target * RANDOM_OPERATION_SHARE)
+    body_budget = int(target * 0.85)
+    pools = []
+    for _ in range(RANDOM_POOLS):
+        writer.new_pool()
+        pools.append(writer.pool)
+    operation_count = 0
+    while operations.written < operation_budget:
+        writer.pool = writer.pick(pools)
+        operation_count += 1
+        operations.line(f"y{operation_count}: {writer.body()}")
+    program.line("Micro Instructions:")
+    instruction = 0
+    while program.written + operations.written < body_budget:
+        instruction += 1
+        listed = []
+        for _ in range(writer.pick(RANDOM_LISTED_COUNTS)):
+            r = rand()
+            if r < 0.97 or not listed:
+                listed.append(f"y{1 + int(rand() * operation_count)}")
+            elif r < 0.99:
+                listed.append(listed[0])
+            else:
+                listed.append(f"y{1_000_000_000 + int(rand() * 1000)}")
+        program.line(f"Y{instruction} = {' '.join(listed)}")
+    program.line("")
+    return target
+
+
 def write_conditions(writer, program, target):
     program.line("Logical Conditions: File Draw")
     condition = 0
@@ -467,8 +512,8 @@ def skewed_program(writer, kind, count, program, operations):
     program.line("")
 
 
-def generate(size_mb, seed, outdir, skew):
-    rng = random.Random(f"{seed}:{skew[0] if skew else 'mixed'}")
+def generate(size_mb, seed, outdir, skew, mix):
+    rng = random.Random(f"{seed}:{skew[0] if skew else mix}")
     declarations = Declarations(random.Random(seed))
     run = os.path.join(outdir, "run")
     os.makedirs(run, exist_ok=True)
@@ -484,6 +529,8 @@ def generate(size_mb, seed, outdir, skew):
     if skew:
         skewed_program(writer, skew[0], skew[1], program, operations)
         target = 0
+    elif mix == "random":
+        target = random_reference_program(writer, size_mb, program, operations)
     else:
         target = mixed_program(writer, size_mb, program, operations)
     operations.line("")
@@ -515,6 +562,8 @@ def parse_arguments(argv):
     parser.add_argument("outdir")
     parser.add_argument("--skew", nargs=2, metavar=("KIND", "N"),
                         help="wide N | many N | name N: a skewed program instead")
+    parser.add_argument("--mix", choices=("mixed", "random"), default="mixed",
+                        help="random: instructions name operations at random across the program")
     args = parser.parse_args(expanded)
     skew = None
     if args.skew:
@@ -526,12 +575,14 @@ def parse_arguments(argv):
         skew = (kind, int(count))
     elif args.size_mb <= 0:
         parser.error("SIZE_MB must be positive")
-    return args.size_mb, args.seed, args.outdir, skew
+    if skew and args.mix != "mixed":
+        parser.error("--skew and --mix=random exclude each other")
+    return args.size_mb, args.seed, args.outdir, skew, args.mix
 
 
 def main(argv):
-    size_mb, seed, outdir, skew = parse_arguments(argv)
-    generate(size_mb, seed, outdir, skew)
+    size_mb, seed, outdir, skew, mix = parse_arguments(argv)
+    generate(size_mb, seed, outdir, skew, mix)
     return 0
 
 

@@ -1,8 +1,21 @@
 # bash completion for Vornix                                         -*- shell-script -*-
 
+# Files (-f) or folders (-d) starting with $3, each with the prefix $2; a folder ends with "/"
+# and gets no space after it, so that completion can go on inside it.
+_Vornix_paths() {
+  local path
+  while IFS= read -r path; do
+    [[ -d $path ]] && path+=/
+    COMPREPLY+=("$2$path")
+  done < <(compgen "$1" -- "$3")
+  [[ ${COMPREPLY[*]-} == */ ]] && compopt -o nospace 2>/dev/null
+  return 0
+}
+
 _Vornix() {
   local options="-h --help -V --version -q --quiet -v --verbose --spec= --general=
-    --diagnostics= --color= --json= --sarif= --fail-on= -Wno- -W -Werror= -Werror --list-rules --explain= --lsp
+    --diagnostics= --color= --no-source-lines --json= --sarif= --fail-on= -Wno- -W -Werror= -Werror --config=
+    --no-config --log= --log-dir= --no-log --list-rules --explain= --lsp
     --format --check --in-place --"
   local rules="syntax unrecognized-name width width-constant port-direction race unknown-operator
     undefined-operation duplicate-definition bit-outside-width unused-operation"
@@ -31,8 +44,8 @@ _Vornix() {
     --color) COMPREPLY=($(compgen -P "$prefix" -W "auto always never" -- "$cur")) ;;
     --fail-on) COMPREPLY=($(compgen -P "$prefix" -W "never error warning" -- "$cur")) ;;
     --explain) COMPREPLY=($(compgen -P "$prefix" -W "$rules" -- "$cur")) ;;
-    --general) COMPREPLY=($(compgen -P "$prefix" -d -- "$cur")) ;;
-    --spec | --json | --sarif) COMPREPLY=($(compgen -P "$prefix" -f -- "$cur")) ;;
+    --general | --log-dir) _Vornix_paths -d "$prefix" "$cur" ;;
+    --spec | --json | --sarif | --config | --log) _Vornix_paths -f "$prefix" "$cur" ;;
     "")
       case $cur in
         -W*)

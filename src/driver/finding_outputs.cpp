@@ -20,6 +20,7 @@ namespace {
 constexpr char kStandardOutput[] = "-";
 
 bool showsCarets(const Options& options, const Streams& streams) {
+  if (options.noSourceLines) return false;
   return streams.errIsTerminal || options.color == ColorMode::Always;
 }
 
@@ -40,7 +41,7 @@ void writeDocument(const std::string& target, std::ostream& standardOutput,
 void writeCompilerText(const Options& options, const std::vector<Finding>& findings,
                        const RunMetadata& run, const SourceText& program, const Streams& streams) {
   TextStyle style;
-  style.color = colorEnabled(options.color, streams.errIsTerminal, streams.noColor);
+  style.color = colorEnabled(options.color, streams.errIsTerminal, streams.noColor, streams.term);
   style.carets = showsCarets(options, streams);
   writeCompilerStyle(streams.err, findings, SourceTexts{{run.program, &program}}, style);
   streams.err.flush();

@@ -25,13 +25,19 @@ Options:
       --general=DIR      take the generalized operators from DIR instead of searching
       --diagnostics=gcc  print the findings on standard error as
                          FILE:LINE:COLUMN: SEVERITY: ELEMENT: MESSAGE [RULE]
-      --color=WHEN       colour those findings and show the source line under each: auto
-                         (when standard error is a terminal and NO_COLOR is unset), always
-                         or never; the default is auto
+      --color[=WHEN]     colour those findings and show the source line under each: auto
+                         (when standard error is a terminal, TERM is not dumb and NO_COLOR is
+                         unset), always (also --color alone) or never; the default is auto
+      --no-source-lines  one line per finding, without its source line, even on a terminal
       --json=FILE        write the findings as a JSON document to FILE
       --sarif=FILE       write the findings as a SARIF 2.1.0 log to FILE
       --fail-on=LEVEL    exit with status 3 when the log was written and a finding of LEVEL
                          or worse is present: never (the default), error or warning
+      --config=FILE      read the project file FILE instead of the vornix.toml found
+      --no-config        read no project file
+      --log=FILE         write the log to FILE instead of <ASM Name>.log
+      --log-dir=DIR      write the log into the folder DIR under its usual name
+      --no-log           write no log, only the outputs above (the JSON "log" is null)
   -Wno-RULE              leave the findings of RULE out of the outputs above and of
                          --fail-on; the log keeps them. RULE is one of syntax,
                          unrecognized-name, width, width-constant, port-direction, race,
@@ -60,6 +66,13 @@ Files:
   in a folder named "spec" in the current directory, its parent or its grandparent.
   The general folder is searched breadth first from the parent of the current directory,
   three levels deep; each .txt file in it is one generalized operator.
+
+Project file:
+  A run with at least one option reads vornix.toml from the program's folder or the nearest
+  folder above it, up to the folder holding .git: specification, general, log-dir and
+  baseline (paths relative to the file), fail-on, and a [rules] table of RULE = "off",
+  "warning" or "error". Options given on the command line override it; a bad key or value
+  stops the run with status 1 before any file is touched. Without options it is not read.
 
 Exit status:
   0  the log was written and --fail-on did not apply

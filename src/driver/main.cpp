@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   vornix::RealFileSystem fs;
   vornix::TerminalKeyboard keyboard;
-  vornix::Streams streams{std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
-                          std::getenv("NO_COLOR")};
+  vornix::Streams streams{std::cout, std::cerr, isatty(STDERR_FILENO) == 1, std::getenv("NO_COLOR"),
+                          std::getenv("TERM")};
   int status = vornix::runProgram(arguments, fs, keyboard, streams);
   std::cout.flush();
   std::cerr.flush();

@@ -72,7 +72,12 @@ std::string setFlag(bool Options::*flag, Options& options) {
   return "";
 }
 
+// --color alone means always; a separate word after it is a name, never its value.
 std::string pickColor(std::string_view value, Options& options) {
+  if (value.empty()) {
+    options.color = ColorMode::Always;
+    return "";
+  }
   constexpr std::array<std::pair<std::string_view, ColorMode>, 3> kColors{
       {{"auto", ColorMode::Auto}, {"always", ColorMode::Always}, {"never", ColorMode::Never}}};
   if (pickValue(value, kColors, options.color)) return "";
@@ -104,7 +109,7 @@ std::string explainRule(std::string_view value, Options& options) {
 struct OptionRow {
   const char* longName;  // null for an option with only a short form
   char shortName;        // 0 for an option with only a long form
-  int argument;          // no_argument or required_argument
+  int argument;          // no_argument, required_argument or optional_argument (long only)
   std::string (*apply)(std::string_view value, Options& options);
 };
 
@@ -118,12 +123,22 @@ constexpr OptionRow kOptions[] = {
     {"general", 0, required_argument,
      [](std::string_view v, Options& o) { return fileValue(v, "general", o.generalFolder); }},
     {"diagnostics", 0, required_argument, pickDiagnostics},
-    {"color", 0, required_argument, pickColor},
+    {"color", 0, optional_argument, pickColor},
+    {"no-source-lines", 0, no_argument,
+     [](auto, Options& o) { return setFlag(&Options::noSourceLines, o); }},
     {"json", 0, required_argument,
      [](std::string_view v, Options& o) { return fileValue(v, "json", o.jsonFile); }},
     {"sarif", 0, required_argument,
      [](std::string_view v, Options& o) { return fileValue(v, "sarif", o.sarifFile); }},
     {"fail-on", 0, required_argument, pickFailLevel},
+    {"config", 0, required_argument,
+     [](std::string_view v, Options& o) { return fileValue(v, "config", o.configFile); }},
+    {"no-config", 0, no_argument, [](auto, Options& o) { return setFlag(&Options::noConfig, o); }},
+    {"log", 0, required_argument,
+     [](std::string_view v, Options& o) { return fileValue(v, "log", o.logFile); }},
+    {"log-dir", 0, required_argument,
+     [](std::string_view v, Options& o) { return fileValue(v, "log-dir", o.logDir); }},
+    {"no-log", 0, no_argument, [](auto, Options& o) { return setFlag(&Options::noLog, o); }},
     {"list-rules", 0, no_argument,
      [](auto, Options& o) { return setFlag(&Options::listRules, o); }},
     {"explain", 0, required_argument, explainRule},
@@ -200,7 +215,7 @@ std::string checkCombination(const Options& options) {
 
 }  // namespace
 
-CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+CommandLine parseCommandLine(const std::vector<std::string>& arguments, Options defaults) {
   // getopt_long permutes and reads a writable argv; it gets copies.
   std::vector<std::string> storage{"Vornix"};
   storage.insert(storage.end(), arguments.begin(), arguments.end());
@@ -210,6 +225,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   int argc = static_cast<int>(storage.size());
 
   CommandLine line;
+  line.options = std::move(defaults);
   optind = 0;  // the library's own cursor: 0 starts a fresh scan
   const std::string shortNames = shortOptions();
   const std::vector<option> longNames = longOptions();
@@ -224,6 +240,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       line.error = refusal(result, optopt, argv[optind - 1]);
       return line;
     }
+    line.anyOption = true;
     const OptionRow* row = rowOf(result);
     line.error = row == nullptr ? "unknown option"
                                 : row->apply(optarg ? std::string_view(optarg) : std::string_view(),
@@ -238,8 +255,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   return line;
 }
 
-bool colorEnabled(ColorMode mode, bool terminal, const char* noColor) {
+bool colorEnabled(ColorMode mode, bool terminal, const char* noColor, const char* term) {
   if (mode != ColorMode::Auto) return mode == ColorMode::Always;
+  if (term != nullptr && std::string_view(term) == "dumb") return false;
   return terminal && (noColor == nullptr || *noColor == '\0');
 }
 

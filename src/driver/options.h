@@ -34,7 +34,17 @@ struct Options {
   DiagnosticsFormat diagnostics = DiagnosticsFormat::None;
   ColorMode color = ColorMode::Auto;
   FailLevel failOn = FailLevel::Never;
-  RuleSettings rules;  // -Wno-RULE, -WRULE, -Werror=RULE, -Werror
+  // -Wno-RULE, -WRULE, -Werror=RULE, -Werror, over the project file's [rules] levels.
+  RuleSettings rules;
+  std::optional<std::string> configFile;  // --config=FILE: the project file to read
+  bool noConfig = false;                  // --no-config: read none
+  std::optional<std::string> logFile;     // --log=FILE
+  std::optional<std::string> logDir;      // --log-dir=DIR (or the project's log-dir)
+  bool noLog = false;
+  bool noSourceLines = false;
+  // From the project file; the options above override what it says.
+  std::string projectFile;  // the project file read; empty when none was
+  std::optional<std::string> baseline;
   std::vector<std::string> positionals;
 };
 
@@ -43,16 +53,18 @@ struct Options {
 struct CommandLine {
   Options options;
   std::string error;
+  bool anyOption = false;  // at least one option was given ("--" is none)
   bool ok() const { return error.empty(); }
 };
 
 // Reads the arguments after the program name. An argument that begins with "-" (other than
 // "-" itself) is an option wherever it stands, until "--"; everything after "--" is positional.
-CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+// What the arguments leave unset keeps its value in `defaults` (a project file's settings).
+CommandLine parseCommandLine(const std::vector<std::string>& arguments, Options defaults = {});
 
-// Whether the findings text gets colour and carets: always, never, or when the stream is a
-// terminal and NO_COLOR (the environment variable's value, null when unset) is unset or empty.
-bool colorEnabled(ColorMode mode, bool terminal, const char* noColor);
+// Whether the findings text gets colour: always, never, or when the stream is a terminal, TERM
+// (null when unset) is not "dumb" and NO_COLOR (null when unset) is unset or empty.
+bool colorEnabled(ColorMode mode, bool terminal, const char* noColor, const char* term);
 
 // "Vornix: <error>\nTry 'Vornix --help'.\n"
 std::string refusalText(std::string_view error);

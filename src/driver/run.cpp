@@ -18,7 +18,9 @@
 #include "driver/finding_outputs.h"
 #include "driver/format_command.h"
 #include "driver/help_text.h"
+#include "driver/log_location.h"
 #include "driver/options.h"
+#include "driver/project_options.h"
 #include "driver/rule_listing.h"
 #include "frontend/check_program.h"
 #include "frontend/recovered_findings.h"
@@ -39,6 +41,7 @@ namespace vornix {
 namespace {
 
 constexpr char kUsage[] = "Usage:  Vornix <ASM Name> <Specification Name>\n";
+constexpr char kTryHelp[] = "Try 'Vornix --help'.\n";
 constexpr char kLoaderProgress[] = "Spec file: ";
 constexpr char kOutOfMemory[] = "Error: out of memory.\n";
 
@@ -49,7 +52,7 @@ bool readableFile(FileSystem& fs, const std::string& path) {
 // What a checked program's files were, for the findings documents.
 struct CheckedFiles {
   std::string program;
-  std::string log;
+  std::optional<std::string> log;  // none with --no-log
   std::string specification;
   std::string general;  // empty when no folder was found
 };
@@ -59,8 +62,10 @@ struct CheckedFiles {
 // the same words, on standard error.
 class CommandLineRun {
  public:
-  CommandLineRun(const Options& options, FileSystem& fs, Keyboard& keyboard, const Streams& streams)
+  CommandLineRun(const Options& options, bool anyOption, FileSystem& fs, Keyboard& keyboard,
+                 const Streams& streams)
       : options_(options),
+        anyOption_(anyOption),
         fs_(fs),
         keyboard_(keyboard),
         streams_(streams),
@@ -76,6 +81,7 @@ class CommandLineRun {
     try {
       if (fs_.currentDirectory().empty()) throw Error("can't read the current directory");
       DeclarationTable declarations;
+      if (!options_.projectFile.empty()) verbose("project file " + options_.projectFile);
       std::string path = specificationPath();
       verbose("specification file " + path);
       if (!load(declarations, path)) return kNoLog;
@@ -95,7 +101,14 @@ class CommandLineRun {
   }
 
  private:
+  // Without options the usage line waits for a key on the console; with options it is a
+  // refusal like any other.
   int usage() {
+    if (anyOption_) {
+      streams_.out.flush();
+      streams_.err << kUsage << kTryHelp;
+      return kNoLog;
+    }
     stops_ << kUsage;
     stops_.flush();
     keyboard_.waitForKey();
@@ -119,7 +132,13 @@ class CommandLineRun {
     std::string directory = withTrailingSlash(fs_.currentDirectory());
     std::string fileName = specificationFileName(options_.positionals[1]);
     console_ << "specName: " << fileName << '\n' << "specPath: " << directory << '\n';
-    return locateSpecification(fs_, fileName, directory);
+    const std::string searched = directory;
+    try {
+      return locateSpecification(fs_, fileName, directory);
+    } catch (const Error&) {
+      verboseSearch(fileName, searched);
+      throw;
+    }
   }
 
   // Loads the specification. A quiet run keeps the loader's lines and, when the load fails,
@@ -142,7 +161,8 @@ class CommandLineRun {
 
   CheckedFiles check(const DeclarationTable& declarations, const std::string& specPath) {
     const std::string baseName = programBaseName(options_.positionals[0]);
-    CheckedFiles files{baseName + ".txt", baseName + ".log", specPath, ""};
+    const LogLocation location{options_.logFile, options_.logDir, options_.noLog};
+    CheckedFiles files{baseName + ".txt", logPath(baseName, location), specPath, ""};
     std::unique_ptr<InputFile> program = fs_.openForReading(files.program);
     if (!program) throw Error("can't open " + baseName + ".txt file for input");
     const GeneralLibrary operators = library();
@@ -154,18 +174,21 @@ class CommandLineRun {
     std::optional<LogFile> log;
     CheckOptions checkOptions;
     checkOptions.afterParse = [&](const ReportBuilder& parsed) {
-      log.emplace(files.log);
-      if (!*log) throw Error("can't open " + baseName + ".log file for output");
+      if (!files.log) return;
+      log.emplace(*files.log);
+      if (!*log) throw Error("can't open " + *files.log + " file for output");
       writeLogHeader(parsed, *log);
     };
     const SourceBytes bytes =
         wantsProgramBytes(options_, streams_) ? SourceBytes::Keep : SourceBytes::Drop;
     const int status = checkProgram(store_, ProgramSource::fromFile(*program, bytes), declarations,
                                     operators, console_, checkOptions);
-    writeReport(store_, *log);
-    log->close();
-    if (!*log) throw Error("can't write " + baseName + ".log file");
-    verbose("log written to " + files.log);
+    if (files.log) {
+      writeReport(store_, *log);
+      log->close();
+      if (!*log) throw Error("can't write " + *files.log + " file");
+      verbose("log written to " + *files.log);
+    }
     if (wantsFindings(options_) && parseStoppedEarly(store_, status)) {
       recover(files.program, declarations, operators);
     }
@@ -200,8 +223,8 @@ class CommandLineRun {
   // The outputs made from the findings, the quiet summary and the exit status.
   int finish(const CheckedFiles& files) {
     if (!wantsFindings(options_)) return kLogWritten;
-    std::vector<Finding> findings =
-        applyRuleLevels(this->findings(files.program), options_.rules).findings;
+    LeveledFindings leveled = applyRuleLevels(this->findings(files.program), options_.rules);
+    const std::vector<Finding>& findings = leveled.findings;
     const bool failed = reachesFailLevel(findings, options_.failOn);
     RunMetadata run;
     run.program = files.program;
@@ -211,7 +234,11 @@ class CommandLineRun {
     run.exitStatus = failed ? kFindingsFailed : kLogWritten;
     run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
     writeFindingOutputs(options_, findings, run, store_.source.text, streams_);
-    if (options_.quiet) streams_.err << summaryLine(files.log, findings) << '\n';
+    if (options_.quiet) {
+      SummaryClauses clauses;
+      clauses.filteredOut = leveled.filteredOut;
+      streams_.err << summaryLine(files.log.value_or(files.program), findings, clauses) << '\n';
+    }
     return run.exitStatus;
   }
 
@@ -219,6 +246,19 @@ class CommandLineRun {
     if (!options_.verbose) return;
     streams_.out.flush();  // keeps the two streams in order on one terminal
     streams_.err << "Vornix: " << line << '\n';
+  }
+
+  // The places a specification that was not found was looked for.
+  void verboseSearch(const std::string& fileName, std::string level) {
+    if (!options_.verbose) return;
+    std::string places =
+        "looked for " + fileName + " in " + level + " and for a folder \"spec\" in ";
+    for (int step = 0; step < 3; ++step) {
+      places += (step == 0 ? "" : ", ") + level;
+      if (level == "/") break;
+      parentDirectory(level);
+    }
+    verbose(places);
   }
 
   void verboseLibrary(const GeneralLibrary& operators) {
@@ -229,6 +269,7 @@ class CommandLineRun {
   }
 
   const Options& options_;
+  bool anyOption_;
   FileSystem& fs_;
   Keyboard& keyboard_;
   const Streams& streams_;
@@ -266,7 +307,16 @@ int runProgram(const std::vector<std::string>& arguments, FileSystem& fs, Keyboa
   }
   if (line.options.lsp) return runLanguageServer(STDIN_FILENO, STDOUT_FILENO, streams.err);
   if (line.options.format) return runFormat(line.options, fs, std::cin, streams);
-  return CommandLineRun(line.options, fs, keyboard, streams).run();
+  // The project file counts only for a run with options; the two names alone stay as they were.
+  if (line.anyOption) {
+    ProjectFileLoad project = projectOfRun(fs, line.options);
+    if (!project.ok()) {
+      streams.err << "Vornix: " << project.error << '\n';
+      return kNoLog;
+    }
+    if (project.project) line = parseCommandLine(arguments, projectDefaults(*project.project));
+  }
+  return CommandLineRun(line.options, line.anyOption, fs, keyboard, streams).run();
 }
 
 }  // namespace vornix

@@ -23,6 +23,7 @@ struct Streams {
   std::ostream& err;  // standard error
   bool errIsTerminal = false;
   const char* noColor = nullptr;  // the value of NO_COLOR; null when it is not set
+  const char* term = nullptr;     // the value of TERM; null when it is not set
 };
 
 // The whole program for one command line (the arguments after the program name).

@@ -10,6 +10,21 @@ std::string counted(std::size_t count, std::string_view noun) {
   return text;
 }
 
+// " (2 after a syntax error, 5 filtered out)": the clauses in their one order, those that
+// count nothing left out; empty when all are.
+std::string clauseText(std::size_t afterSyntaxError, const SummaryClauses& clauses) {
+  std::string text;
+  auto add = [&text](std::size_t count, std::string_view words) {
+    if (count == 0) return;
+    text += text.empty() ? " (" : ", ";
+    text += std::to_string(count) + ' ';
+    text += words;
+  };
+  add(afterSyntaxError, "after a syntax error");
+  add(clauses.filteredOut, "filtered out");
+  return text.empty() ? text : text + ')';
+}
+
 }  // namespace
 
 SeverityCounts countBySeverity(const std::vector<Finding>& findings) {
@@ -25,18 +40,19 @@ SeverityCounts countBySeverity(const std::vector<Finding>& findings) {
   return counts;
 }
 
-std::string summaryLine(std::string_view logPath, const std::vector<Finding>& findings) {
+std::string summaryLine(std::string_view logPath, const std::vector<Finding>& findings,
+                        const SummaryClauses& clauses) {
   SeverityCounts counts = countBySeverity(findings);
+  const std::string extra = clauseText(counts.afterSyntaxError, clauses);
   std::string line(logPath);
   line += ": ";
-  if (counts.errors == 0 && counts.warnings == 0) return line + "no findings";
+  if (counts.errors == 0 && counts.warnings == 0) {
+    return line + (extra.empty() ? "no findings" : "0 findings" + extra);
+  }
   if (counts.errors > 0) line += counted(counts.errors, "error");
   if (counts.errors > 0 && counts.warnings > 0) line += ", ";
   if (counts.warnings > 0) line += counted(counts.warnings, "warning");
-  if (counts.afterSyntaxError > 0) {
-    line += " (" + std::to_string(counts.afterSyntaxError) + " after a syntax error)";
-  }
-  return line;
+  return line + extra;
 }
 
 }  // namespace vornix

@@ -17,8 +17,16 @@ struct SeverityCounts {
 
 SeverityCounts countBySeverity(const std::vector<Finding>& findings);
 
+// Findings a summary does not count but mentions, in the order it names them.
+struct SummaryClauses {
+  std::size_t filteredOut = 0;  // left out by a rule turned off
+};
+
 // The one line a quiet run ends with: "prog.log: 3 errors, 1 warning", "prog.log: 1 error",
-// "prog.log: 2 warnings" or "prog.log: no findings" (without a line end).
-std::string summaryLine(std::string_view logPath, const std::vector<Finding>& findings);
+// "prog.log: 2 warnings" or "prog.log: no findings" (without a line end); what the clauses
+// count follows in parentheses, "prog.log: 1 error (5 filtered out)", and then a run without
+// counted findings says "0 findings" instead of "no findings".
+std::string summaryLine(std::string_view logPath, const std::vector<Finding>& findings,
+                        const SummaryClauses& clauses = {});
 
 }  // namespace vornix

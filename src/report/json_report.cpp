@@ -46,7 +46,7 @@ nlohmann::ordered_json jsonReport(const std::vector<Finding>& findings, const Ru
   return Json{{"program", run.program},
               {"specification", run.specification},
               {"general", run.general ? Json(*run.general) : Json(nullptr)},
-              {"log", run.log},
+              {"log", run.log ? Json(*run.log) : Json(nullptr)},
               {"diagnostics", diagnostics},
               {"summary", summary}};
 }

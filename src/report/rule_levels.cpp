@@ -23,7 +23,7 @@ LeveledFindings applyRuleLevels(std::vector<Finding> findings, const RuleSetting
     auto set = settings.levels.find(finding.rule);
     const RuleLevel level = set == settings.levels.end() ? defaultLevel(finding.rule) : set->second;
     if (level == RuleLevel::Off) {
-      ++result.filteredOut;
+      if (set != settings.levels.end()) ++result.filteredOut;
       continue;
     }
     const bool error = level == RuleLevel::Error || settings.warningsAsErrors;

@@ -34,7 +34,8 @@ RuleLevel defaultLevel(Rule rule);
 std::optional<RuleLevel> ruleLevelFromName(std::string_view name);
 inline constexpr std::string_view kRuleLevelChoices = "off, warning or error";
 
-// The findings as the levels make them, in their order, and how many were left out.
+// The findings as the levels make them, in their order, and how many a setting left out (those
+// of a rule that is off by default and that no setting turned on are not counted).
 struct LeveledFindings {
   std::vector<Finding> findings;
   std::size_t filteredOut = 0;

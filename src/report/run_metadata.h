@@ -10,7 +10,7 @@ struct RunMetadata {
   std::string program;                 // the micro-program's path
   std::string specification;           // the specification file's path
   std::optional<std::string> general;  // the generalized operator folder, when one was used
-  std::string log;                     // the log's path
+  std::optional<std::string> log;      // the log's path; none when no log was written
   int exitStatus = 0;
   bool completed = true;  // the checks ran to the end (whether or not the status gates on them)
   std::string workingDirectory;  // absolute, ending with "/"; relative paths start here

@@ -16,7 +16,7 @@ expect() {
     failed=1
   fi
 }
-expect "--color=" Vornix --co
+expect "--color= --config=" Vornix --co
 expect "auto always never" Vornix --color =          # "=" splits the word
 expect "always" Vornix prog --color = al
 expect "--fail-on=warning" Vornix --fail-on=w        # "=" does not split it
@@ -27,5 +27,10 @@ expect "-Werror=unused-operation" Vornix -Werror=unu
 expect "--spec= --sarif=" Vornix --s
 expect "--explain=width --explain=width-constant" Vornix --explain=wid
 expect "" Vornix -- -                                # after --, names only
+# a folder ends with "/" (and gets no space), a file does not
+cd "$(mktemp -d)" && mkdir -p hw/spec && touch hw/spec/cpu.spec && trap 'rm -rf "$PWD"' EXIT
+expect "--spec=hw/" Vornix --spec=h
+expect "hw/spec/" Vornix --log-dir = hw/s
+expect "--spec=hw/spec/cpu.spec" Vornix --spec=hw/spec/c
 [ "$failed" = 0 ] && echo "completion offers what it should"
 exit "$failed"

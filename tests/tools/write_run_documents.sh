@@ -20,4 +20,5 @@ run() {
 }
 run example "$source_dir/examples" cpu
 run every-rule "$source_dir/tests/e2e/trees/every-rule" .
+run authoring "$source_dir/tests/e2e/trees/authoring" .
 echo "wrote $(ls "$out" | wc -l) documents to $out"

@@ -95,6 +95,18 @@ TEST(ParseCommandLine, AcceptedCommandLines) {
       {"the rule list and one rule's explanation",
        {"--list-rules", "--explain", "width-constant"},
        [](const Options& o) { return o.listRules && o.explain == Rule::WidthConstant; }},
+      {"--color alone means always and leaves the next word a name",
+       {"--color", "never", "cpu"},
+       [](const Options& o) {
+         return o.color == ColorMode::Always && o.positionals == Positionals{"never", "cpu"};
+       }},
+      {"project file and log locations",
+       {"--config=p.toml", "--no-config", "--log", "a.log", "--log-dir=logs", "--no-log",
+        "--no-source-lines"},
+       [](const Options& o) {
+         return o.configFile == "p.toml" && o.noConfig && o.logFile == "a.log" &&
+                o.logDir == "logs" && o.noLog && o.noSourceLines;
+       }},
       {"a unique prefix of a long option",
        {"--verb", "--col=never"},
        [](const Options& o) { return o.verbose && o.color == ColorMode::Never; }},
@@ -125,6 +137,10 @@ TEST(ParseCommandLine, RefusedCommandLines) {
       {{"--spec="}, "option '--spec' needs a value"},
       {{"--quiet=yes"}, "option '--quiet' takes no value"},
       {{"--list-rules=race"}, "option '--list-rules' takes no value"},
+      {{"--no-log=yes"}, "option '--no-log' takes no value"},
+      {{"--log="}, "option '--log' needs a value"},
+      {{"--log-dir"}, "option '--log-dir' needs a value"},
+      {{"--config"}, "option '--config' needs a value"},
       {{"--explain"}, "option '--explain' needs a value"},
       {{"--explain=Width"}, "unknown rule 'Width' for '--explain'"},
       {{"--json=-", "--sarif=-"}, "--json and --sarif cannot both write to standard output"},
@@ -147,13 +163,28 @@ TEST(ParseCommandLine, RefusalNamesTheHelpOption) {
             "Vornix: unknown option '--x'\nTry 'Vornix --help'.\n");
 }
 
-TEST(ColorEnabled, FollowsTheModeTheTerminalAndNoColor) {
-  EXPECT_TRUE(colorEnabled(ColorMode::Always, false, "1"));
-  EXPECT_FALSE(colorEnabled(ColorMode::Never, true, nullptr));
-  EXPECT_TRUE(colorEnabled(ColorMode::Auto, true, nullptr));
-  EXPECT_TRUE(colorEnabled(ColorMode::Auto, true, ""));
-  EXPECT_FALSE(colorEnabled(ColorMode::Auto, true, "1"));
-  EXPECT_FALSE(colorEnabled(ColorMode::Auto, false, nullptr));
+TEST(ParseCommandLine, OptionsOverrideTheDefaultsAndAreCounted) {
+  Options defaults;
+  defaults.specFile = "/p/cpu.spec";
+  defaults.failOn = FailLevel::Error;
+  defaults.logDir = "/p/logs";
+  CommandLine line = parseCommandLine({"--fail-on=never", "prog"}, defaults);
+  EXPECT_TRUE(line.anyOption);
+  EXPECT_EQ(line.options.specFile, "/p/cpu.spec");
+  EXPECT_EQ(line.options.logDir, "/p/logs");
+  EXPECT_EQ(line.options.failOn, FailLevel::Never);
+  EXPECT_FALSE(parseCommandLine({"--", "prog", "cpu"}).anyOption);
+  EXPECT_FALSE(parseCommandLine({"prog", "cpu"}).anyOption);
+}
+
+TEST(ColorEnabled, FollowsTheModeTheTerminalTermAndNoColor) {
+  EXPECT_TRUE(colorEnabled(ColorMode::Always, false, "1", "dumb"));
+  EXPECT_FALSE(colorEnabled(ColorMode::Never, true, nullptr, "xterm"));
+  EXPECT_TRUE(colorEnabled(ColorMode::Auto, true, nullptr, nullptr));
+  EXPECT_TRUE(colorEnabled(ColorMode::Auto, true, "", "xterm"));
+  EXPECT_FALSE(colorEnabled(ColorMode::Auto, true, "1", "xterm"));
+  EXPECT_FALSE(colorEnabled(ColorMode::Auto, false, nullptr, "xterm"));
+  EXPECT_FALSE(colorEnabled(ColorMode::Auto, true, nullptr, "dumb"));
 }
 
 }  // namespace

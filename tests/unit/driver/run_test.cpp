@@ -71,10 +71,18 @@ TEST(RunProgram, QuietRunsMoveStopConditionsToStandardError) {
   EXPECT_EQ(stopped.status, kNoLog);
   EXPECT_EQ(stopped.out, "");
   EXPECT_EQ(stopped.err, "Error: can't find spec file.\n");
-  Captured usage = run({"prog", "--quiet"}, fs);
-  EXPECT_EQ(usage.out, "");
-  EXPECT_EQ(usage.err, "Usage:  Vornix <ASM Name> <Specification Name>\n");
-  EXPECT_EQ(usage.waits, 1);
+  // With an option the usage line is a refusal: standard error, a pointer to --help, no wait.
+  using Arguments = std::vector<std::string>;
+  for (const Arguments& arguments : {Arguments{"prog", "--quiet"}, Arguments{"-v"}}) {
+    Captured usage = run(arguments, fs);
+    EXPECT_EQ(usage.status, kNoLog);
+    EXPECT_EQ(usage.out, "");
+    EXPECT_EQ(usage.err, "Usage:  Vornix <ASM Name> <Specification Name>\nTry 'Vornix --help'.\n");
+    EXPECT_EQ(usage.waits, 0);
+  }
+  Captured bare = run({"prog"}, fs);
+  EXPECT_EQ(bare.out, "Usage:  Vornix <ASM Name> <Specification Name>\n");
+  EXPECT_EQ(bare.waits, 1);
 }
 
 TEST(RunProgram, HelpVersionAndRefusalsTouchNothing) {
@@ -132,6 +140,26 @@ TEST(RunProgram, RunningOutOfMemoryEndsTheRunWithAnError) {
             "specName: cpu.spec\n"
             "specPath: /work/\n"
             "Error: out of memory.\n");
+}
+
+// A project file counts for runs with options only, and a bad one stops the run before any
+// file is touched.
+TEST(RunProgram, TheProjectFileIsReadOnlyWithOptions) {
+  FakeFileSystem fs("/home/u/work");
+  fs.addDirectory("/home/u/work/.git");
+  fs.addFile("/home/u/work/vornix.toml", "fail-on = \"error\"\nspec = \"cpu\"\n");
+  const std::string refusal =
+      "Vornix: /home/u/work/vornix.toml:2: unknown key 'spec' (known: specification, general, "
+      "baseline, log-dir, fail-on or [rules])\n";
+  Captured withOption = run({"-q", "src/a/prog", "cpu"}, fs);
+  EXPECT_EQ(withOption.status, kNoLog);
+  EXPECT_EQ(withOption.err, refusal);
+  EXPECT_EQ(run({"-q", "--config=/nowhere.toml", "prog"}, fs).err,
+            "Vornix: cannot read the project file '/nowhere.toml'\n");
+  Captured plain = run({"prog", "cpu"}, fs);
+  EXPECT_EQ(plain.status, kNoLog);
+  EXPECT_NE(plain.out.find("Error: can't find spec file."), std::string::npos);
+  EXPECT_EQ(run({"-q", "--no-config", "prog", "cpu"}, fs).err, "Error: can't find spec file.\n");
 }
 
 }  // namespace

@@ -49,6 +49,11 @@ TEST(SummaryLine, CountsWithSingularAndPlural) {
   for (const auto& [errors, warnings, line] : cases) {
     EXPECT_EQ(summaryLine("prog.log", withSeverities(errors, warnings)), line);
   }
+  SummaryClauses filtered;
+  filtered.filteredOut = 11;
+  EXPECT_EQ(summaryLine("prog.log", {}, filtered), "prog.log: 0 findings (11 filtered out)");
+  EXPECT_EQ(summaryLine("p.log", withSeverities(3, 1), filtered),
+            "p.log: 3 errors, 1 warning (11 filtered out)");
 }
 
 TEST(RuleTable, EveryRuleIsDescribedAndFoundByItsId) {

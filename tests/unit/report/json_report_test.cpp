@@ -21,6 +21,9 @@ TEST(JsonReport, RunFieldsDiagnosticsInTheirOrderAndSummary) {
   EXPECT_EQ(document["specification"], "/home/u/spec/cpu.spec");
   EXPECT_EQ(document["general"], "/home/u/general/");
   EXPECT_EQ(document["log"], "prog.log");
+  RunMetadata withoutLog = testing::sampleRun();
+  withoutLog.log.reset();
+  EXPECT_TRUE(jsonReport({}, withoutLog)["log"].is_null());
   ASSERT_EQ(document["diagnostics"].size(), 7u);
   EXPECT_EQ(document["diagnostics"][0]["rule"], "width");
   EXPECT_EQ(document["diagnostics"][6]["rule"], "syntax");

@@ -50,7 +50,7 @@ TEST(RuleLevels, OffByDefaultRulesAndWarningsAsErrors) {
 
   LeveledFindings plain = applyRuleLevels(findings, {});
   EXPECT_EQ(plain.findings.size(), every - 1);
-  EXPECT_EQ(plain.filteredOut, 1u);
+  EXPECT_EQ(plain.filteredOut, 0u);  // never asked for, so not counted as left out
 
   RuleSettings settings{
       {{Rule::UnusedOperation, RuleLevel::Warning}, {Rule::Width, RuleLevel::Warning}}, true};
