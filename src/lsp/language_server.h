@@ -56,6 +56,7 @@ class LanguageServer : public MessageHandler {
   nlohmann::json references(const nlohmann::json& params);
   nlohmann::json completion(const nlohmann::json& params);
   nlohmann::json documentSymbol(const nlohmann::json& params);
+  nlohmann::json codeAction(const nlohmann::json& params);
 
   void initialized(const nlohmann::json& params);
   void cancelRequest(const nlohmann::json& params);

@@ -183,7 +183,8 @@ json initializeResultJson(PositionEncoding encoding, const char* serverName) {
         {"definitionProvider", true},
         {"referencesProvider", true},
         {"completionProvider", {{"triggerCharacters", {"=", ":"}}}},
-        {"documentSymbolProvider", true}}},
+        {"documentSymbolProvider", true},
+        {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}}}},
       {"serverInfo", {{"name", serverName}}}};
 }
 
@@ -212,6 +213,29 @@ json toJson(const Hover& hover) {
   return {
       {"contents", {{"kind", hover.markdown ? "markdown" : "plaintext"}, {"value", hover.value}}},
       {"range", toJson(hover.range)}};
+}
+
+json toJson(const std::vector<CodeAction>& actions, const std::string& uri) {
+  json list = json::array();
+  for (const CodeAction& action : actions) {
+    json diagnostic{{"range", toJson(action.range)},
+                    {"code", action.rule},
+                    {"source", kSource},
+                    {"message", action.message}};
+    json item{
+        {"title", action.title}, {"kind", "quickfix"}, {"diagnostics", json::array({diagnostic})}};
+    if (action.createUri.empty()) {
+      json edit{{"range", toJson(action.range)}, {"newText", action.replacement}};
+      item["isPreferred"] = true;
+      item["edit"] = {{"changes", {{uri, json::array({edit})}}}};
+    } else {
+      json create{
+          {"kind", "create"}, {"uri", action.createUri}, {"options", {{"ignoreIfExists", true}}}};
+      item["edit"] = {{"documentChanges", json::array({create})}};
+    }
+    list.push_back(std::move(item));
+  }
+  return list;
 }
 
 json toJson(const std::vector<Location>& locations) {
