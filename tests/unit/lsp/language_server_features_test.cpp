@@ -54,6 +54,20 @@ TEST_F(FeaturesTest, HoverShowsDeclarationsBodiesAndOperatorFiles) {
   EXPECT_EQ(results[6], nullptr);
 }
 
+TEST_F(FeaturesTest, HoverExplainsConstantsAndOperators) {
+  auto results = ask({{"textDocument/hover", hover(uri_, 7, 13)},    // 1 in y3: carry := 1
+                      {"textDocument/hover", hover(uri_, 5, 8)},     // :=
+                      {"textDocument/hover", hover(uri_, 5, 15)}});  // +
+  EXPECT_EQ(results[0]["contents"]["value"].get<std::string>().substr(0, 30),
+            "decimal constant 1: width 1, a");
+  EXPECT_EQ(results[0]["range"], rangeJson(7, 13, 7, 14));
+  EXPECT_EQ(results[1]["contents"]["value"].get<std::string>().substr(0, 23),
+            "operator :=: assignment");
+  EXPECT_EQ(results[1]["range"], rangeJson(5, 8, 5, 10));
+  EXPECT_EQ(results[2]["contents"]["value"].get<std::string>().substr(0, 20),
+            "operator +: addition");
+}
+
 TEST_F(FeaturesTest, HoverFallsBackToPlainText) {
   auto results = ask({{"textDocument/hover", hover(uri_, 1, 6)}});
   EXPECT_EQ(results[0]["contents"],
