@@ -3,7 +3,7 @@
 # schema checker), the memory checks (valgrind) and the fuzzing harnesses (clang with libFuzzer)
 # need are installed. As root it installs what is missing with apt-get; otherwise it prints the
 # install line and stops. When npm is present it then installs the test-only SARIF validator
-# into build/npm (never committed).
+# into build/npm and the VS Code extension's packages into build/vscode (never committed).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 packages=(g++ cmake ninja-build flex bison libtinyxml-dev libgtest-dev pkg-config
@@ -45,5 +45,20 @@ if command -v npm >/dev/null && [ ! -x "$multitool" ]; then
   else
     echo "Could not install @microsoft/sarif-multitool; the SARIF validation tests are skipped" >&2
   fi
+fi
+
+# The VS Code extension: its client library (bundled into the .vsix) in build/vscode/runtime, the
+# packager and the grammar test runner in build/vscode/tools. Without them the extension's tests
+# are skipped.
+vscode_prefix="$top/build/vscode"
+if command -v npm >/dev/null && [ ! -x "$vscode_prefix/tools/node_modules/.bin/vsce" ]; then
+  mkdir -p "$vscode_prefix/runtime" "$vscode_prefix/tools"
+  # vsce 2.x and its test runner run on Debian 12's Node 18; their dependencies are taken as
+  # they were when that vsce came out (the newest need Node 20).
+  npm install --prefix "$vscode_prefix/runtime" --no-audit --no-fund --loglevel=error \
+      vscode-languageclient@9.0.1 >/dev/null &&
+    npm install --prefix "$vscode_prefix/tools" --no-audit --no-fund --loglevel=error \
+      --before=2024-08-20 @vscode/vsce@2.32.0 vscode-tmgrammar-test@0.1.3 >/dev/null ||
+    echo "Could not install the VS Code extension's npm packages; its tests are skipped" >&2
 fi
 exit 0

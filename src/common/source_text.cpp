@@ -93,18 +93,28 @@ std::optional<std::string_view> SourceText::line(std::uint32_t number) const {
 std::uint32_t SourceText::column(std::uint32_t line, std::uint32_t byteColumn,
                                  ColumnUnit unit) const {
   if (byteColumn == 0 || unit == ColumnUnit::Byte || !keep_) return byteColumn;
-  const std::string_view content = *this->line(line);
+  return columnInLine(*this->line(line), byteColumn, unit);
+}
+
+std::uint32_t SourceText::byteColumn(std::uint32_t line, std::uint32_t column,
+                                     ColumnUnit unit) const {
+  return byteColumnInLine(this->line(line).value_or(std::string_view()), column,
+                          keep_ ? unit : ColumnUnit::Byte);
+}
+
+std::uint32_t SourceText::columnInLine(std::string_view content, std::uint32_t byteColumn,
+                                       ColumnUnit unit) {
+  if (byteColumn == 0 || unit == ColumnUnit::Byte) return byteColumn;
   const std::size_t before = std::min<std::size_t>(byteColumn - 1, content.size());
   return unitsBefore(content, before, unit) + 1 +
          (byteColumn - 1 - static_cast<std::uint32_t>(before));
 }
 
-std::uint32_t SourceText::byteColumn(std::uint32_t line, std::uint32_t column,
-                                     ColumnUnit unit) const {
-  const std::string_view content = this->line(line).value_or(std::string_view());
+std::uint32_t SourceText::byteColumnInLine(std::string_view content, std::uint32_t column,
+                                           ColumnUnit unit) {
   const std::size_t size = content.size();
   if (column == 0) return 1;
-  if (unit == ColumnUnit::Byte || !keep_)
+  if (unit == ColumnUnit::Byte)
     return static_cast<std::uint32_t>(std::min<std::size_t>(column - 1, size) + 1);
   std::uint32_t units = column - 1;
   std::size_t bytes = 0;

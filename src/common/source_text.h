@@ -55,6 +55,11 @@ class SourceText {
   // The byte column (from 1) of `column` in `unit`: a column inside a character gives the
   // character's first byte; a column past the end of the line gives the end of the line.
   std::uint32_t byteColumn(std::uint32_t line, std::uint32_t column, ColumnUnit unit) const;
+  // The same two conversions on the bytes of one line given apart, without its line end.
+  static std::uint32_t columnInLine(std::string_view line, std::uint32_t byteColumn,
+                                    ColumnUnit unit);
+  static std::uint32_t byteColumnInLine(std::string_view line, std::uint32_t column,
+                                        ColumnUnit unit);
   // The offset in the bytes of a line (line 0 counts as 1) and byte column. A column past the
   // end of its line gives the line's end, a line past the last gives the end of the text.
   std::uint64_t offsetOf(std::uint32_t line, std::uint32_t byteColumn) const;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
-#include "report/finding.h"
+#include "driver/document_target.h"
+#include "report/finding_renderer.h"
+#include "report/finding_source.h"
 #include "report/run_metadata.h"
 
 namespace vornix {
@@ -18,10 +21,26 @@ bool wantsFindings(const Options& options);
 // that the check must keep the program's bytes.
 bool wantsProgramBytes(const Options& options, const Streams& streams);
 
-// Writes what the options ask for: compiler-style text on standard error, the JSON and SARIF
-// documents to their files or to standard output, with source lines and code-point columns
-// from `program`, the checked text of run.program. Throws Error when a file cannot be written.
-void writeFindingOutputs(const Options& options, const std::vector<Finding>& findings,
-                         const RunMetadata& run, const SourceText& program, const Streams& streams);
+// The outputs of one run, in the order they are to be ended, and the targets of its documents.
+struct FindingOutputs {
+  std::vector<std::unique_ptr<DocumentTarget>> documents;  // outlive the renderers
+  std::vector<std::unique_ptr<FindingRenderer>> renderers;
+  std::vector<FindingRenderer*> inOrder() const;
+};
+
+// The outputs the options ask for, from the registry of outputs: compiler-style text on standard
+// error, the JSON and SARIF documents in their files or on standard output, the quiet summary.
+// A new format is one renderer and one row of the registry. `program` is the checked text of
+// run.program, for source lines and code-point columns.
+//
+// The run's files go into place together: each document file, and `log` (already complete on
+// disk, or null), are written beside their places, and once the documents in files have ended,
+// all are put in place, the documents first and the log last; the outputs on standard output and
+// standard error end after that. Opening a file throws Error when it cannot be opened, and so does
+// an output's end when its file cannot be written; files not yet in place then take their new
+// bytes with them.
+FindingOutputs findingOutputs(const Options& options, const Streams& streams,
+                              const FindingSource& findings, const RunMetadata& run,
+                              const SourceText& program, LogFile* log);
 
 }  // namespace vornix

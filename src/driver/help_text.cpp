@@ -27,7 +27,8 @@ Options:
                          FILE:LINE:COLUMN: SEVERITY: ELEMENT: MESSAGE [RULE]
       --color[=WHEN]     colour those findings and show the source line under each: auto
                          (when standard error is a terminal, TERM is not dumb and NO_COLOR is
-                         unset), always (also --color alone) or never; the default is auto
+                         unset or empty), always (also --color alone) or never; the default is
+                         auto
       --no-source-lines  one line per finding, without its source line, even on a terminal
       --json=FILE        write the findings as a JSON document to FILE
       --sarif=FILE       write the findings as a SARIF 2.1.0 log to FILE
@@ -50,7 +51,8 @@ Options:
       --list-rules       print each rule with its severity and what it finds, and exit
       --explain=RULE     print what RULE finds, how to resolve it and an example, and exit
       --lsp              serve the language server protocol on standard input and output
-                         (the same server as vornix-ls); every other argument is ignored
+                         (the same server as vornix-ls); any other option but --help and
+                         --version is refused
       --format           print each micro-program FILE ('-': standard input) in the
                          canonical layout instead of checking it; a program with a syntax
                          error is refused with the error's place

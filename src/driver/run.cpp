@@ -20,16 +20,15 @@
 #include "driver/help_text.h"
 #include "driver/log_location.h"
 #include "driver/options.h"
+#include "driver/output_conflicts.h"
 #include "driver/project_options.h"
 #include "driver/rule_listing.h"
 #include "frontend/check_program.h"
-#include "frontend/recovered_findings.h"
+#include "frontend/program_findings.h"
 #include "frontend/scanner_failure.h"
-#include "frontend/syntax_explanation.h"
 #include "lsp/server_loop.h"
-#include "report/finding_collector.h"
 #include "report/finding_filter.h"
-#include "report/finding_summary.h"
+#include "report/finding_renderer.h"
 #include "report/log_writer.h"
 #include "report/rule_levels.h"
 #include "specification/declaration_table.h"
@@ -48,6 +47,11 @@ constexpr char kOutOfMemory[] = "Error: out of memory.\n";
 bool readableFile(FileSystem& fs, const std::string& path) {
   return fs.readRegularFile(path).has_value();
 }
+
+// A run refused before it touched any file, with the reason.
+struct Refusal {
+  std::string text;
+};
 
 // What a checked program's files were, for the findings documents.
 struct CheckedFiles {
@@ -87,6 +91,10 @@ class CommandLineRun {
       if (!load(declarations, path)) return kNoLog;
       CheckedFiles files = check(declarations, path);
       return finish(files);
+    } catch (const Refusal& refusal) {
+      streams_.out.flush();
+      streams_.err << "Vornix: " << refusal.text << '\n';
+      return kNoLog;
     } catch (const Error& error) {
       stops_ << error.displayText();
       return kNoLog;
@@ -168,10 +176,11 @@ class CommandLineRun {
     const GeneralLibrary operators = library();
     files.general = operators.folder;
     verboseLibrary(operators);
+    refuseConflicts(files, operators);
 
     // Written beside its place and moved there when complete: a run that stops early leaves
-    // an earlier log as it was.
-    std::optional<LogFile> log;
+    // an earlier log as it was. With findings outputs it goes into place with their files.
+    std::optional<LogFile>& log = log_;
     CheckOptions checkOptions;
     checkOptions.afterParse = [&](const ReportBuilder& parsed) {
       if (!files.log) return;
@@ -185,7 +194,11 @@ class CommandLineRun {
                                     operators, console_, checkOptions);
     if (files.log) {
       writeReport(store_, *log);
-      log->close();
+      if (wantsFindings(options_)) {
+        log->prepare();
+      } else {
+        log->close();
+      }
       if (!*log) throw Error("can't write " + *files.log + " file");
       verbose("log written to " + *files.log);
     }
@@ -209,23 +222,12 @@ class CommandLineRun {
     verbose("checked again past the syntax error");
   }
 
-  // The findings of the check, those of the recovering parse after them.
-  std::vector<Finding> findings(const std::string& program) const {
-    std::vector<Finding> found = collectFindings(store_, program);
-    explainSyntaxFindings(found, store_);
-    if (!recovered_) return found;
-    std::vector<Finding> recovered = collectFindings(*recovered_, program);
-    explainSyntaxFindings(recovered, *recovered_);
-    addRecoveredFindings(found, std::move(recovered));
-    return found;
-  }
-
   // The outputs made from the findings, the quiet summary and the exit status.
   int finish(const CheckedFiles& files) {
     if (!wantsFindings(options_)) return kLogWritten;
-    LeveledFindings leveled = applyRuleLevels(this->findings(files.program), options_.rules);
-    const std::vector<Finding>& findings = leveled.findings;
-    const bool failed = reachesFailLevel(findings, options_.failOn);
+    const ProgramFindings findings(store_, recovered_.get(), files.program);
+    const FindingCounts counts = countFindings(findings, options_.rules);
+    const bool failed = reachesFailLevel(counts.counts, options_.failOn);
     RunMetadata run;
     run.program = files.program;
     run.specification = files.specification;
@@ -233,13 +235,28 @@ class CommandLineRun {
     run.log = files.log;
     run.exitStatus = failed ? kFindingsFailed : kLogWritten;
     run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
-    writeFindingOutputs(options_, findings, run, store_.source.text, streams_);
-    if (options_.quiet) {
-      SummaryClauses clauses;
-      clauses.filteredOut = leveled.filteredOut;
-      streams_.err << summaryLine(files.log.value_or(files.program), findings, clauses) << '\n';
-    }
+    run.filteredOut = counts.filteredOut;
+    const FindingOutputs outputs = findingOutputs(options_, streams_, findings, run,
+                                                  store_.source.text, log_ ? &*log_ : nullptr);
+    renderFindings(findings, options_.rules, outputs.inOrder(), run);
     return run.exitStatus;
+  }
+
+  // Refuses, before any file is written, an output that would overwrite an input of the run or
+  // another of its outputs.
+  void refuseConflicts(const CheckedFiles& files, const GeneralLibrary& operators) {
+    std::vector<RunFile> inputs{{"program", files.program},
+                                {"specification file", files.specification}};
+    for (const std::string& name : operators.operators) {
+      inputs.push_back({"operator file", operators.folder + name + ".txt"});
+    }
+    std::vector<RunFile> outputs;
+    if (files.log) outputs.push_back({"log", *files.log});
+    if (options_.jsonFile) outputs.push_back({"--json file", *options_.jsonFile});
+    if (options_.sarifFile) outputs.push_back({"--sarif file", *options_.sarifFile});
+    if (std::optional<std::string> refused = conflictingOutput(fs_, inputs, outputs)) {
+      throw Refusal{*refused};
+    }
   }
 
   void verbose(const std::string& line) {
@@ -277,7 +294,9 @@ class CommandLineRun {
   std::ostream& console_;
   std::ostream& stops_;
   ReportBuilder store_;
-  std::unique_ptr<ReportBuilder> recovered_;  // the recovering parse's check, when it ran
+  std::unique_ptr<ReportBuilder> recovered_;
+  std::optional<LogFile>
+      log_;  // the log until it is in place  // the recovering parse's check, when it ran
 };
 
 }  // namespace

@@ -18,7 +18,8 @@ bool keyLess(const Finding* a, const Finding* b) {
 
 }  // namespace
 
-void addRecoveredFindings(std::vector<Finding>& exact, std::vector<Finding> recovered) {
+std::vector<Finding> onlyRecovered(const std::vector<Finding>& exact,
+                                   std::vector<Finding> recovered) {
   std::vector<const Finding*> known;
   known.reserve(exact.size());
   for (const Finding& finding : exact) known.push_back(&finding);
@@ -29,6 +30,11 @@ void addRecoveredFindings(std::vector<Finding>& exact, std::vector<Finding> reco
     finding.afterSyntaxError = true;
     added.push_back(std::move(finding));
   }
+  return added;
+}
+
+void addRecoveredFindings(std::vector<Finding>& exact, std::vector<Finding> recovered) {
+  std::vector<Finding> added = onlyRecovered(exact, std::move(recovered));
   exact.insert(exact.end(), std::make_move_iterator(added.begin()),
                std::make_move_iterator(added.end()));
 }

@@ -11,4 +11,9 @@ namespace vornix {
 // message and place, marked as found after a syntax error.
 void addRecoveredFindings(std::vector<Finding>& exact, std::vector<Finding> recovered);
 
+// The findings of `recovered` that `exact` does not have, marked, in their order: what
+// addRecoveredFindings appends.
+std::vector<Finding> onlyRecovered(const std::vector<Finding>& exact,
+                                   std::vector<Finding> recovered);
+
 }  // namespace vornix

@@ -48,11 +48,17 @@ struct ScannerState {
 // True for the message of Scanner::badCharacterMessage.
 bool isBadCharacterMessage(std::string_view message);
 
+// How a scan reads its tokens: the common ones (blanks, line ends, names, decimal numbers,
+// operators) by a hand-written loop in front of the generated scanner, or every one through the
+// generated scanner. Both give the same tokens, values, offsets and trace.
+enum class ScanMode { HandFirst, FlexOnly };
+
 // One scan of one micro-program. Each object owns all of its scanner state, so any number can
 // run one after another or side by side.
 class Scanner {
  public:
-  Scanner(const ProgramSource& source, std::ostream& console, SymbolTable& symbols);
+  Scanner(const ProgramSource& source, std::ostream& console, SymbolTable& symbols,
+          ScanMode mode = ScanMode::HandFirst);
   ~Scanner();
   Scanner(const Scanner&) = delete;
   Scanner& operator=(const Scanner&) = delete;
@@ -90,6 +96,7 @@ class Scanner {
 
  private:
   ScannerState state_;
+  bool handFirst_;
   void* scanner_ = nullptr;  // flex's yyscan_t, owned: released by the destructor
 };
 

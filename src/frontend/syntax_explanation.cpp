@@ -83,20 +83,22 @@ std::string syntaxExplanation(std::string_view message, std::optional<ProgramBlo
   return blockExplanation(expected, block);
 }
 
-void explainSyntaxFindings(std::vector<Finding>& findings, const ReportBuilder& store) {
+void explainSyntaxFinding(Finding& finding, const ReportBuilder& store) {
+  if (finding.rule != Rule::Syntax || !finding.explanation.empty()) return;
   const SourceRecords& source = store.source;
   const std::array<std::pair<std::optional<std::uint32_t>, ProgramBlock>, 3> headers{
       {{source.instructionsHeader, ProgramBlock::Instructions},
        {source.operationsHeader, ProgramBlock::Operations},
        {source.conditionsHeader, ProgramBlock::Conditions}}};
-  for (Finding& finding : findings) {
-    if (finding.rule != Rule::Syntax || !finding.explanation.empty()) continue;
-    std::optional<ProgramBlock> block;
-    for (const auto& [offset, kind] : headers) {
-      if (offset && source.text.position(*offset).line <= finding.range.line) block = kind;
-    }
-    finding.explanation = syntaxExplanation(finding.message, block);
+  std::optional<ProgramBlock> block;
+  for (const auto& [offset, kind] : headers) {
+    if (offset && source.text.position(*offset).line <= finding.range.line) block = kind;
   }
+  finding.explanation = syntaxExplanation(finding.message, block);
+}
+
+void explainSyntaxFindings(std::vector<Finding>& findings, const ReportBuilder& store) {
+  for (Finding& finding : findings) explainSyntaxFinding(finding, store);
 }
 
 }  // namespace vornix

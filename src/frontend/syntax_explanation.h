@@ -21,5 +21,6 @@ std::string syntaxExplanation(std::string_view message, std::optional<ProgramBlo
 // Gives every syntax finding of `findings` that has none its explanation; the block of each is
 // the last header of `store` at or above its line.
 void explainSyntaxFindings(std::vector<Finding>& findings, const ReportBuilder& store);
+void explainSyntaxFinding(Finding& finding, const ReportBuilder& store);
 
 }  // namespace vornix

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <iosfwd>
+#include <ostream>
 #include <string_view>
 
 #include "common/console_buffer.h"
@@ -8,7 +8,8 @@
 namespace vornix {
 
 // Where the token trace goes: straight into the console buffer when the stream writes to one
-// (one room check a line), through the stream otherwise.
+// (one room check a line), nowhere when the stream has no buffer at all (the language server
+// checks with such a console: nobody reads its trace), through the stream otherwise.
 class TraceWriter {
  public:
   explicit TraceWriter(std::ostream& console);
@@ -18,6 +19,7 @@ class TraceWriter {
       buffer_->appendLine(prefix, text);
       return;
     }
+    if (console_.rdbuf() == nullptr) return;
     lineThroughStream(prefix, text);
   }
 

@@ -1,6 +1,6 @@
 #include "lsp/json_text.h"
 
-#include "lsp/workspace/position_encoding.h"
+#include "common/utf8.h"
 
 namespace vornix {
 namespace {
@@ -48,7 +48,7 @@ void appendJsonString(std::string& out, std::string_view text) {
     if (text.empty()) break;
     auto c = static_cast<unsigned char>(text.front());
     if (c >= 0x80) {
-      CharacterSpan character = firstCharacter(text);
+      const Utf8Character character = firstUtf8Character(text);
       if (character.valid) {
         out.append(text.substr(0, character.bytes));
       } else {

@@ -8,8 +8,12 @@
 #include "lsp/features/definition.h"
 #include "lsp/features/diagnostics.h"
 #include "lsp/features/document_symbols.h"
+#include "lsp/features/folding_ranges.h"
+#include "lsp/features/formatting.h"
 #include "lsp/features/hover.h"
 #include "lsp/features/references.h"
+#include "lsp/features/rename.h"
+#include "lsp/features/workspace_symbols.h"
 #include "lsp/transport/json_rpc.h"
 #include "lsp/transport/message_writer.h"
 #include "lsp/transport/server_log.h"
@@ -91,6 +95,12 @@ void LanguageServer::handleRequest(const json& id, const std::string& method, co
       {"textDocument/references", &LanguageServer::references},
       {"textDocument/completion", &LanguageServer::completion},
       {"textDocument/documentSymbol", &LanguageServer::documentSymbol},
+      {"workspace/symbol", &LanguageServer::workspaceSymbol},
+      {"textDocument/prepareRename", &LanguageServer::prepareRename},
+      {"textDocument/rename", &LanguageServer::rename},
+      {"textDocument/foldingRange", &LanguageServer::foldingRange},
+      {"textDocument/formatting", &LanguageServer::formatting},
+      {"textDocument/rangeFormatting", &LanguageServer::rangeFormatting},
       {"textDocument/codeAction", &LanguageServer::codeAction},
   };
   if (state_ == State::Uninitialized && method != "initialize") {
@@ -288,6 +298,56 @@ json LanguageServer::documentSymbol(const json& params) {
   if (!document) return nullptr;
   if (client_.hierarchicalSymbols) return toJson(documentSymbolTree(*document, client_.encoding));
   return toJson(documentSymbolList(*document, client_.encoding));
+}
+
+json LanguageServer::workspaceSymbol(const json& params) {
+  std::vector<const OpenDocument*> open;
+  for (auto& [uri, document] : documents_) {
+    checks_.prepare(document);
+    open.push_back(&document);
+  }
+  return toJson(workspaceSymbols(open, queryFromJson(params), client_.encoding));
+}
+
+json LanguageServer::prepareRename(const json& params) {
+  Position position = positionFromJson(params.at("position"));
+  OpenDocument* document = currentDocument(params);
+  if (!document) return nullptr;
+  return toJson(prepareRenameAt(*document, document->text.offsetAt(position, client_.encoding),
+                                client_.encoding));
+}
+
+json LanguageServer::rename(const json& params) {
+  Position position = positionFromJson(params.at("position"));
+  std::string newName = newNameFromJson(params);
+  OpenDocument* document = currentDocument(params);
+  if (!document) return nullptr;
+  std::optional<RenameEdits> renamed = renameAt(
+      *document, document->text.offsetAt(position, client_.encoding), newName, client_.encoding);
+  if (!renamed) throw RequestFailure(RpcError::RequestFailed, "there is no element name here");
+  if (!renamed->refusal.empty()) throw RequestFailure(RpcError::RequestFailed, renamed->refusal);
+  return workspaceEditJson(document->uri, renamed->edits);
+}
+
+json LanguageServer::foldingRange(const json& params) {
+  OpenDocument* document = currentDocument(params);
+  if (!document) return nullptr;
+  return toJson(foldingRangesOf(*document));
+}
+
+json LanguageServer::formatting(const json& params) {
+  OpenDocument* document = currentDocument(params);
+  if (!document) return nullptr;
+  return toJson(formattingEdits(*document, client_.encoding));
+}
+
+json LanguageServer::rangeFormatting(const json& params) {
+  Range range = rangeFromJson(params.at("range"));
+  OpenDocument* document = currentDocument(params);
+  if (!document) return nullptr;
+  return toJson(
+      rangeFormattingEdits(*document, document->text.offsetAt(range.start, client_.encoding),
+                           document->text.offsetAt(range.end, client_.encoding), client_.encoding));
 }
 
 }  // namespace vornix

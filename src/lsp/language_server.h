@@ -56,6 +56,12 @@ class LanguageServer : public MessageHandler {
   nlohmann::json references(const nlohmann::json& params);
   nlohmann::json completion(const nlohmann::json& params);
   nlohmann::json documentSymbol(const nlohmann::json& params);
+  nlohmann::json workspaceSymbol(const nlohmann::json& params);
+  nlohmann::json prepareRename(const nlohmann::json& params);
+  nlohmann::json rename(const nlohmann::json& params);
+  nlohmann::json foldingRange(const nlohmann::json& params);
+  nlohmann::json formatting(const nlohmann::json& params);
+  nlohmann::json rangeFormatting(const nlohmann::json& params);
   nlohmann::json codeAction(const nlohmann::json& params);
 
   void initialized(const nlohmann::json& params);

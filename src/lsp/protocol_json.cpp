@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <limits>
 
+#include "common/version.h"
 #include "lsp/json_text.h"
 #include "lsp/transport/json_rpc.h"
 
@@ -159,6 +160,10 @@ Position positionFromJson(const json& position) {
   return {coordinate(position.at("line")), coordinate(position.at("character"))};
 }
 
+Range rangeFromJson(const json& range) {
+  return {positionFromJson(range.at("start")), positionFromJson(range.at("end"))};
+}
+
 TextChange textChangeFromJson(const json& change) {
   TextChange read;
   read.text = change.at("text").get<std::string>();
@@ -173,6 +178,15 @@ bool includeDeclarationFromJson(const json& params) {
   return flag(params, {"context", "includeDeclaration"});
 }
 
+std::string newNameFromJson(const json& params) {
+  return params.at("newName").get<std::string>();
+}
+
+std::string queryFromJson(const json& params) {
+  const json& query = memberOf(params, "query");
+  return query.is_string() ? query.get<std::string>() : std::string();
+}
+
 json initializeResultJson(PositionEncoding encoding, const char* serverName) {
   return {
       {"capabilities",
@@ -184,8 +198,13 @@ json initializeResultJson(PositionEncoding encoding, const char* serverName) {
         {"referencesProvider", true},
         {"completionProvider", {{"triggerCharacters", {"=", ":"}}}},
         {"documentSymbolProvider", true},
+        {"workspaceSymbolProvider", true},
+        {"renameProvider", {{"prepareProvider", true}}},
+        {"foldingRangeProvider", true},
+        {"documentFormattingProvider", true},
+        {"documentRangeFormattingProvider", true},
         {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}}}},
-      {"serverInfo", {{"name", serverName}}}};
+      {"serverInfo", {{"name", serverName}, {"version", std::string(kVersion)}}}};
 }
 
 json watchedFilesRegistrationJson(const char* registrationId) {
@@ -269,6 +288,31 @@ json toJson(const std::vector<SymbolInformation>& symbols) {
     list.push_back(std::move(value));
   }
   return list;
+}
+
+json toJson(const std::vector<FoldingRange>& ranges) {
+  json list = json::array();
+  for (const FoldingRange& range : ranges) {
+    list.push_back(
+        {{"startLine", range.startLine}, {"endLine", range.endLine}, {"kind", "region"}});
+  }
+  return list;
+}
+
+json toJson(const RenameTarget& target) {
+  return {{"range", toJson(target.range)}, {"placeholder", target.placeholder}};
+}
+
+json toJson(const std::vector<TextEdit>& edits) {
+  json list = json::array();
+  for (const TextEdit& edit : edits) {
+    list.push_back({{"range", toJson(edit.range)}, {"newText", edit.newText}});
+  }
+  return list;
+}
+
+json workspaceEditJson(const std::string& uri, const std::vector<TextEdit>& edits) {
+  return {{"changes", {{uri, toJson(edits)}}}};
 }
 
 std::string diagnosticsNotificationText(const DocumentDiagnostics& diagnostics) {

@@ -9,8 +9,10 @@
 #include "lsp/features/completion.h"
 #include "lsp/features/diagnostics.h"
 #include "lsp/features/document_symbols.h"
+#include "lsp/features/folding_ranges.h"
 #include "lsp/features/hover.h"
 #include "lsp/features/location.h"
+#include "lsp/features/rename.h"
 #include "lsp/workspace/document_store.h"
 #include "lsp/workspace/position_encoding.h"
 #include "lsp/workspace/text_document.h"
@@ -34,9 +36,13 @@ ClientCapabilities clientCapabilitiesFromJson(const nlohmann::json& initializePa
 std::optional<std::string> specificationSettingFromJson(const nlohmann::json& params);
 
 Position positionFromJson(const nlohmann::json& position);
+Range rangeFromJson(const nlohmann::json& range);
 TextChange textChangeFromJson(const nlohmann::json& change);
 // Whether a references request asks for the definitions too.
 bool includeDeclarationFromJson(const nlohmann::json& params);
+// The new name of a rename, the query of a workspace symbol request.
+std::string newNameFromJson(const nlohmann::json& params);
+std::string queryFromJson(const nlohmann::json& params);
 
 nlohmann::json initializeResultJson(PositionEncoding encoding, const char* serverName);
 // The registration of the files whose change makes the server read its environments again.
@@ -52,6 +58,11 @@ nlohmann::json toJson(const std::vector<CodeAction>& actions, const std::string&
 nlohmann::json toJson(const std::vector<CompletionItem>& items);  // a complete list
 nlohmann::json toJson(const std::vector<DocumentSymbol>& symbols);
 nlohmann::json toJson(const std::vector<SymbolInformation>& symbols);
+nlohmann::json toJson(const std::vector<FoldingRange>& ranges);
+nlohmann::json toJson(const RenameTarget& target);
+nlohmann::json toJson(const std::vector<TextEdit>& edits);
+// The edits of one document as a workspace edit.
+nlohmann::json workspaceEditJson(const std::string& uri, const std::vector<TextEdit>& edits);
 // Null for nothing.
 template <class T>
 nlohmann::json toJson(const std::optional<T>& value) {

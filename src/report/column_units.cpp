@@ -12,15 +12,11 @@ void convert(SourceRange& range, const SourceText& text) {
 
 }  // namespace
 
-std::vector<Finding> withCodePointColumns(std::vector<Finding> findings, std::string_view file,
-                                          const SourceText& text) {
-  for (Finding& finding : findings) {
-    if (finding.file == file) convert(finding.range, text);
-    for (RelatedLocation& related : finding.related) {
-      if (related.file == file) convert(related.range, text);
-    }
+void countColumnsInCodePoints(Finding& finding, std::string_view file, const SourceText& text) {
+  if (finding.file == file) convert(finding.range, text);
+  for (RelatedLocation& related : finding.related) {
+    if (related.file == file) convert(related.range, text);
   }
-  return findings;
 }
 
 }  // namespace vornix

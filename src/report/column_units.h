@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string_view>
-#include <vector>
 
 #include "report/finding.h"
 
@@ -9,9 +8,8 @@ namespace vornix {
 
 class SourceText;
 
-// The findings with every column of `file` counted in code points (as SARIF counts them),
-// taken from the text that was checked.
-std::vector<Finding> withCodePointColumns(std::vector<Finding> findings, std::string_view file,
-                                          const SourceText& text);
+// Counts every column of `finding` that points into `file` in code points (as SARIF counts
+// them), taken from the text that was checked.
+void countColumnsInCodePoints(Finding& finding, std::string_view file, const SourceText& text);
 
 }  // namespace vornix

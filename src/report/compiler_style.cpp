@@ -4,9 +4,11 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <tuple>
 
+#include "common/buffered_writer.h"
 #include "common/source_text.h"
-#include "report/finding_order.h"
+#include "report/finding_source.h"
 
 namespace vornix {
 namespace {
@@ -21,17 +23,17 @@ constexpr std::string_view kReset = "\033[0m";
 // Writes text in a colour when colour is on.
 class Painter {
  public:
-  Painter(std::ostream& out, bool color) : out_(out), color_(color) {}
+  Painter(BufferedWriter& out, bool color) : out_(out), color_(color) {}
 
   void write(std::string_view text, std::string_view colour) {
     if (color_) out_ << colour;
     out_ << text;
     if (color_) out_ << kReset;
   }
-  std::ostream& plain() { return out_; }
+  BufferedWriter& plain() { return out_; }
 
  private:
-  std::ostream& out_;
+  BufferedWriter& out_;
   bool color_;
 };
 
@@ -113,12 +115,51 @@ void writeFinding(Painter& painter, const SourceTexts& lines, const Finding& fin
 
 }  // namespace
 
+CompilerStyleRenderer::CompilerStyleRenderer(std::ostream& out, const FindingSource& source,
+                                             const SourceTexts& sources, TextStyle style)
+    : out_(out), source_(source), sources_(sources), style_(style) {}
+
+void CompilerStyleRenderer::add(FindingEntry& entry) {
+  const Finding& finding = entry.finding();
+  if (lastFile_ >= files_.size() || files_[lastFile_] != finding.file) {
+    lastFile_ = static_cast<std::uint32_t>(std::find(files_.begin(), files_.end(), finding.file) -
+                                           files_.begin());
+    if (lastFile_ == files_.size()) files_.push_back(finding.file);
+  }
+  const std::uint32_t file = lastFile_;
+  keys_.push_back({file, finding.range.line, finding.range.column,
+                   static_cast<std::uint32_t>(entry.ordinal()), entry.severity()});
+}
+
+void CompilerStyleRenderer::end(const RunMetadata&) {
+  // A key names its file by the order files were first seen; findings go in the files' name order.
+  std::vector<std::uint32_t> rank(files_.size());
+  std::vector<std::uint32_t> byName(files_.size());
+  for (std::uint32_t index = 0; index < byName.size(); ++index) byName[index] = index;
+  std::sort(byName.begin(), byName.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return files_[a] < files_[b]; });
+  for (std::uint32_t place = 0; place < byName.size(); ++place) rank[byName[place]] = place;
+  std::stable_sort(keys_.begin(), keys_.end(), [&](const Key& a, const Key& b) {
+    return std::tie(rank[a.file], a.line, a.column) < std::tie(rank[b.file], b.line, b.column);
+  });
+  BufferedWriter out(out_);
+  Painter painter(out, style_.color);
+  Finding finding;
+  for (const Key& key : keys_) {
+    source_.make(key.ordinal, finding);
+    finding.severity = key.severity;
+    writeFinding(painter, sources_, finding, style_);
+  }
+  out.flush();
+  out_.flush();
+}
+
 void writeCompilerStyle(std::ostream& out, const std::vector<Finding>& findings,
                         const SourceTexts& sources, TextStyle style) {
-  Painter painter(out, style.color);
-  for (const Finding* finding : inLocationOrder(findings)) {
-    writeFinding(painter, sources, *finding, style);
-  }
+  FindingList list(findings);
+  CompilerStyleRenderer renderer(out, list, sources, style);
+  FindingRenderer* renderers[] = {&renderer};
+  renderListedFindings(findings, renderers, RunMetadata{});
 }
 
 }  // namespace vornix

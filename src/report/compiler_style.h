@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "report/finding.h"
+#include "report/finding_renderer.h"
 
 namespace vornix {
 
@@ -23,12 +24,43 @@ struct TextStyle {
 // give it.
 using SourceTexts = std::map<std::string, const SourceText*, std::less<>>;
 
+class FindingSource;
+
 // One line per finding, ordered by file, line and column:
 //   FILE:LINE:COLUMN: SEVERITY: ELEMENT: MESSAGE [RULE]
 // ("ELEMENT: " is left out when the finding has none), each related location after it as
 //   FILE:LINE:COLUMN: note: MESSAGE
 // With carets, every such line is followed by its source line (from `sources`) and a caret line
 // that marks the token.
+// The renderer keeps a 16-byte key per finding, sorts the keys at the end and makes each finding
+// again from `source` to write it; the text goes to `out` in large pieces.
+class CompilerStyleRenderer final : public FindingRenderer {
+ public:
+  CompilerStyleRenderer(std::ostream& out, const FindingSource& source, const SourceTexts& sources,
+                        TextStyle style);
+  void begin(const RunMetadata&) override {}
+  void add(FindingEntry& entry) override;
+  void end(const RunMetadata& run) override;
+
+ private:
+  struct Key {
+    std::uint32_t file;  // index into files_
+    std::uint32_t line;
+    std::uint32_t column;
+    std::uint32_t ordinal;
+    Severity severity;  // as the levels made it (making the finding again gives the rule's own)
+  };
+
+  std::ostream& out_;
+  const FindingSource& source_;
+  const SourceTexts& sources_;
+  TextStyle style_;
+  std::vector<std::string> files_;  // in the order first seen
+  std::uint32_t lastFile_ = 0;
+  std::vector<Key> keys_;
+};
+
+// The same for findings already made.
 void writeCompilerStyle(std::ostream& out, const std::vector<Finding>& findings,
                         const SourceTexts& sources, TextStyle style);
 

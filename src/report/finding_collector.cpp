@@ -2,90 +2,104 @@
 
 #include <string>
 
-#include "analysis/bit_range_checks.h"
-#include "analysis/definition_checks.h"
 #include "analysis/report_builder.h"
 #include "common/nearest_name.h"
 #include "common/source_text.h"
 #include "common/string_writer.h"
-#include "common/symbol_map.h"
 #include "report/report_text.h"
 
 namespace vornix {
 namespace {
 
-class Collector {
+// Makes one finding of a store into a reused Finding.
+class Maker {
  public:
-  Collector(const ReportBuilder& store, std::string_view file)
-      : store_(store), file_(file), lines_(store.source.text) {}
+  Maker(const ReportBuilder& store, std::string_view file, Finding& into)
+      : store_(store), file_(file), lines_(store.source.text), into_(into) {}
 
-  std::vector<Finding> collect() {
-    syntaxErrors();
-    const ReportRecords& reports = store_.reports;
-    for (auto [id, record] : reports.nameErrors.enumerate()) {
-      named(Rule::UnrecognizedName, "unrecognized name '", record);
-      findings_.back().suggestion = nearestElement(store_.program.operands[record.site].name);
+  void syntaxError(const SyntaxErrorRecord& record) {
+    start(Rule::Syntax);
+    into_.element.clear();
+    into_.message = record.message;
+    if (record.atEnd) {
+      TextPosition end = lines_.endOfText();
+      into_.range = {end.line, end.column, end.line, end.column};
+    } else {
+      into_.range = rangeAt(lines_, record.offset, record.length);
     }
-    for (auto [id, record] : reports.rangeErrors.enumerate()) {
-      StringWriter message;
-      writeRangeMessage(message, store_, record);
-      add(record.warning ? Rule::WidthConstant : Rule::Width, text(record.element), message.take(),
-          siteRange(record.first));
-    }
-    for (auto [id, record] : reports.portErrors.enumerate()) {
-      StringWriter message;
-      writePortMessage(message, store_, record);
-      add(Rule::PortDirection, text(record.element), message.take(), siteRange(record.site));
-    }
-    for (auto [id, record] : reports.races.enumerate()) race(record);
-    for (auto [id, record] : reports.unknownOperators.enumerate()) {
-      named(Rule::UnknownOperator, "unrecognized generalized operator '", record);
-      if (record.nearest != Symbol::none()) findings_.back().suggestion = text(record.nearest);
-    }
-    definitions(checkDefinitions(store_));
-    for (const BitOutsideWidthRecord& record : findBitsOutsideWidth(store_)) bitOutside(record);
-    return std::move(findings_);
   }
 
- private:
-  void syntaxErrors() {
-    for (const SyntaxErrorRecord& record : store_.source.syntaxErrors) {
-      SourceRange range;
-      if (record.atEnd) {
-        TextPosition end = lines_.endOfText();
-        range = {end.line, end.column, end.line, end.column};
-      } else {
-        range = rangeAt(lines_, record.offset, record.length);
+  void named(Rule rule, std::string_view lead, const NameErrorRecord& record) {
+    start(rule);
+    setText(into_.element, record.element);
+    into_.message = lead;
+    into_.message += store_.symbols.text(store_.program.operands[record.site].name).view();
+    into_.message += '\'';
+    into_.range = siteRange(record.site);
+  }
+
+  void rangeError(const RangeErrorRecord& record) {
+    start(record.warning ? Rule::WidthConstant : Rule::Width);
+    setText(into_.element, record.element);
+    StringWriter message;
+    writeRangeMessage(message, store_, record);
+    into_.message = message.take();
+    into_.range = siteRange(record.first);
+  }
+
+  void portError(const PortErrorRecord& record) {
+    start(Rule::PortDirection);
+    setText(into_.element, record.element);
+    StringWriter message;
+    writePortMessage(message, store_, record);
+    into_.message = message.take();
+    into_.range = siteRange(record.site);
+  }
+
+  // At the second micro-operation's name in the instruction's list; the definitions of all of
+  // them as related locations.
+  void race(const RaceRecord& record) {
+    start(Rule::Race);
+    const MicroInstructionRecord& instruction = store_.program.instructions[record.instruction];
+    StringWriter name;
+    writeInstructionName(name, store_, record.instruction);
+    into_.element = name.take();
+    into_.range = rangeAt(lines_, instruction.nameOffset, lengthOf(into_.element));
+    if (record.members.size() > 1) {
+      const OperationId second = store_.reports.raceMembers[record.members[1]];
+      for (ListedId id : instruction.listed) {
+        const ListedOperation& listed = store_.program.listed[id];
+        if (store_.slots.find(listed.name) != second) continue;
+        into_.range = rangeAt(lines_, listed.offset, lengthOf(text(listed.name)));
+        break;
       }
-      add(Rule::Syntax, "", record.message, range);
+    }
+    StringWriter message;
+    writeRaceMessage(message, store_, record);
+    into_.message = message.take();
+    while (!into_.message.empty() && into_.message.back() == ' ') into_.message.pop_back();
+    for (RaceMemberId id : record.members) {
+      const MicroOperationRecord& operation =
+          store_.program.operations[store_.reports.raceMembers[id]];
+      const std::string operationName = text(operation.name);
+      into_.related.push_back({std::string(file_),
+                               rangeAt(lines_, operation.nameOffset, lengthOf(operationName)),
+                               "micro-operation " + operationName + " is defined here"});
     }
   }
 
-  // The findings of the definition checks, which the log does not have.
-  void definitions(const DefinitionFindings& found) {
-    for (const UndefinedOperationRecord& record : found.undefined) undefined(record, found.unused);
-    for (const DuplicateDefinitionRecord& record : found.duplicates) duplicate(record);
-    for (OperationId id : found.unused) {
-      const MicroOperationRecord& operation = store_.program.operations[id];
-      const std::string name = text(operation.name);
-      add(Rule::UnusedOperation, name,
-          "micro-operation '" + name + "' is not listed by any micro-instruction",
-          rangeAt(lines_, operation.nameOffset, lengthOf(name)));
-    }
-  }
-
-  void undefined(const UndefinedOperationRecord& record, const std::vector<OperationId>& unused) {
+  void undefined(const UndefinedOperationRecord& record) {
+    start(Rule::UndefinedOperation);
     const ListedOperation& listed = store_.program.listed[record.listed];
     const std::string name = text(listed.name);
-    add(Rule::UndefinedOperation, instructionName(record.instruction),
-        "micro-operation '" + name + "' is not defined",
-        rangeAt(lines_, listed.offset, lengthOf(name)));
-    findings_.back().suggestion = nearestOperation(listed.name, unused);
+    into_.element = instructionName(record.instruction);
+    into_.message = "micro-operation '" + name + "' is not defined";
+    into_.range = rangeAt(lines_, listed.offset, lengthOf(name));
   }
 
   // At the later definition, the earlier one as a related location.
   void duplicate(const DuplicateDefinitionRecord& record) {
-    std::string name;
+    start(Rule::DuplicateDefinition);
     std::uint32_t later = 0;
     std::uint32_t earlier = 0;
     std::string_view kind;
@@ -93,126 +107,79 @@ class Collector {
     const ProgramRecords& program = store_.program;
     switch (record.block) {
       case ProgramBlock::Instructions:
-        name = instructionName(idAt<InstructionId>(record.later));
+        into_.element = instructionName(idAt<InstructionId>(record.later));
         later = program.instructions[idAt<InstructionId>(record.later)].nameOffset;
         earlier = program.instructions[idAt<InstructionId>(record.earlier)].nameOffset;
         kind = "micro-instruction";
         break;
       case ProgramBlock::Operations:
-        name = text(program.operations[idAt<OperationId>(record.later)].name);
+        into_.element = text(program.operations[idAt<OperationId>(record.later)].name);
         later = program.operations[idAt<OperationId>(record.later)].nameOffset;
         earlier = program.operations[idAt<OperationId>(record.earlier)].nameOffset;
         kind = "micro-operation";
         outcome = "; the later definition is kept";
         break;
       case ProgramBlock::Conditions:
-        name = text(program.conditions[idAt<ConditionId>(record.later)].name);
+        into_.element = text(program.conditions[idAt<ConditionId>(record.later)].name);
         later = program.conditions[idAt<ConditionId>(record.later)].nameOffset;
         earlier = program.conditions[idAt<ConditionId>(record.earlier)].nameOffset;
         kind = "logical condition";
         break;
     }
-    std::string message(kind);
-    message += " '" + name + "' is defined again";
-    message += outcome;
-    add(Rule::DuplicateDefinition, name, std::move(message),
-        rangeAt(lines_, later, lengthOf(name)));
-    findings_.back().related.push_back({std::string(file_),
-                                        rangeAt(lines_, earlier, lengthOf(name)),
-                                        "the earlier definition of " + name + " is here"});
+    const std::string& name = into_.element;
+    into_.message = std::string(kind) + " '" + name + "' is defined again" + std::string(outcome);
+    into_.range = rangeAt(lines_, later, lengthOf(name));
+    into_.related.push_back({std::string(file_), rangeAt(lines_, earlier, lengthOf(name)),
+                             "the earlier definition of " + name + " is here"});
   }
 
   void bitOutside(const BitOutsideWidthRecord& record) {
+    start(Rule::BitOutsideWidth);
     const Operand& operand = store_.program.operands[record.site];
     const BitRange& bits = store_.program.bitRanges[record.range];
-    std::string message =
+    setText(into_.element, record.element);
+    into_.message =
         bits.oneBit ? "bit " + std::to_string(bits.first)
                     : "bit range " + std::to_string(bits.first) + "-" + std::to_string(bits.second);
-    message += " of '" + text(operand.name) + "' lies outside its width (" +
-               std::to_string(store_.declarations[operand.declaration].width) + ")";
-    add(Rule::BitOutsideWidth, text(record.element), std::move(message),
-        rangeAt(lines_, bits.offset, bits.length));
+    into_.message += " of '" + text(operand.name) + "' lies outside its width (" +
+                     std::to_string(store_.declarations[operand.declaration].width) + ")";
+    into_.range = rangeAt(lines_, bits.offset, bits.length);
   }
 
+  void unused(OperationId id) {
+    start(Rule::UnusedOperation);
+    const MicroOperationRecord& operation = store_.program.operations[id];
+    into_.element = text(operation.name);
+    into_.message =
+        "micro-operation '" + into_.element + "' is not listed by any micro-instruction";
+    into_.range = rangeAt(lines_, operation.nameOffset, lengthOf(into_.element));
+  }
+
+ private:
   std::string instructionName(InstructionId id) const {
     StringWriter name;
     writeInstructionName(name, store_, id);
     return name.take();
   }
 
-  // Of the micro-operations that no instruction lists, the one closest to a listed name that
-  // none defines: y12 listed and y21 defined but never listed. An operation some instruction
-  // lists is meant where it is listed, so it is no candidate.
-  std::string nearestOperation(Symbol listed, const std::vector<OperationId>& unused) {
-    if (auto known = operationSuggestions_.find(listed)) return suggestions_[*known];
-    NearestName nearest(text(listed));
-    for (OperationId id : unused) {
-      nearest.offer(store_.symbols.text(store_.program.operations[id].name).view());
-    }
-    return remember(operationSuggestions_, listed, nearest);
+  void start(Rule rule) {
+    into_.rule = rule;
+    into_.severity = defaultSeverity(rule);
+    into_.file = file_;
+    into_.related.clear();
+    into_.explanation.clear();
+    into_.suggestion.clear();
+    into_.afterSyntaxError = false;
   }
 
-  // The declared element closest to an unrecognized name.
-  std::string nearestElement(Symbol name) {
-    if (auto known = elementSuggestions_.find(name)) return suggestions_[*known];
-    NearestName nearest(text(name));
-    const ProgramDeclarations& declarations = store_.declarations;
-    for (std::size_t index = 0; index < declarations.size(); ++index) {
-      const auto id = idAt<DeclarationId>(index);
-      if (declarations.isConstant(id)) continue;
-      nearest.offer(store_.symbols.text(declarations[id].name).view());
-    }
-    return remember(elementSuggestions_, name, nearest);
-  }
-
-  std::string remember(SymbolMap& map, Symbol name, const NearestName& nearest) {
-    map.set(name, static_cast<std::uint32_t>(suggestions_.size()));
-    suggestions_.push_back(nearest.nearest().value_or(""));
-    return suggestions_.back();
-  }
-
-  void named(Rule rule, std::string_view lead, const NameErrorRecord& record) {
-    std::string message(lead);
-    message += text(store_.program.operands[record.site].name);
-    message += '\'';
-    add(rule, text(record.element), std::move(message), siteRange(record.site));
-  }
-
-  // At the second micro-operation's name in the instruction's list; the definitions of all of
-  // them as related locations.
-  void race(const RaceRecord& record) {
-    const MicroInstructionRecord& instruction = store_.program.instructions[record.instruction];
-    StringWriter name;
-    writeInstructionName(name, store_, record.instruction);
-    const std::string instructionName = name.take();
-    SourceRange range = rangeAt(lines_, instruction.nameOffset, lengthOf(instructionName));
-    if (record.members.size() > 1) {
-      const OperationId second = store_.reports.raceMembers[record.members[1]];
-      for (ListedId id : instruction.listed) {
-        const ListedOperation& listed = store_.program.listed[id];
-        if (store_.slots.find(listed.name) != second) continue;
-        range = rangeAt(lines_, listed.offset, lengthOf(text(listed.name)));
-        break;
-      }
-    }
-    StringWriter message;
-    writeRaceMessage(message, store_, record);
-    std::string text = message.take();
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    add(Rule::Race, instructionName, std::move(text), range);
-    for (RaceMemberId id : record.members) {
-      const MicroOperationRecord& operation =
-          store_.program.operations[store_.reports.raceMembers[id]];
-      const std::string operationName = this->text(operation.name);
-      findings_.back().related.push_back(
-          {std::string(file_), rangeAt(lines_, operation.nameOffset, lengthOf(operationName)),
-           "micro-operation " + operationName + " is defined here"});
-    }
+  void setText(std::string& target, Symbol symbol) const {
+    target = store_.symbols.text(symbol).view();
   }
 
   SourceRange siteRange(OperandId site) const {
     const Operand& operand = store_.program.operands[site];
-    return rangeAt(lines_, operand.offset, lengthOf(text(operand.name)));
+    return rangeAt(lines_, operand.offset,
+                   static_cast<std::uint32_t>(store_.symbols.text(operand.name).view().size()));
   }
 
   std::string text(Symbol symbol) const { return store_.symbols.str(symbol); }
@@ -220,27 +187,147 @@ class Collector {
     return static_cast<std::uint32_t>(name.size());
   }
 
-  void add(Rule rule, std::string element, std::string message, SourceRange range) {
-    Finding finding;
-    finding.rule = rule;
-    finding.severity = defaultSeverity(rule);
-    finding.element = std::move(element);
-    finding.message = std::move(message);
-    finding.file = file_;
-    finding.range = range;
-    findings_.push_back(std::move(finding));
-  }
-
   const ReportBuilder& store_;
   std::string_view file_;
   const SourceText& lines_;
-  std::vector<Finding> findings_;
-  SymbolMap elementSuggestions_;    // name -> its entry of suggestions_
-  SymbolMap operationSuggestions_;  // listed name -> its entry of suggestions_
-  std::vector<std::string> suggestions_;
+  Finding& into_;
 };
 
 }  // namespace
+
+FindingCollector::FindingCollector(const ReportBuilder& store, std::string_view file)
+    : store_(store),
+      file_(file),
+      definitions_(checkDefinitions(store)),
+      bits_(findBitsOutsideWidth(store)) {
+  const ReportRecords& reports = store.reports;
+  const std::size_t sizes[kTables] = {store.source.syntaxErrors.size(),
+                                      reports.nameErrors.size(),
+                                      reports.rangeErrors.size(),
+                                      reports.portErrors.size(),
+                                      reports.races.size(),
+                                      reports.unknownOperators.size(),
+                                      definitions_.undefined.size(),
+                                      definitions_.duplicates.size(),
+                                      bits_.size(),
+                                      definitions_.unused.size()};
+  std::size_t end = 0;
+  for (int table = 0; table < kTables; ++table) ends_[table] = end += sizes[table];
+  findSuggestions();
+}
+
+// An unrecognized name is offered the declared elements; a listed name that no micro-operation
+// has is offered the micro-operations that no instruction lists (y12 listed where y21 is
+// defined), since one that is listed is meant where it is listed.
+void FindingCollector::findSuggestions() {
+  const ProgramDeclarations& declarations = store_.declarations;
+  auto remember = [&](SymbolMap& map, Symbol name, const NearestName& nearest) {
+    map.set(name, static_cast<std::uint32_t>(suggestions_.size()));
+    suggestions_.push_back(nearest.nearest().value_or(""));
+  };
+  for (auto [id, record] : store_.reports.nameErrors.enumerate()) {
+    const Symbol name = store_.program.operands[record.site].name;
+    if (elementSuggestions_.find(name)) continue;
+    NearestName nearest(store_.symbols.text(name).view());
+    for (std::size_t index = 0; index < declarations.size(); ++index) {
+      const auto declaration = idAt<DeclarationId>(index);
+      if (declarations.isConstant(declaration)) continue;
+      nearest.offer(store_.symbols.text(declarations[declaration].name).view());
+    }
+    remember(elementSuggestions_, name, nearest);
+  }
+  for (const UndefinedOperationRecord& record : definitions_.undefined) {
+    const Symbol name = store_.program.listed[record.listed].name;
+    if (operationSuggestions_.find(name)) continue;
+    NearestName nearest(store_.symbols.text(name).view());
+    for (OperationId id : definitions_.unused) {
+      nearest.offer(store_.symbols.text(store_.program.operations[id].name).view());
+    }
+    remember(operationSuggestions_, name, nearest);
+  }
+}
+
+std::string FindingCollector::suggestionFor(const SymbolMap& map, Symbol name) const {
+  const std::optional<std::uint32_t> entry = map.find(name);
+  return entry ? suggestions_[*entry] : std::string();
+}
+
+std::pair<FindingCollector::Table, std::size_t> FindingCollector::locate(
+    std::size_t ordinal) const {
+  std::size_t start = 0;
+  int table = 0;
+  while (ordinal >= ends_[table]) start = ends_[table++];
+  return {static_cast<Table>(table), ordinal - start};
+}
+
+Rule FindingCollector::ruleAt(std::size_t ordinal) const {
+  const auto [table, index] = locate(ordinal);
+  switch (table) {
+    case kSyntax:
+      return Rule::Syntax;
+    case kNames:
+      return Rule::UnrecognizedName;
+    case kRanges:
+      return store_.reports.rangeErrors[idAt<RangeErrorId>(index)].warning ? Rule::WidthConstant
+                                                                           : Rule::Width;
+    case kPorts:
+      return Rule::PortDirection;
+    case kRaces:
+      return Rule::Race;
+    case kOperators:
+      return Rule::UnknownOperator;
+    case kUndefined:
+      return Rule::UndefinedOperation;
+    case kDuplicates:
+      return Rule::DuplicateDefinition;
+    case kBits:
+      return Rule::BitOutsideWidth;
+    default:
+      return Rule::UnusedOperation;
+  }
+}
+
+void FindingCollector::make(std::size_t ordinal, Finding& into) const {
+  const auto [table, index] = locate(ordinal);
+  const ReportRecords& reports = store_.reports;
+  Maker maker(store_, file_, into);
+  switch (table) {
+    case kSyntax:
+      return maker.syntaxError(store_.source.syntaxErrors[index]);
+    case kNames: {
+      const NameErrorRecord& record = reports.nameErrors[idAt<NameErrorId>(index)];
+      maker.named(Rule::UnrecognizedName, "unrecognized name '", record);
+      into.suggestion =
+          suggestionFor(elementSuggestions_, store_.program.operands[record.site].name);
+      return;
+    }
+    case kRanges:
+      return maker.rangeError(reports.rangeErrors[idAt<RangeErrorId>(index)]);
+    case kPorts:
+      return maker.portError(reports.portErrors[idAt<PortErrorId>(index)]);
+    case kRaces:
+      return maker.race(reports.races[idAt<RaceId>(index)]);
+    case kOperators: {
+      const NameErrorRecord& record = reports.unknownOperators[idAt<UnknownOperatorId>(index)];
+      maker.named(Rule::UnknownOperator, "unrecognized generalized operator '", record);
+      if (record.nearest != Symbol::none()) into.suggestion = store_.symbols.str(record.nearest);
+      return;
+    }
+    case kUndefined: {
+      const UndefinedOperationRecord& record = definitions_.undefined[index];
+      maker.undefined(record);
+      into.suggestion =
+          suggestionFor(operationSuggestions_, store_.program.listed[record.listed].name);
+      return;
+    }
+    case kDuplicates:
+      return maker.duplicate(definitions_.duplicates[index]);
+    case kBits:
+      return maker.bitOutside(bits_[index]);
+    default:
+      return maker.unused(definitions_.unused[index]);
+  }
+}
 
 SourceRange rangeAt(const SourceText& lines, std::uint32_t offset, std::uint32_t length) {
   TextPosition start = lines.position(offset);
@@ -250,7 +337,12 @@ SourceRange rangeAt(const SourceText& lines, std::uint32_t offset, std::uint32_t
 }
 
 std::vector<Finding> collectFindings(const ReportBuilder& store, std::string_view file) {
-  return Collector(store, file).collect();
+  FindingCollector collector(store, file);
+  std::vector<Finding> findings(collector.size());
+  for (std::size_t ordinal = 0; ordinal < findings.size(); ++ordinal) {
+    collector.make(ordinal, findings[ordinal]);
+  }
+  return findings;
 }
 
 }  // namespace vornix

@@ -11,4 +11,9 @@ bool reachesFailLevel(const std::vector<Finding>& findings, FailLevel level) {
   });
 }
 
+bool reachesFailLevel(SeverityCounts counts, FailLevel level) {
+  if (level == FailLevel::Never) return false;
+  return counts.errors > 0 || (level == FailLevel::Warning && counts.warnings > 0);
+}
+
 }  // namespace vornix

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "report/finding.h"
+#include "report/finding_summary.h"
 
 namespace vornix {
 
@@ -11,5 +12,6 @@ enum class FailLevel { Never, Error, Warning };
 
 // True when a finding at `level` or a more severe one is present.
 bool reachesFailLevel(const std::vector<Finding>& findings, FailLevel level);
+bool reachesFailLevel(SeverityCounts counts, FailLevel level);
 
 }  // namespace vornix

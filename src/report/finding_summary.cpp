@@ -42,7 +42,11 @@ SeverityCounts countBySeverity(const std::vector<Finding>& findings) {
 
 std::string summaryLine(std::string_view logPath, const std::vector<Finding>& findings,
                         const SummaryClauses& clauses) {
-  SeverityCounts counts = countBySeverity(findings);
+  return summaryLine(logPath, countBySeverity(findings), clauses);
+}
+
+std::string summaryLine(std::string_view logPath, SeverityCounts counts,
+                        const SummaryClauses& clauses) {
   const std::string extra = clauseText(counts.afterSyntaxError, clauses);
   std::string line(logPath);
   line += ": ";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,8 @@ struct SummaryClauses {
 // "prog.log: 2 warnings" or "prog.log: no findings" (without a line end); what the clauses
 // count follows in parentheses, "prog.log: 1 error (5 filtered out)", and then a run without
 // counted findings says "0 findings" instead of "no findings".
+std::string summaryLine(std::string_view logPath, SeverityCounts counts,
+                        const SummaryClauses& clauses = {});
 std::string summaryLine(std::string_view logPath, const std::vector<Finding>& findings,
                         const SummaryClauses& clauses = {});
 

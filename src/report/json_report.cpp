@@ -1,13 +1,14 @@
 #include "report/json_report.h"
 
 #include <ostream>
-
-#include "report/finding_summary.h"
+#include <sstream>
 
 namespace vornix {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+constexpr std::size_t kChunk = std::size_t{1} << 16;
 
 Json location(const std::string& file, const SourceRange& range) {
   return Json{{"file", file},
@@ -35,28 +36,70 @@ Json diagnostic(const Finding& finding) {
   return diagnostic;
 }
 
+// One member of the top object: `  "key": value`.
+void appendMember(std::string& text, std::string_view key, const Json& value) {
+  text += "  ";
+  text += Json(key).dump();
+  text += ": ";
+  appendIndented(text, value, 1);
+}
+
 }  // namespace
 
-nlohmann::ordered_json jsonReport(const std::vector<Finding>& findings, const RunMetadata& run) {
-  Json diagnostics = Json::array();
-  for (const Finding& finding : findings) diagnostics.push_back(diagnostic(finding));
-  SeverityCounts counts = countBySeverity(findings);
-  Json summary{{"errors", counts.errors}, {"warnings", counts.warnings}};
-  if (counts.afterSyntaxError > 0) summary["afterSyntaxError"] = counts.afterSyntaxError;
-  return Json{{"program", run.program},
-              {"specification", run.specification},
-              {"general", run.general ? Json(*run.general) : Json(nullptr)},
-              {"log", run.log ? Json(*run.log) : Json(nullptr)},
-              {"diagnostics", diagnostics},
-              {"summary", summary}};
+void appendIndented(std::string& text, const Json& value, int depth) {
+  const std::string dumped = value.dump(2, ' ', false, Json::error_handler_t::replace);
+  const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+  for (char c : dumped) {
+    text += c;
+    if (c == '\n') text += indent;
+  }
+}
+
+void JsonRenderer::begin(const RunMetadata& run) {
+  text_ = "{\n";
+  appendMember(text_, "program", run.program);
+  text_ += ",\n";
+  appendMember(text_, "specification", run.specification);
+  text_ += ",\n";
+  appendMember(text_, "general", run.general ? Json(*run.general) : Json(nullptr));
+  text_ += ",\n";
+  appendMember(text_, "log", run.log ? Json(*run.log) : Json(nullptr));
+  text_ += ",\n  \"diagnostics\": [";
+}
+
+void JsonRenderer::add(FindingEntry& entry) {
+  const Finding& finding = entry.finding();
+  ++(finding.severity == Severity::Warning ? counts_.warnings : counts_.errors);
+  if (finding.afterSyntaxError) ++counts_.afterSyntaxError;
+  text_ += counts_.errors + counts_.warnings == 1 ? "\n    " : ",\n    ";
+  appendIndented(text_, diagnostic(finding), 2);
+  if (text_.size() < kChunk) return;
+  out_ << text_;
+  text_.clear();
+}
+
+void JsonRenderer::end(const RunMetadata&) {
+  text_ += counts_.errors + counts_.warnings == 0 ? "],\n" : "\n  ],\n";
+  Json summary{{"errors", counts_.errors}, {"warnings", counts_.warnings}};
+  if (counts_.afterSyntaxError > 0) summary["afterSyntaxError"] = counts_.afterSyntaxError;
+  appendMember(text_, "summary", summary);
+  text_ += "\n}\n";
+  out_ << text_;
+  text_.clear();
+  out_.flush();
 }
 
 void writeJsonReport(std::ostream& out, const std::vector<Finding>& findings,
                      const RunMetadata& run) {
-  // Invalid UTF-8 in a message (a stray byte quoted by the scanner) becomes U+FFFD.
-  out << jsonReport(findings, run)
-             .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-      << '\n';
+  JsonRenderer renderer(out);
+  FindingRenderer* renderers[] = {&renderer};
+  renderListedFindings(findings, renderers, run);
+}
+
+Json jsonReport(const std::vector<Finding>& findings, const RunMetadata& run) {
+  std::ostringstream text;
+  writeJsonReport(text, findings, run);
+  return Json::parse(text.str());
 }
 
 }  // namespace vornix

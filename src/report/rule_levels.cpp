@@ -16,18 +16,29 @@ RuleLevel defaultLevel(Rule rule) {
   return defaultSeverity(rule) == Severity::Error ? RuleLevel::Error : RuleLevel::Warning;
 }
 
+std::optional<Severity> severityAtLevel(Rule rule, const RuleSettings& settings) {
+  auto set = settings.levels.find(rule);
+  const RuleLevel level = set == settings.levels.end() ? defaultLevel(rule) : set->second;
+  if (level == RuleLevel::Off) return std::nullopt;
+  const bool error = level == RuleLevel::Error || settings.warningsAsErrors;
+  return error ? Severity::Error : Severity::Warning;
+}
+
+bool turnedOff(Rule rule, const RuleSettings& settings) {
+  auto set = settings.levels.find(rule);
+  return set != settings.levels.end() && set->second == RuleLevel::Off;
+}
+
 LeveledFindings applyRuleLevels(std::vector<Finding> findings, const RuleSettings& settings) {
   LeveledFindings result;
   result.findings.reserve(findings.size());
   for (Finding& finding : findings) {
-    auto set = settings.levels.find(finding.rule);
-    const RuleLevel level = set == settings.levels.end() ? defaultLevel(finding.rule) : set->second;
-    if (level == RuleLevel::Off) {
-      if (set != settings.levels.end()) ++result.filteredOut;
+    const std::optional<Severity> severity = severityAtLevel(finding.rule, settings);
+    if (!severity) {
+      if (turnedOff(finding.rule, settings)) ++result.filteredOut;
       continue;
     }
-    const bool error = level == RuleLevel::Error || settings.warningsAsErrors;
-    finding.severity = error ? Severity::Error : Severity::Warning;
+    finding.severity = *severity;
     result.findings.push_back(std::move(finding));
   }
   return result;

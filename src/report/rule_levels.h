@@ -41,6 +41,12 @@ struct LeveledFindings {
   std::size_t filteredOut = 0;
 };
 
+// The severity the settings give a finding of `rule`; std::nullopt when the rule is off.
+std::optional<Severity> severityAtLevel(Rule rule, const RuleSettings& settings);
+// Whether a setting turned the rule off (not merely left off a rule that is off by default):
+// its findings count as filtered out.
+bool turnedOff(Rule rule, const RuleSettings& settings);
+
 LeveledFindings applyRuleLevels(std::vector<Finding> findings, const RuleSettings& settings);
 
 }  // namespace vornix

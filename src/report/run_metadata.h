@@ -14,6 +14,7 @@ struct RunMetadata {
   int exitStatus = 0;
   bool completed = true;  // the checks ran to the end (whether or not the status gates on them)
   std::string workingDirectory;  // absolute, ending with "/"; relative paths start here
+  std::size_t filteredOut = 0;   // findings left out by a rule turned off
 };
 
 }  // namespace vornix

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <ostream>
+#include <sstream>
 #include <string>
 
+#include "common/source_text.h"
 #include "common/version.h"
+#include "report/column_units.h"
+#include "report/json_report.h"
 
 namespace vornix {
 namespace {
@@ -59,16 +63,13 @@ Json ruleDescriptor(const RuleRow& row) {
               {"help", Json{{"text", row.help}}}};
 }
 
-// The files of the run in the order the artifacts list them: the program first.
-class Artifacts {
+}  // namespace
+
+// The files of the run in the order the artifacts list them: the program first, then each file
+// in the order the results first point into it.
+class SarifRenderer::Artifacts {
  public:
-  Artifacts(const RunMetadata& run, const std::vector<Finding>& findings) : run_(run) {
-    indexOf(run.program);
-    for (const Finding& finding : findings) {
-      indexOf(finding.file);
-      for (const RelatedLocation& related : finding.related) indexOf(related.file);
-    }
-  }
+  explicit Artifacts(const RunMetadata& run) : run_(run) { indexOf(run.program); }
 
   std::size_t indexOf(const std::string& file) {
     auto found = std::find(files_.begin(), files_.end(), file);
@@ -94,12 +95,17 @@ class Artifacts {
     return artifacts;
   }
 
+  const std::string& program() const { return run_.program; }
+
  private:
   const RunMetadata& run_;
   std::vector<std::string> files_;
 };
 
-Json physicalLocation(Artifacts& artifacts, const std::string& file, const SourceRange& range) {
+namespace {
+
+Json physicalLocation(SarifRenderer::Artifacts& artifacts, const std::string& file,
+                      const SourceRange& range) {
   Json where = artifacts.location(file);
   where["index"] = artifacts.indexOf(file);
   return Json{{"artifactLocation", where},
@@ -110,7 +116,7 @@ Json physicalLocation(Artifacts& artifacts, const std::string& file, const Sourc
 }
 
 // The fix a suggestion makes: the name at the finding's place replaced by the suggested one.
-Json suggestedFix(Artifacts& artifacts, const Finding& finding) {
+Json suggestedFix(SarifRenderer::Artifacts& artifacts, const Finding& finding) {
   Json where = physicalLocation(artifacts, finding.file, finding.range);
   Json replacement{{"deletedRegion", where["region"]},
                    {"insertedContent", Json{{"text", finding.suggestion}}}};
@@ -120,7 +126,7 @@ Json suggestedFix(Artifacts& artifacts, const Finding& finding) {
               {"artifactChanges", Json::array({change})}};
 }
 
-Json result(Artifacts& artifacts, const Finding& finding) {
+Json result(SarifRenderer::Artifacts& artifacts, const Finding& finding) {
   Json location{{"physicalLocation", physicalLocation(artifacts, finding.file, finding.range)}};
   if (!finding.element.empty()) {
     location["logicalLocations"] = Json::array({Json{{"name", finding.element}}});
@@ -157,28 +163,59 @@ Json toolDriver() {
 
 }  // namespace
 
-nlohmann::ordered_json sarifReport(const std::vector<Finding>& findings, const RunMetadata& run) {
-  Artifacts artifacts(run, findings);
-  Json results = Json::array();
-  for (const Finding& finding : findings) results.push_back(result(artifacts, finding));
-  Json sarifRun{{"tool", Json{{"driver", toolDriver()}}}};
+SarifRenderer::SarifRenderer(std::ostream& out, const SourceText* program)
+    : out_(out), program_(program) {}
+
+SarifRenderer::~SarifRenderer() = default;
+
+void SarifRenderer::begin(const RunMetadata& run) {
+  artifacts_ = std::make_unique<Artifacts>(run);
+  text_ =
+      "{\n  \"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\",\n  \"version\": "
+      "\"2.1.0\",\n  \"runs\": [\n    {\n      \"tool\": ";
+  appendIndented(text_, Json{{"driver", toolDriver()}}, 3);
   if (!run.workingDirectory.empty()) {
-    sarifRun["originalUriBaseIds"] = Json{{kBaseId, Json{{"uri", fileUri(run.workingDirectory)}}}};
+    text_ += ",\n      \"originalUriBaseIds\": ";
+    appendIndented(text_, Json{{kBaseId, Json{{"uri", fileUri(run.workingDirectory)}}}}, 3);
   }
-  sarifRun["artifacts"] = artifacts.list();
-  sarifRun["invocations"] =
-      Json::array({Json{{"executionSuccessful", run.completed}, {"exitCode", run.exitStatus}}});
-  sarifRun["columnKind"] = "unicodeCodePoints";
-  sarifRun["results"] = results;
-  return Json{{"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
-              {"version", "2.1.0"},
-              {"runs", Json::array({sarifRun})}};
+  text_ += ",\n      \"columnKind\": \"unicodeCodePoints\",\n      \"results\": [";
+}
+
+void SarifRenderer::add(FindingEntry& entry) {
+  converted_ = entry.finding();
+  // SARIF counts columns in code points; the findings count bytes.
+  if (program_ != nullptr) countColumnsInCodePoints(converted_, artifacts_->program(), *program_);
+  text_ += results_++ == 0 ? "\n        " : ",\n        ";
+  appendIndented(text_, result(*artifacts_, converted_), 4);
+  if (text_.size() < (std::size_t{1} << 16)) return;
+  out_ << text_;
+  text_.clear();
+}
+
+void SarifRenderer::end(const RunMetadata& run) {
+  text_ += results_ == 0 ? "],\n      \"artifacts\": " : "\n      ],\n      \"artifacts\": ";
+  appendIndented(text_, artifacts_->list(), 3);
+  text_ += ",\n      \"invocations\": ";
+  appendIndented(
+      text_,
+      Json::array({Json{{"executionSuccessful", run.completed}, {"exitCode", run.exitStatus}}}), 3);
+  text_ += "\n    }\n  ]\n}\n";
+  out_ << text_;
+  text_.clear();
+  out_.flush();
 }
 
 void writeSarifReport(std::ostream& out, const std::vector<Finding>& findings,
                       const RunMetadata& run) {
-  // Invalid UTF-8 in a message (a stray byte quoted by the scanner) becomes U+FFFD.
-  out << sarifReport(findings, run).dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+  SarifRenderer renderer(out, nullptr);
+  FindingRenderer* renderers[] = {&renderer};
+  renderListedFindings(findings, renderers, run);
+}
+
+Json sarifReport(const std::vector<Finding>& findings, const RunMetadata& run) {
+  std::ostringstream text;
+  writeSarifReport(text, findings, run);
+  return Json::parse(text.str());
 }
 
 }  // namespace vornix

@@ -1,22 +1,48 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "report/finding.h"
+#include "report/finding_renderer.h"
 #include "report/run_metadata.h"
 
 namespace vornix {
 
-// The findings of one run as a SARIF 2.1.0 log with one run: the tool with every rule, the
-// results, the files they point into, and the invocation with its exit status. Paths that are
-// relative are given against the base "%SRCROOT%", the run's working directory.
-nlohmann::ordered_json sarifReport(const std::vector<Finding>& findings, const RunMetadata& run);
+class SourceText;
 
-// The document, indented, with a final line end.
+// The findings of one run as a SARIF 2.1.0 log with one run: the tool with every rule, the
+// results, then the files they point into and the invocation with its exit status. Paths that
+// are relative are given against the base "%SRCROOT%", the run's working directory. Written as
+// it goes, each result as it comes (only its own object is built), indented by two.
+class SarifRenderer final : public FindingRenderer {
+ public:
+  class Artifacts;
+
+  // With `program`, the checked text of the run's program, columns in it are counted in code
+  // points, as SARIF counts them; without, the findings' columns are written as they are.
+  SarifRenderer(std::ostream& out, const SourceText* program);
+  ~SarifRenderer() override;
+  void begin(const RunMetadata& run) override;
+  void add(FindingEntry& entry) override;
+  void end(const RunMetadata& run) override;
+
+ private:
+  std::ostream& out_;
+  const SourceText* program_;
+  std::unique_ptr<Artifacts> artifacts_;
+  Finding converted_;
+  std::string text_;  // what is not yet handed to out_
+  std::size_t results_ = 0;
+};
+
+// The document of findings already made.
 void writeSarifReport(std::ostream& out, const std::vector<Finding>& findings,
                       const RunMetadata& run);
+nlohmann::ordered_json sarifReport(const std::vector<Finding>& findings, const RunMetadata& run);
 
 }  // namespace vornix

@@ -35,7 +35,7 @@ class LineReader {
 
   DocumentAnalysis read() {
     DocumentIndex index = readIndex();
-    analysis_.buildIndex = [index](std::string_view) { return index; };
+    analysis_.buildIndex = [index]() { return index; };
     return std::move(analysis_);
   }
 

@@ -1,6 +1,7 @@
 #include "lsp/features/code_actions.h"
 
-#include "lsp/workspace/source_offsets.h"
+#include "common/source_text.h"
+#include "lsp/workspace/text_span.h"
 #include "lsp/workspace/uri.h"
 
 namespace vornix {
@@ -32,9 +33,9 @@ std::vector<CodeAction> codeActionsAt(const OpenDocument& document, std::size_t 
                                       std::size_t end, PositionEncoding encoding) {
   std::vector<CodeAction> actions;
   if (!document.environment) return actions;
-  const SourceOffsets lines(document.text.text());
+  const SourceText lines = SourceText::of(document.text.text());
   for (const Finding& finding : document.analysis.findings) {
-    const TextSpan span = lines.spanOf(finding.range);
+    const TextSpan span = spanOf(lines, finding.range);
     if (span.end < begin || span.begin > end) continue;
     CodeAction action{"",
                       std::string(ruleId(finding.rule)),

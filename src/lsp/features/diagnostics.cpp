@@ -1,7 +1,8 @@
 #include "lsp/features/diagnostics.h"
 
+#include "common/source_text.h"
 #include "lsp/workspace/document_store.h"
-#include "lsp/workspace/source_offsets.h"
+#include "lsp/workspace/text_span.h"
 #include "lsp/workspace/uri.h"
 
 namespace vornix {
@@ -16,7 +17,7 @@ class DiagnosticsBuilder {
       : document_(document),
         encoding_(encoding),
         documents_(documents),
-        lines_(document.text.text()) {}
+        lines_(SourceText::of(document.text.text())) {}
 
   DocumentDiagnostics build() {
     DocumentDiagnostics result{document_.uri, document_.version, {}};
@@ -53,7 +54,7 @@ class DiagnosticsBuilder {
 
   Diagnostic findingDiagnostic(const Finding& finding) const {
     Diagnostic diagnostic{
-        rangeOf(document_.text, lines_.spanOf(finding.range), encoding_),
+        rangeOf(document_.text, spanOf(lines_, finding.range), encoding_),
         finding.severity == Severity::Warning ? DiagnosticSeverity::Warning
                                               : DiagnosticSeverity::Error,
         ruleId(finding.rule),
@@ -68,17 +69,17 @@ class DiagnosticsBuilder {
 
   Location locate(const RelatedLocation& place) const {
     if (place.file.empty() || place.file == document_.path || place.file == document_.uri) {
-      return locationOf(document_.uri, document_.text, lines_.spanOf(place.range), encoding_);
+      return locationOf(document_.uri, document_.text, spanOf(lines_, place.range), encoding_);
     }
     TextDocument text = documents_.textOf(place.file);
-    return locationOf(uriFromPath(place.file), text, SourceOffsets(text.text()).spanOf(place.range),
-                      encoding_);
+    return locationOf(uriFromPath(place.file), text,
+                      spanOf(SourceText::of(text.text()), place.range), encoding_);
   }
 
   const OpenDocument& document_;
   PositionEncoding encoding_;
   const DocumentStore& documents_;
-  SourceOffsets lines_;
+  SourceText lines_;
 };
 
 }  // namespace

@@ -16,6 +16,7 @@ enum class RpcError : int {
   InternalError = -32603,
   ServerNotInitialized = -32002,
   RequestCancelled = -32800,
+  RequestFailed = -32803,
 };
 
 // Thrown by a request handler to answer with an error.

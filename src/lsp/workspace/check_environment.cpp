@@ -1,26 +1,20 @@
 #include "lsp/workspace/check_environment.h"
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <sstream>
+#include <utility>
 
+#include "common/file_system.h"
 #include "lsp/workspace/specification_discovery.h"
 #include "specification/spec_loader.h"
 
 namespace vornix {
 namespace {
 
-// The loader's console text without its first line, which only names the file.
-std::string loaderMessages(const std::string& console) {
-  std::size_t newline = console.find('\n');
-  std::string messages = newline == std::string::npos ? "" : console.substr(newline + 1);
+// The loader's console text without its final line feeds.
+std::string loaderMessages(std::string messages) {
   while (!messages.empty() && messages.back() == '\n') messages.pop_back();
   return messages;
-}
-
-std::string readWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -36,8 +30,14 @@ std::unique_ptr<CheckEnvironment> loadCheckEnvironment(FileSystem& fs,
     return environment;
   }
   environment->specificationPath = choice.path;
+  std::optional<std::string> bytes = fs.readRegularFile(choice.path);
+  if (!bytes) {
+    environment->specificationProblem =
+        "The specification " + choice.path + " could not be loaded: it cannot be read.";
+    return environment;
+  }
   std::ostringstream console;
-  bool loaded = loadSpecification(environment->declarations, choice.path, fs, console);
+  bool loaded = loadSpecificationText(environment->declarations, *bytes, console);
   std::string messages = loaderMessages(console.str());
   if (!loaded) {
     environment->declarations = DeclarationTable();
@@ -46,7 +46,7 @@ std::unique_ptr<CheckEnvironment> loadCheckEnvironment(FileSystem& fs,
     return environment;
   }
   environment->loaderReport = messages;
-  environment->specificationText = readWholeFile(choice.path);
+  environment->specificationText = std::move(*bytes);
   environment->declarationSites = findDeclarationSites(environment->specificationText);
   return environment;
 }

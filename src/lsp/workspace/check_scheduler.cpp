@@ -18,7 +18,7 @@ void CheckScheduler::prepare(OpenDocument& document) {
   if (document.changed) check(document);
   if (document.indexed) return;
   if (document.analysis.buildIndex) {
-    document.index = document.analysis.buildIndex(document.text.text());
+    document.index = document.analysis.buildIndex();
   }
   document.indexed = true;
 }

@@ -6,17 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "lsp/workspace/text_span.h"
 #include "report/finding.h"
 #include "report/program_index.h"
 
 namespace vornix {
-
-// A stretch of the document's text in bytes, [begin, end).
-struct TextSpan {
-  std::size_t begin = 0;
-  std::size_t end = 0;
-  bool contains(std::size_t offset) const { return begin <= offset && offset <= end; }
-};
 
 // A micro-instruction, micro-operation or logical condition as written.
 struct IndexedElement {
@@ -51,10 +45,10 @@ struct DocumentIndex {
 };
 
 // The result of checking one document from memory. Diagnostics need only the findings, so the
-// index is built when a feature first asks for it, from the text that was checked.
+// index is built when a feature first asks for it.
 struct DocumentAnalysis {
   std::vector<Finding> findings;
-  std::function<DocumentIndex(std::string_view checkedText)> buildIndex;
+  std::function<DocumentIndex()> buildIndex;
 };
 
 }  // namespace vornix

@@ -2,11 +2,11 @@
 
 #include <ostream>
 
+#include "common/source_text.h"
 #include "common/text.h"
 #include "frontend/check_program.h"
 #include "frontend/program_source.h"
 #include "lsp/workspace/check_environment.h"
-#include "lsp/workspace/source_offsets.h"
 #include "report/finding_collector.h"
 #include "report/program_index.h"
 #include "report/rule_levels.h"
@@ -15,7 +15,7 @@ namespace vornix {
 namespace {
 
 // The blocks whose header was read, in text order, each with its elements.
-std::vector<IndexedBlock> blocksOf(const ProgramIndex& program, const SourceOffsets& lines) {
+std::vector<IndexedBlock> blocksOf(const ProgramIndex& program, const SourceText& lines) {
   const std::pair<const std::optional<SourceRange>&, SymbolKind> headers[] = {
       {program.instructionsHeader, SymbolKind::Instruction},
       {program.operationsHeader, SymbolKind::Operation},
@@ -23,12 +23,12 @@ std::vector<IndexedBlock> blocksOf(const ProgramIndex& program, const SourceOffs
   std::vector<IndexedBlock> blocks;
   for (const auto& [header, kind] : headers) {
     if (!header) continue;
-    TextSpan headerSpan = lines.spanOf(*header);
+    TextSpan headerSpan = spanOf(lines, *header);
     IndexedBlock block{kind, headerSpan, headerSpan, {}};
     for (const ProgramIndex::Symbol& symbol : program.symbols) {
       if (symbol.kind != kind) continue;
-      IndexedElement element{symbol.name, lowerCopy(symbol.name), lines.spanOf(symbol.lineRange),
-                             lines.spanOf(symbol.nameRange)};
+      IndexedElement element{symbol.name, lowerCopy(symbol.name), spanOf(lines, symbol.lineRange),
+                             spanOf(lines, symbol.nameRange)};
       block.span.end = std::max(block.span.end, element.span.end);
       block.elements.push_back(std::move(element));
     }
@@ -37,11 +37,11 @@ std::vector<IndexedBlock> blocksOf(const ProgramIndex& program, const SourceOffs
   return blocks;
 }
 
-std::vector<SymbolUse> usesOf(const ProgramIndex& program, const SourceOffsets& lines) {
+std::vector<SymbolUse> usesOf(const ProgramIndex& program, const SourceText& lines) {
   std::vector<SymbolUse> uses;
   for (const ProgramIndex::Reference& reference : program.references) {
     if (reference.constant) continue;
-    uses.push_back({reference.kind, reference.name, lines.spanOf(reference.range)});
+    uses.push_back({reference.kind, reference.name, spanOf(lines, reference.range)});
   }
   return uses;
 }
@@ -51,15 +51,16 @@ std::vector<SymbolUse> usesOf(const ProgramIndex& program, const SourceOffsets& 
 DocumentAnalysis ProgramChecker::analyze(const std::string& path, std::string_view text,
                                          const CheckEnvironment& environment) {
   std::ostream discarded(nullptr);  // a stream without a buffer drops everything at once
-  CheckResult result = checkProgram(ProgramSource::fromText(text), environment.declarations,
-                                    environment.operators.library, discarded);
+  CheckResult result =
+      checkProgram(ProgramSource::fromText(text, SourceBytes::Keep), environment.declarations,
+                   environment.operators.library, discarded);
   DocumentAnalysis analysis;
   // The rules off by default stay off: the server reports what a plain command line reports.
   analysis.findings = applyRuleLevels(collectFindings(*result.store, path), {}).findings;
   std::shared_ptr<const ReportBuilder> store = std::move(result.store);
-  analysis.buildIndex = [store](std::string_view checkedText) {
+  analysis.buildIndex = [store]() {
     ProgramIndex program = buildProgramIndex(*store);
-    SourceOffsets lines(checkedText);
+    const SourceText& lines = store->source.text;
     return DocumentIndex{blocksOf(program, lines), usesOf(program, lines)};
   };
   return analysis;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/source_text.h"
+
 namespace vornix {
 
 TextDocument::TextDocument(std::string text) {
@@ -44,17 +46,14 @@ Position TextDocument::positionAt(std::size_t offset, PositionEncoding encoding)
   std::size_t start = lineStarts_[line];
   std::size_t contentEnd = lineEnd(line);
   std::size_t end = std::min(offset, contentEnd);
-  std::size_t units = end - start;
-  if (encoding == PositionEncoding::Utf16) {
-    // Every character that starts before the offset counts whole.
-    std::string_view content(text_.data() + start, contentEnd - start);
-    units = 0;
-    for (std::size_t at = 0; at < end - start;) {
-      CharacterSpan character = firstCharacter(content.substr(at));
-      units += character.utf16Units;
-      at += character.bytes;
-    }
-  }
+  std::string_view content(text_.data() + start, contentEnd - start);
+  // Every character that starts before the offset counts whole.
+  std::size_t units =
+      encoding == PositionEncoding::Utf8
+          ? end - start
+          : SourceText::columnInLine(content, static_cast<std::uint32_t>(end - start + 1),
+                                     ColumnUnit::Utf16) -
+                1;
   return {static_cast<std::uint32_t>(line), static_cast<std::uint32_t>(units)};
 }
 

@@ -18,7 +18,9 @@ struct Position {
 };
 
 // The text of an open document with its line starts. Lines end at LF, CR LF or a lone CR, as
-// the protocol counts them.
+// the protocol counts them, so they are kept here and updated in place by an edit; the checker
+// counts lines at LF only (SourceText), so its positions reach a document as byte offsets.
+// Columns inside a line are counted by SourceText's conversions.
 class TextDocument {
  public:
   explicit TextDocument(std::string text = {});

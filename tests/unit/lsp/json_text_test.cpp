@@ -18,7 +18,7 @@ TEST(JsonText, WritesStringsThatJsonReadsBack) {
       {"token can not start with: '\xC3'", "token can not start with: '\xEF\xBF\xBD'"},
       {"\xE2\x82"
        "a\xFF",
-       "\xEF\xBF\xBD"
+       "\xEF\xBF\xBD\xEF\xBF\xBD"
        "a\xEF\xBF\xBD"},
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
   };

@@ -184,5 +184,106 @@ TEST_F(FeaturesTest, TheOutlineIsAFlatListForClientsWithoutTrees) {
   EXPECT_EQ(flat[0][1]["location"]["range"], rangeJson(1, 0, 1, 10));
 }
 
+json renameParams(const std::string& uri, int line, int character, const std::string& newName) {
+  json params = textPosition(uri, line, character);
+  params["newName"] = newName;
+  return params;
+}
+
+TEST_F(FeaturesTest, RenameChangesEveryListingAndDefinition) {
+  auto results = ask({{"textDocument/rename", renameParams(uri_, 2, 8, "y7")},   // y3 in Y2
+                      {"textDocument/rename", renameParams(uri_, 1, 0, "Y10")},  // Y1
+                      {"textDocument/rename", renameParams(uri_, 12, 0, "x5")},  // x2
+                      {"textDocument/prepareRename", textPosition(uri_, 7, 1)},  // y3 defined
+                      {"textDocument/prepareRename", textPosition(uri_, 5, 5)}}  // acc
+  );
+  auto edit = [](int line, int begin, int end, const char* text) {
+    return json({{"range", rangeJson(line, begin, line, end)}, {"newText", text}});
+  };
+  EXPECT_EQ(results[0]["changes"][uri_],
+            json({edit(2, 5, 7, "y7"), edit(2, 8, 10, "y7"), edit(7, 0, 2, "y7")}));
+  EXPECT_EQ(results[1]["changes"][uri_], json({edit(1, 0, 2, "Y10")}));
+  EXPECT_EQ(results[2]["changes"][uri_], json({edit(12, 0, 2, "x5")}));
+  EXPECT_EQ(results[3], json({{"range", rangeJson(7, 0, 7, 2)}, {"placeholder", "y3"}}));
+  EXPECT_EQ(results[4], nullptr);
+}
+
+TEST_F(FeaturesTest, RenameRefusesNamesOfAnotherFormOrInUse) {
+  const std::pair<json, const char*> cases[] = {
+      {renameParams(uri_, 7, 0, "y1"), "already names"},   // y3 to a defined operation
+      {renameParams(uri_, 7, 0, "Y4"), "y and a number"},  // the form of an instruction
+      {renameParams(uri_, 7, 0, "y"), "y and a number"},
+      {renameParams(uri_, 7, 0, "y3a"), "y and a number"},
+      {renameParams(uri_, 1, 0, "Y2"), "already names"},
+      {renameParams(uri_, 11, 0, "X2"), "x and a number"},
+      {renameParams(uri_, 11, 0, "x2"), "already names"},
+      {renameParams(uri_, 5, 5, "y9"), "no element name"},  // an operand
+  };
+  session_.initialize().open(uri_, kProgram);
+  int id = 1;
+  for (const auto& [params, _] : cases) session_.request(id++, "textDocument/rename", params);
+  session_.run();
+  id = 1;
+  for (const auto& [params, words] : cases) {
+    json answer = session_.response(id++);
+    ASSERT_TRUE(answer.contains("error")) << params.dump();
+    EXPECT_EQ(answer["error"]["code"], -32803);
+    EXPECT_NE(answer["error"]["message"].get<std::string>().find(words), std::string::npos)
+        << answer.dump();
+  }
+}
+
+TEST_F(FeaturesTest, FoldsTheThreeBlocks) {
+  auto results = ask({{"textDocument/foldingRange", {{"textDocument", {{"uri", uri_}}}}}});
+  auto fold = [](int start, int end) {
+    return json({{"startLine", start}, {"endLine", end}, {"kind", "region"}});
+  };
+  EXPECT_EQ(results[0], json({fold(0, 2), fold(4, 8), fold(10, 12)}));
+}
+
+TEST_F(FeaturesTest, WorkspaceSymbolsMatchNamesOfOpenDocumentsIgnoringCase) {
+  const std::string other = tree_.uri("proj/prog/other.txt");
+  session_.initialize()
+      .open(uri_, kProgram)
+      .open(other,
+            "Micro Instructions:\nY2 = y12\n\nMicro Operations:\ny12: acc := 1\n\n"
+            "Logical Conditions: File Draw\n")
+      .request(1, "workspace/symbol", {{"query", "Y1"}})
+      .request(2, "workspace/symbol", {{"query", "x"}});
+  session_.run();
+  std::vector<std::string> found;
+  const json symbols = session_.response(1)["result"];
+  for (const json& symbol : symbols) {
+    found.push_back(symbol["name"].get<std::string>() + "@" +
+                    symbol["location"]["uri"].get<std::string>());
+  }
+  std::vector<std::string> expected = {"Y1@" + uri_, "y1@" + uri_, "y12@" + other};
+  std::sort(found.begin(), found.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(found, expected);
+  EXPECT_EQ(session_.response(2)["result"].size(), 2u);
+}
+
+TEST_F(FeaturesTest, FormattingEditsTheLinesThatChangeAndNothingOfARefusedProgram) {
+  const std::string loose = tree_.uri("proj/prog/loose.txt");
+  const std::string broken = tree_.uri("proj/prog/broken.txt");
+  session_.initialize()
+      .open(loose,
+            "Micro Instructions:\nY1 = y1\n\nMicro Operations:\ny1:acc:=acc+1\ny2: acc := 1\n"
+            "y3:  acc  :=  2\n\nLogical Conditions: File Draw\n")
+      .open(broken, "Micro Instructions:\nY1 = y1\n\nMicro Operations:\ny1 acc:=1\n")
+      .request(1, "textDocument/formatting", {{"textDocument", {{"uri", loose}}}})
+      .request(2, "textDocument/rangeFormatting",
+               {{"textDocument", {{"uri", loose}}}, {"range", rangeJson(6, 2, 6, 4)}})
+      .request(3, "textDocument/formatting", {{"textDocument", {{"uri", broken}}}});
+  session_.run();
+  EXPECT_EQ(session_.response(1)["result"],
+            json({{{"range", rangeJson(4, 0, 4, 13)}, {"newText", "y1: acc := acc + 1"}},
+                  {{"range", rangeJson(6, 0, 6, 15)}, {"newText", "y3: acc := 2"}}}));
+  EXPECT_EQ(session_.response(2)["result"],
+            json({{{"range", rangeJson(6, 0, 6, 15)}, {"newText", "y3: acc := 2"}}}));
+  EXPECT_EQ(session_.response(3)["result"], json::array());
+}
+
 }  // namespace
 }  // namespace vornix::testing

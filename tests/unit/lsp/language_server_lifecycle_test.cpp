@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/version.h"
 #include "protocol_session.h"
 #include "support/fake_file_system.h"
 
@@ -26,10 +27,16 @@ TEST_F(LifecycleTest, AnswersInitializeWithTheCapabilitiesAndTheNegotiatedEncodi
   EXPECT_EQ(capabilities["positionEncoding"], "utf-8");
   EXPECT_EQ(capabilities["textDocumentSync"]["change"], 2);
   EXPECT_EQ(capabilities["textDocumentSync"]["openClose"], true);
-  for (const char* provider : {"hoverProvider", "definitionProvider", "referencesProvider",
-                               "documentSymbolProvider", "completionProvider"}) {
+  for (const char* provider :
+       {"hoverProvider", "definitionProvider", "referencesProvider", "documentSymbolProvider",
+        "completionProvider", "workspaceSymbolProvider", "foldingRangeProvider",
+        "documentFormattingProvider", "documentRangeFormattingProvider"}) {
     EXPECT_TRUE(capabilities.contains(provider)) << provider;
   }
+  EXPECT_EQ(capabilities["renameProvider"]["prepareProvider"], true);
+  const json server = session_.response(0)["result"]["serverInfo"];
+  EXPECT_EQ(server["name"], "vornix-ls");
+  EXPECT_EQ(server["version"], std::string(kVersion));
   EXPECT_EQ(session_.response(999)["result"], nullptr);
 }
 
@@ -89,8 +96,8 @@ TEST_F(LifecycleTest, AfterShutdownOnlyExitCounts) {
 
 TEST_F(LifecycleTest, AnswersBadMessagesWithTheirErrorCodes) {
   session_.initialize()
-      .raw(framed(
-          json::parse(R"({"jsonrpc":"2.0","id":1,"method":"workspace/symbol","params":{}})")))
+      .raw(framed(json::parse(
+          R"({"jsonrpc":"2.0","id":1,"method":"textDocument/signatureHelp","params":{}})")))
       .raw("Content-Length: 9\r\n\r\n{\"id\": 2,")
       .raw(framed(json::array({1, 2})))
       .raw(framed({{"jsonrpc", "1.0"}, {"id", 3}, {"method", "shutdown"}}))

@@ -21,11 +21,11 @@ TEST(PositionEncoding, CountsUtf16UnitsOfValidAndInvalidText) {
       {"\x80", 1, "lone continuation byte"},
       {"\xE2\x82"
        "a",
-       2, "three-byte character cut short, then a letter"},
+       3, "three-byte character cut short, then a letter: two invalid bytes"},
       {"\xC0\x80", 2, "overlong NUL: two invalid bytes"},
       {"\xED\xA0\x80", 3, "encoded surrogate: three invalid bytes"},
       {"\xF4\x90\x80\x80", 4, "past U+10FFFF"},
-      {"\xF0\x9F\x98", 1, "four-byte character cut short at the end"},
+      {"\xF0\x9F\x98", 3, "four-byte character cut short at the end: three invalid bytes"},
       {"\xFF"
        "a",
        2, "a byte that never starts a character"},

@@ -8,9 +8,10 @@
 #include <regex>
 
 #include "common/file_system.h"
+#include "common/source_text.h"
 #include "lsp/workspace/check_environment.h"
-#include "lsp/workspace/source_offsets.h"
 #include "lsp/workspace/text_document.h"
+#include "lsp/workspace/text_span.h"
 #include "protocol_session.h"
 
 namespace vornix::testing {
@@ -79,7 +80,7 @@ TEST_F(ProgramCheckerTest, ReportsTheCheckersFindingsForTheTextInMemory) {
 
 TEST_F(ProgramCheckerTest, IndexesBlocksElementsAndUsesWithoutConstants) {
   TextDocument document(kProgram);
-  DocumentIndex index = analyze(kProgram).buildIndex(kProgram);
+  DocumentIndex index = analyze(kProgram).buildIndex();
   ASSERT_EQ(index.blocks.size(), 3u);
   EXPECT_EQ(where(document, index.blocks[0].headerSpan), "0:0-0:19");
   EXPECT_EQ(where(document, index.blocks[0].span), "0:0-1:10");
@@ -107,13 +108,13 @@ TEST_F(ProgramCheckerTest, PlacesFindingsAndUsesAlikeWithCrLfLineEnds) {
   const std::string crlf = std::regex_replace(std::string(kProgram), std::regex("\n"), "\r\n");
   auto places = [](const std::string& text, const DocumentAnalysis& analysis) {
     TextDocument document(text);
-    SourceOffsets lines(text);
+    const SourceText lines = SourceText::of(text);
     std::vector<std::string> found;
     for (const Finding& finding : analysis.findings) {
       found.push_back(std::string(ruleId(finding.rule)) + " " +
-                      where(document, lines.spanOf(finding.range)));
+                      where(document, spanOf(lines, finding.range)));
     }
-    for (const SymbolUse& use : analysis.buildIndex(text).uses)
+    for (const SymbolUse& use : analysis.buildIndex().uses)
       found.push_back(use.name + " " + where(document, use.span));
     return found;
   };

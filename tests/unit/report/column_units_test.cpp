@@ -14,12 +14,12 @@ TEST(CodePointColumns, ConvertsTheProgramsFindingsOnly) {
   finding.range = {1, 6, 2, 5};
   finding.related.push_back({"other.txt", {1, 6, 1, 7}, ""});
   finding.related.push_back({"p.txt", {2, 5, 2, 6}, ""});
-  std::vector<Finding> converted = withCodePointColumns({finding}, "p.txt", text);
-  EXPECT_EQ(converted[0].range.column, 4u);
-  EXPECT_EQ(converted[0].range.endColumn, 3u);
-  EXPECT_EQ(converted[0].related[0].range.column, 6u);
-  EXPECT_EQ(converted[0].related[1].range.column, 3u);
-  EXPECT_EQ(converted[0].related[1].range.endColumn, 4u);
+  countColumnsInCodePoints(finding, "p.txt", text);
+  EXPECT_EQ(finding.range.column, 4u);
+  EXPECT_EQ(finding.range.endColumn, 3u);
+  EXPECT_EQ(finding.related[0].range.column, 6u);
+  EXPECT_EQ(finding.related[1].range.column, 3u);
+  EXPECT_EQ(finding.related[1].range.endColumn, 4u);
 }
 
 // Without the bytes the columns stay as they are.
@@ -29,7 +29,8 @@ TEST(CodePointColumns, LeavesColumnsAloneWithoutTheBytes) {
   Finding finding;
   finding.file = "p.txt";
   finding.range = {1, 6, 1, 7};
-  EXPECT_EQ(withCodePointColumns({finding}, "p.txt", lines)[0].range.column, 6u);
+  countColumnsInCodePoints(finding, "p.txt", lines);
+  EXPECT_EQ(finding.range.column, 6u);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST(SummaryLine, CountsWithSingularAndPlural) {
   }
   SummaryClauses filtered;
   filtered.filteredOut = 11;
-  EXPECT_EQ(summaryLine("prog.log", {}, filtered), "prog.log: 0 findings (11 filtered out)");
+  EXPECT_EQ(summaryLine("prog.log", SeverityCounts{}, filtered), "prog.log: 0 findings (11 filtered out)");
   EXPECT_EQ(summaryLine("p.log", withSeverities(3, 1), filtered),
             "p.log: 3 errors, 1 warning (11 filtered out)");
 }

@@ -1,14 +1,16 @@
-#include "lsp/workspace/source_offsets.h"
+#include "lsp/workspace/text_span.h"
 
 #include <gtest/gtest.h>
+
+#include "common/source_text.h"
 
 namespace vornix {
 namespace {
 
-TEST(SourceOffsets, MapsCheckerLinesAndColumnsToOffsets) {
+TEST(TextSpan, MapsCheckerLinesAndColumnsToOffsets) {
   // Lines end at LF only: the lone CR is a character of line 2.
   const std::string_view text = "ab\r\ncd\rx\nlast";
-  SourceOffsets lines(text);
+  const SourceText lines = SourceText::of(text);
   struct Case {
     std::uint32_t line;
     std::uint32_t column;
@@ -27,12 +29,14 @@ TEST(SourceOffsets, MapsCheckerLinesAndColumnsToOffsets) {
       {0, 0, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(lines.offsetOf(c.line, c.column), c.offset) << c.line << ":" << c.column;
+    const TextSpan span = spanOf(lines, {c.line, c.column, c.line, c.column});
+    EXPECT_EQ(span.begin, c.offset) << c.line << ":" << c.column;
+    EXPECT_EQ(span.end, c.offset) << c.line << ":" << c.column;
   }
-  TextSpan backwards = lines.spanOf({2, 3, 1, 1});
+  TextSpan backwards = spanOf(lines, {2, 3, 1, 1});
   EXPECT_EQ(backwards.begin, 6u);
   EXPECT_EQ(backwards.end, 6u);
-  SourceOffsets ended("a\n");
+  const SourceText ended = SourceText::of("a\n");
   EXPECT_EQ(ended.offsetOf(2, 1), 2u);  // the empty line after the last line end
   EXPECT_EQ(ended.offsetOf(3, 1), 2u);
 }

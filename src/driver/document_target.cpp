@@ -1,0 +1,39 @@
+#include "driver/document_target.h"
+
+#include "common/error.h"
+
+namespace vornix {
+namespace {
+
+constexpr char kStandardOutput[] = "-";
+
+}  // namespace
+
+DocumentTarget::DocumentTarget(const std::string& target, std::ostream& standardOutput)
+    : target_(target) {
+  if (target == kStandardOutput) {
+    out_ = &standardOutput;
+    return;
+  }
+  file_.emplace(target);
+  if (!*file_) throw Error("can't open " + target + " file for output");
+  out_ = &*file_;
+}
+
+void DocumentTarget::finish() {
+  if (!file_) {
+    out_->flush();
+    if (!*out_) throw Error("can't write standard output");
+    return;
+  }
+  file_->prepare();
+  if (!*file_) throw Error("can't write " + target_ + " file");
+}
+
+void DocumentTarget::commit() {
+  if (!file_) return;
+  file_->commit();
+  if (!*file_) throw Error("can't write " + target_ + " file");
+}
+
+}  // namespace vornix

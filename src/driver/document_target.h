@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "common/log_file.h"
+
+namespace vornix {
+
+// Where a findings document goes: a file, written beside its place and put there together with
+// the run's other files (see LogFile), or standard output ("-"), written as it is made.
+class DocumentTarget {
+ public:
+  // Throws Error when the file cannot be opened.
+  DocumentTarget(const std::string& target, std::ostream& standardOutput);
+
+  std::ostream& stream() { return *out_; }
+  bool isFile() const { return file_.has_value(); }
+
+  // After the document's last byte: a file is made complete on disk, standard output is
+  // flushed. Throws Error when the document could not be written whole.
+  void finish();
+  // Puts a finished file in place. Throws Error when that fails.
+  void commit();
+
+ private:
+  std::string target_;
+  std::optional<LogFile> file_;
+  std::ostream* out_ = nullptr;
+};
+
+}  // namespace vornix

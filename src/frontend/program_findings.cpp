@@ -1,0 +1,38 @@
+#include "frontend/program_findings.h"
+
+#include "frontend/recovered_findings.h"
+#include "frontend/syntax_explanation.h"
+
+namespace vornix {
+namespace {
+
+std::vector<Finding> explainedFindings(const ReportBuilder& store, std::string_view file) {
+  std::vector<Finding> findings = collectFindings(store, file);
+  explainSyntaxFindings(findings, store);
+  return findings;
+}
+
+}  // namespace
+
+ProgramFindings::ProgramFindings(const ReportBuilder& store, const ReportBuilder* recovered,
+                                 std::string_view file)
+    : store_(store), exact_(store, file) {
+  if (recovered == nullptr) return;
+  recovered_ = onlyRecovered(explainedFindings(store, file), explainedFindings(*recovered, file));
+}
+
+Rule ProgramFindings::ruleAt(std::size_t ordinal) const {
+  if (ordinal < exact_.size()) return exact_.ruleAt(ordinal);
+  return recovered_[ordinal - exact_.size()].rule;
+}
+
+void ProgramFindings::make(std::size_t ordinal, Finding& into) const {
+  if (ordinal >= exact_.size()) {
+    into = recovered_[ordinal - exact_.size()];
+    return;
+  }
+  exact_.make(ordinal, into);
+  explainSyntaxFinding(into, store_);
+}
+
+}  // namespace vornix

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "report/finding.h"
+#include "report/finding_source.h"
+#include "report/finding_summary.h"
+#include "report/rule_levels.h"
+#include "report/run_metadata.h"
+
+namespace vornix {
+
+// One finding as a renderer is handed it: its place, rule and severity (as the rule levels make
+// it) at once, the whole finding only when asked for (made then, once for every renderer).
+class FindingEntry {
+ public:
+  FindingEntry(const FindingSource& source, std::size_t ordinal, Rule rule, Severity severity,
+               Finding& scratch)
+      : source_(source), ordinal_(ordinal), rule_(rule), severity_(severity), scratch_(scratch) {}
+
+  std::size_t ordinal() const { return ordinal_; }
+  Rule rule() const { return rule_; }
+  Severity severity() const { return severity_; }
+  bool afterSyntaxError() const { return source_.afterSyntaxErrorAt(ordinal_); }
+  const Finding& finding() {
+    if (made_) return scratch_;
+    source_.make(ordinal_, scratch_);
+    scratch_.severity = severity_;
+    made_ = true;
+    return scratch_;
+  }
+
+ private:
+  const FindingSource& source_;
+  std::size_t ordinal_;
+  Rule rule_;
+  Severity severity_;
+  Finding& scratch_;
+  bool made_ = false;
+};
+
+// An output made from the findings of one run: told of the run first, then given every finding
+// in the collector's order, then told the run's end (with its exit status). A renderer keeps no
+// finding: what it must sort it sorts by key and makes again from the source.
+class FindingRenderer {
+ public:
+  virtual ~FindingRenderer() = default;
+  virtual void begin(const RunMetadata& run) = 0;
+  virtual void add(FindingEntry& entry) = 0;
+  virtual void end(const RunMetadata& run) = 0;
+};
+
+// The findings of `source` as `settings` make them, counted by severity, and how many the rules
+// turned off left out.
+struct FindingCounts {
+  SeverityCounts counts;
+  std::size_t filteredOut = 0;
+};
+FindingCounts countFindings(const FindingSource& source, const RuleSettings& settings);
+
+// Runs every renderer over the findings of `source` as `settings` make them: those of a rule
+// that is off left out, the others at the severity their level gives.
+void renderFindings(const FindingSource& source, const RuleSettings& settings,
+                    std::span<FindingRenderer* const> renderers, const RunMetadata& run);
+
+// Runs every renderer over the findings of a list as they are: each at its own severity, none
+// left out.
+void renderListedFindings(const std::vector<Finding>& findings,
+                          std::span<FindingRenderer* const> renderers, const RunMetadata& run);
+
+}  // namespace vornix

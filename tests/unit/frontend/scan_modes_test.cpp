@@ -1,0 +1,208 @@
+// The hand-written loop in front of the generated scanner against the generated scanner alone:
+// on every program of the end-to-end fixtures and on generated texts that put every kind of
+// token, bad bytes and block ends next to each other, both give the same tokens, values,
+// offsets, trace and messages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/scanner.h"
+#include "frontend/scanner_failure.h"
+#include "support/fake_input_file.h"
+
+namespace vornix {
+namespace {
+
+struct ScannedToken {
+  int code = 0;
+  std::string value;
+  std::uint32_t offset = 0;
+  std::uint32_t length = 0;
+  bool badCharacter = false;
+  bool operator==(const ScannedToken&) const = default;
+};
+
+struct ScanRecord {
+  std::vector<ScannedToken> tokens;
+  std::string console;
+  std::string failure;
+  bool openHeader = false;
+  std::size_t closedHeaders = 0;
+};
+
+// Scans all of `text` (on past bad characters) through a file that delivers `piece` bytes a
+// read, so that tokens meet the ends of the scanner's buffer.
+ScanRecord scanAll(const std::string& text, ScanMode mode, std::size_t piece, bool closeHeaders) {
+  FakeInputFile file(text, piece);
+  std::ostringstream console;
+  SymbolTable symbols;
+  Scanner scanner(ProgramSource::fromFile(file), console, symbols, mode);
+  if (closeHeaders) scanner.closeBrokenHeaders();
+  ScanRecord record;
+  try {
+    while (true) {
+      ScannedToken token{scanner.next(), "", scanner.tokenOffset(), scanner.tokenLength(),
+                         scanner.stoppedAtBadCharacter()};
+      // The value as the parser would read it after this token.
+      if (!(scanner.value() == Symbol{})) token.value = symbols.str(scanner.value());
+      record.tokens.push_back(token);
+      if (token.code == 0 && !token.badCharacter) break;
+    }
+  } catch (const ScannerFailure& failure) {
+    record.failure = failure.what();
+  }
+  record.console = console.str();
+  record.openHeader = scanner.openConditionHeader().has_value();
+  record.closedHeaders = scanner.closedHeaders().size();
+  return record;
+}
+
+void expectSameScan(const std::string& text, const std::string& what, std::size_t piece) {
+  for (const bool closeHeaders : {false, true}) {
+    const ScanRecord flex = scanAll(text, ScanMode::FlexOnly, piece, closeHeaders);
+    const ScanRecord hand = scanAll(text, ScanMode::HandFirst, piece, closeHeaders);
+    ASSERT_EQ(flex.tokens.size(), hand.tokens.size()) << what;
+    for (std::size_t i = 0; i < flex.tokens.size(); ++i) {
+      const ScannedToken& a = flex.tokens[i];
+      const ScannedToken& b = hand.tokens[i];
+      ASSERT_TRUE(a == b) << what << ": token " << i << " at " << a.offset << ": flex code "
+                          << a.code << " '" << a.value << "' length " << a.length << ", hand code "
+                          << b.code << " '" << b.value << "' at " << b.offset << " length "
+                          << b.length;
+    }
+    EXPECT_TRUE(flex.console == hand.console) << what << ": the traces differ";
+    EXPECT_EQ(flex.failure, hand.failure) << what;
+    EXPECT_EQ(flex.openHeader, hand.openHeader) << what;
+    EXPECT_EQ(flex.closedHeaders, hand.closedHeaders) << what;
+  }
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(ScanModes, AgreeOnEveryFixtureProgram) {
+  std::size_t programs = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(VORNIX_E2E_DIR)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".txt") continue;
+    const std::string text = readFile(entry.path());
+    expectSameScan(text, entry.path().string(), 1 << 20);
+    expectSameScan(text, entry.path().string() + " (3-byte reads)", 3);
+    ++programs;
+  }
+  EXPECT_GT(programs, 0u);
+}
+
+// Pieces of every kind, from the common tokens to what only the generated scanner reads.
+const std::vector<std::string> kPieces = {" ",
+                                          "  ",
+                                          "\t",
+                                          "\n",
+                                          "\r\n",
+                                          "\r",
+                                          "Micro Instructions:",
+                                          "Micro Operations :",
+                                          "Logical Conditions: File Draw",
+                                          "Logical Conditions:",
+                                          "Micro",
+                                          "Logical",
+                                          "Micro ",
+                                          "Logical\t",
+                                          "x\"1F\"",
+                                          "x\"",
+                                          "x\"g",
+                                          "x",
+                                          "x\"\"",
+                                          "\"0101\"",
+                                          "\"01|1\"",
+                                          "\"01",
+                                          "\"",
+                                          "x12",
+                                          "y7",
+                                          "Y3",
+                                          "Y",
+                                          "y",
+                                          "x_1",
+                                          "y12a",
+                                          "Y0",
+                                          "ID_9",
+                                          "abc",
+                                          "Tmp",
+                                          "_",
+                                          "12",
+                                          "0",
+                                          "007",
+                                          "12ab",
+                                          "&&",
+                                          "&",
+                                          "||",
+                                          "|",
+                                          "^",
+                                          ":=",
+                                          ":",
+                                          "<=",
+                                          "<",
+                                          ">=",
+                                          ">",
+                                          "\\=",
+                                          "\\",
+                                          "=",
+                                          "!",
+                                          "(",
+                                          ")",
+                                          "+",
+                                          ",",
+                                          "-",
+                                          ".",
+                                          ";",
+                                          "[",
+                                          "]",
+                                          "{",
+                                          "}",
+                                          "#",
+                                          "@",
+                                          "*",
+                                          "?",
+                                          "'",
+                                          std::string(1, '\0'),
+                                          "\xc3\xa9",
+                                          "\x7f",
+                                          "\xff",
+                                          "File Draw"};
+
+std::string generatedText(std::uint32_t seed, std::size_t size) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<std::size_t> pick(0, kPieces.size() - 1);
+  std::string text;
+  while (text.size() < size) {
+    const std::uint32_t roll = random() % 1000;
+    if (roll == 0) {
+      text += std::string(3 + random() % 300000, 'a');  // longer than a block
+    } else if (roll < 3) {
+      text += std::string(1 + random() % 70000, random() % 2 ? '7' : ' ');
+    } else {
+      text += kPieces[pick(random)];
+    }
+  }
+  return text;
+}
+
+TEST(ScanModes, AgreeOnGeneratedTexts) {
+  for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+    const std::string text = generatedText(seed, 3 * SourceReader::kBlock + seed * 1000);
+    const std::string what = "seed " + std::to_string(seed);
+    expectSameScan(text, what, 1 << 20);
+    expectSameScan(text, what + " (4093-byte reads)", 4093);
+    expectSameScan(text.substr(0, 3000), what + " (3-byte reads)", 3);
+  }
+}
+
+}  // namespace
+}  // namespace vornix
