@@ -12,24 +12,23 @@
 #include "common/error.h"
 #include "common/file_system.h"
 #include "common/keyboard.h"
-#include "common/log_file.h"
 #include "common/text.h"
 #include "driver/arguments.h"
+#include "driver/baseline_file.h"
 #include "driver/finding_outputs.h"
 #include "driver/format_command.h"
 #include "driver/help_text.h"
-#include "driver/log_location.h"
 #include "driver/options.h"
 #include "driver/output_conflicts.h"
+#include "driver/program_check.h"
 #include "driver/project_options.h"
 #include "driver/rule_listing.h"
-#include "frontend/check_program.h"
 #include "frontend/program_findings.h"
 #include "frontend/scanner_failure.h"
 #include "lsp/server_loop.h"
+#include "report/baseline_marks.h"
 #include "report/finding_filter.h"
 #include "report/finding_renderer.h"
-#include "report/log_writer.h"
 #include "report/rule_levels.h"
 #include "specification/declaration_table.h"
 #include "specification/general_library.h"
@@ -53,14 +52,6 @@ struct Refusal {
   std::string text;
 };
 
-// What a checked program's files were, for the findings documents.
-struct CheckedFiles {
-  std::string program;
-  std::optional<std::string> log;  // none with --no-log
-  std::string specification;
-  std::string general;  // empty when no folder was found
-};
-
 // One run of the command line. Without options the console is standard output and carries
 // everything, stop conditions included; quiet runs silence it and print stop conditions, with
 // the same words, on standard error.
@@ -82,6 +73,10 @@ class CommandLineRun {
       streams_.err << "Vornix: " << refused << '\n';
       return kNoLog;
     }
+    if (std::string refused = readBaseline(); !refused.empty()) {
+      streams_.err << "Vornix: " << refused << '\n';
+      return kNoLog;
+    }
     try {
       if (fs_.currentDirectory().empty()) throw Error("can't read the current directory");
       DeclarationTable declarations;
@@ -89,8 +84,10 @@ class CommandLineRun {
       std::string path = specificationPath();
       verbose("specification file " + path);
       if (!load(declarations, path)) return kNoLog;
-      CheckedFiles files = check(declarations, path);
-      return finish(files);
+      const CheckSetup setup{options_, streams_, fs_, declarations, path};
+      ProgramCheck program(setup, options_.positionals[0]);
+      check(program);
+      return finish(program);
     } catch (const Refusal& refusal) {
       streams_.out.flush();
       streams_.err << "Vornix: " << refusal.text << '\n';
@@ -134,6 +131,15 @@ class CommandLineRun {
     return "";
   }
 
+  // Reads the --baseline file; the reason it cannot be used (unreadable, or not a baseline), or
+  // empty when it can or none is given.
+  std::string readBaseline() {
+    if (!options_.baseline) return "";
+    BaselineLoad load = readBaselineFile(fs_, *options_.baseline);
+    baseline_ = std::move(load.baseline);
+    return load.error;
+  }
+
   // The file given with --spec, or the result of the search from the second name.
   std::string specificationPath() {
     if (options_.specFile) return *options_.specFile;
@@ -167,65 +173,27 @@ class CommandLineRun {
     return generalLibraryFromFolder(fs_, withTrailingSlash(*options_.generalFolder));
   }
 
-  CheckedFiles check(const DeclarationTable& declarations, const std::string& specPath) {
-    const std::string baseName = programBaseName(options_.positionals[0]);
-    const LogLocation location{options_.logFile, options_.logDir, options_.noLog};
-    CheckedFiles files{baseName + ".txt", logPath(baseName, location), specPath, ""};
-    std::unique_ptr<InputFile> program = fs_.openForReading(files.program);
-    if (!program) throw Error("can't open " + baseName + ".txt file for input");
+  // Checks the one program of the run; its findings stay in `check` for finish().
+  void check(ProgramCheck& check) {
+    check.open();
     const GeneralLibrary operators = library();
-    files.general = operators.folder;
     verboseLibrary(operators);
-    refuseConflicts(files, operators);
-
-    // Written beside its place and moved there when complete: a run that stops early leaves
-    // an earlier log as it was. With findings outputs it goes into place with their files.
-    std::optional<LogFile>& log = log_;
-    CheckOptions checkOptions;
-    checkOptions.afterParse = [&](const ReportBuilder& parsed) {
-      if (!files.log) return;
-      log.emplace(*files.log);
-      if (!*log) throw Error("can't open " + *files.log + " file for output");
-      writeLogHeader(parsed, *log);
-    };
-    const SourceBytes bytes =
-        wantsProgramBytes(options_, streams_) ? SourceBytes::Keep : SourceBytes::Drop;
-    const int status = checkProgram(store_, ProgramSource::fromFile(*program, bytes), declarations,
-                                    operators, console_, checkOptions);
-    if (files.log) {
-      writeReport(store_, *log);
-      if (wantsFindings(options_)) {
-        log->prepare();
-      } else {
-        log->close();
-      }
-      if (!*log) throw Error("can't write " + *files.log + " file");
-      verbose("log written to " + *files.log);
-    }
-    if (wantsFindings(options_) && parseStoppedEarly(store_, status)) {
-      recover(files.program, declarations, operators);
-    }
-    return files;
-  }
-
-  // Checks the program again with the recovering parse, for the findings after the syntax
-  // error that stopped the exact one.
-  void recover(const std::string& path, const DeclarationTable& declarations,
-               const GeneralLibrary& operators) {
-    std::optional<std::string> text = fs_.readRegularFile(path);
-    if (!text) return;
-    recovered_ = std::make_unique<ReportBuilder>();
-    CheckOptions options;
-    options.recover = true;
-    checkProgram(*recovered_, ProgramSource::fromText(*text), declarations, operators, silent_,
-                 options);
-    verbose("checked again past the syntax error");
+    refuseConflicts(check.files(), operators);
+    check.run(operators, console_, [this](const std::string& line) { verbose(line); });
   }
 
   // The outputs made from the findings, the quiet summary and the exit status.
-  int finish(const CheckedFiles& files) {
+  int finish(ProgramCheck& check) {
     if (!wantsFindings(options_)) return kLogWritten;
-    const ProgramFindings findings(store_, recovered_.get(), files.program);
+    const CheckedFiles& files = check.files();
+    const ProgramFindings found = check.findings();
+    const BaselineMarks marks =
+        wantsBaseline(options_)
+            ? markBaseline(found, check.source(), files.program, baseline_ ? &*baseline_ : nullptr)
+            : BaselineMarks{};
+    const MarkedFindings marked(found, marks);
+    const FindingSource& findings =
+        wantsBaseline(options_) ? static_cast<const FindingSource&>(marked) : found;
     const FindingCounts counts = countFindings(findings, options_.rules);
     const bool failed = reachesFailLevel(counts.counts, options_.failOn);
     RunMetadata run;
@@ -236,8 +204,16 @@ class CommandLineRun {
     run.exitStatus = failed ? kFindingsFailed : kLogWritten;
     run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
     run.filteredOut = counts.filteredOut;
-    const FindingOutputs outputs = findingOutputs(options_, streams_, findings, run,
-                                                  store_.source.text, log_ ? &*log_ : nullptr);
+    std::vector<PreparedFile> prepared;
+    std::unique_ptr<LogFile> baselineFile;
+    if (options_.writeBaseline) {
+      baselineFile = prepareBaselineFile(*options_.writeBaseline,
+                                         recordedFingerprints(findings, marks, options_.rules));
+      prepared.push_back({baselineFile.get(), *options_.writeBaseline});
+    }
+    if (LogFile* log = check.pendingLog()) prepared.push_back({log, *files.log});
+    const FindingOutputs outputs =
+        findingOutputs(options_, streams_, findings, run, check.source(), std::move(prepared));
     renderFindings(findings, options_.rules, outputs.inOrder(), run);
     return run.exitStatus;
   }
@@ -247,6 +223,7 @@ class CommandLineRun {
   void refuseConflicts(const CheckedFiles& files, const GeneralLibrary& operators) {
     std::vector<RunFile> inputs{{"program", files.program},
                                 {"specification file", files.specification}};
+    if (options_.baseline) inputs.push_back({"--baseline file", *options_.baseline});
     for (const std::string& name : operators.operators) {
       inputs.push_back({"operator file", operators.folder + name + ".txt"});
     }
@@ -254,6 +231,8 @@ class CommandLineRun {
     if (files.log) outputs.push_back({"log", *files.log});
     if (options_.jsonFile) outputs.push_back({"--json file", *options_.jsonFile});
     if (options_.sarifFile) outputs.push_back({"--sarif file", *options_.sarifFile});
+    if (options_.writeBaseline)
+      outputs.push_back({"--write-baseline file", *options_.writeBaseline});
     if (std::optional<std::string> refused = conflictingOutput(fs_, inputs, outputs)) {
       throw Refusal{*refused};
     }
@@ -293,10 +272,7 @@ class CommandLineRun {
   std::ostream silent_{nullptr};  // a stream without a buffer drops what it is given
   std::ostream& console_;
   std::ostream& stops_;
-  ReportBuilder store_;
-  std::unique_ptr<ReportBuilder> recovered_;
-  std::optional<LogFile>
-      log_;  // the log until it is in place  // the recovering parse's check, when it ran
+  std::optional<Baseline> baseline_;  // the --baseline file's, when one is given
 };
 
 }  // namespace

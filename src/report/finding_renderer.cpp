@@ -14,8 +14,7 @@ FindingCounts countFindings(const FindingSource& source, const RuleSettings& set
       if (turnedOff(rule, settings)) ++result.filteredOut;
       continue;
     }
-    ++(*severity == Severity::Warning ? counts.warnings : counts.errors);
-    if (source.afterSyntaxErrorAt(ordinal)) ++counts.afterSyntaxError;
+    counts.add(*severity, source.afterSyntaxErrorAt(ordinal), source.baselineAt(ordinal));
   }
   return result;
 }

@@ -24,7 +24,7 @@ expect "gcc" Vornix --diagnostics =
 expect "-Wno-width -Wno-width-constant" Vornix -Wno-wid
 expect "-Wunused-operation" Vornix -Wunu
 expect "-Werror=unused-operation" Vornix -Werror=unu
-expect "--spec= --sarif=" Vornix --s
+expect "--spec= --sarif= --show-baselined" Vornix --s
 expect "--explain=width --explain=width-constant" Vornix --explain=wid
 expect "" Vornix -- -                                # after --, names only
 # a folder ends with "/" (and gets no space), a file does not

@@ -1,0 +1,86 @@
+#include "driver/program_check.h"
+
+#include <optional>
+#include <ostream>
+
+#include "common/error.h"
+#include "common/file_system.h"
+#include "common/log_file.h"
+#include "driver/arguments.h"
+#include "driver/finding_outputs.h"
+#include "driver/log_location.h"
+#include "driver/options.h"
+#include "frontend/check_program.h"
+#include "report/log_writer.h"
+#include "specification/general_library.h"
+
+namespace vornix {
+
+ProgramCheck::ProgramCheck(const CheckSetup& setup, const std::string& positional) : setup_(setup) {
+  const std::string baseName = programBaseName(positional);
+  const Options& options = setup.options;
+  const LogLocation location{options.logFile, options.logDir, options.noLog};
+  files_ = CheckedFiles{baseName + ".txt", logPath(baseName, location), setup.specification, ""};
+}
+
+void ProgramCheck::open() {
+  input_ = setup_.fs.openForReading(files_.program);
+  if (!input_) {
+    throw Error("can't open " + programBaseName(files_.program) + ".txt file for input");
+  }
+}
+
+const SourceText& ProgramCheck::source() const {
+  return store_.source.text;
+}
+
+void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, const Notes& notes) {
+  files_.general = library.folder;
+  // Written beside its place and moved there when complete: a run that stops early leaves
+  // an earlier log as it was. With findings outputs it goes into place with their files.
+  std::optional<LogFile>& log = log_;
+  CheckOptions checkOptions;
+  checkOptions.afterParse = [&](const ReportBuilder& parsed) {
+    if (!files_.log) return;
+    log.emplace(*files_.log);
+    if (!*log) throw Error("can't open " + *files_.log + " file for output");
+    writeLogHeader(parsed, *log);
+  };
+  const SourceBytes bytes =
+      wantsProgramBytes(setup_.options, setup_.streams) ? SourceBytes::Keep : SourceBytes::Drop;
+  const int status = checkProgram(store_, ProgramSource::fromFile(*input_, bytes),
+                                  setup_.declarations, library, console, checkOptions);
+  input_.reset();
+  if (files_.log) {
+    writeReport(store_, *log);
+    if (wantsFindings(setup_.options)) {
+      log->prepare();
+    } else {
+      log->close();
+      committed_ = true;
+    }
+    if (!*log) throw Error("can't write " + *files_.log + " file");
+    notes("log written to " + *files_.log);
+  }
+  if (wantsFindings(setup_.options) && parseStoppedEarly(store_, status)) recover(library, notes);
+}
+
+// Checks the program again with the recovering parse, for the findings after the syntax
+// error that stopped the exact one.
+void ProgramCheck::recover(const GeneralLibrary& library, const Notes& notes) {
+  std::optional<std::string> text = setup_.fs.readRegularFile(files_.program);
+  if (!text) return;
+  recovered_ = std::make_unique<ReportBuilder>();
+  CheckOptions options;
+  options.recover = true;
+  std::ostream silent(nullptr);  // a stream without a buffer drops what it is given
+  checkProgram(*recovered_, ProgramSource::fromText(*text), setup_.declarations, library, silent,
+               options);
+  notes("checked again past the syntax error");
+}
+
+ProgramFindings ProgramCheck::findings() const {
+  return ProgramFindings(store_, recovered_.get(), files_.program);
+}
+
+}  // namespace vornix
