@@ -18,7 +18,8 @@ _Vornix() {
     --no-config --log= --log-dir= --no-log --baseline= --write-baseline= --show-baselined
     --list-rules --explain= --lsp --format --check --in-place --"
   local rules="syntax unrecognized-name width width-constant port-direction race unknown-operator
-    undefined-operation duplicate-definition bit-outside-width unused-operation"
+    undefined-operation duplicate-definition bit-outside-width unused-operation
+    spec-unknown-element spec-unknown-attribute spec-bad-value spec-duplicate spec-error"
   local cur=${COMP_WORDS[COMP_CWORD]} option="" prefix=""
   COMPREPLY=()
 

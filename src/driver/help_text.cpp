@@ -49,7 +49,8 @@ Options:
                          --fail-on; the log keeps them. RULE is one of syntax,
                          unrecognized-name, width, width-constant, port-direction, race,
                          unknown-operator, undefined-operation, duplicate-definition,
-                         bit-outside-width, unused-operation
+                         bit-outside-width, unused-operation, spec-unknown-element,
+                         spec-unknown-attribute, spec-bad-value, spec-duplicate, spec-error
   -WRULE                 report the findings of RULE, also of a rule that is off by default
                          (unused-operation)
   -Werror=RULE           report the findings of RULE as errors

@@ -29,9 +29,12 @@
 #include "report/baseline_marks.h"
 #include "report/finding_filter.h"
 #include "report/finding_renderer.h"
+#include "report/joined_findings.h"
 #include "report/rule_levels.h"
+#include "report/specification_findings.h"
 #include "specification/declaration_table.h"
 #include "specification/general_library.h"
+#include "specification/spec_lint.h"
 #include "specification/spec_loader.h"
 #include "specification/spec_locator.h"
 
@@ -42,10 +45,6 @@ constexpr char kUsage[] = "Usage:  Vornix <ASM Name> <Specification Name>\n";
 constexpr char kTryHelp[] = "Try 'Vornix --help'.\n";
 constexpr char kLoaderProgress[] = "Spec file: ";
 constexpr char kOutOfMemory[] = "Error: out of memory.\n";
-
-bool readableFile(FileSystem& fs, const std::string& path) {
-  return fs.readRegularFile(path).has_value();
-}
 
 // A run refused before it touched any file, with the reason.
 struct Refusal {
@@ -83,7 +82,9 @@ class CommandLineRun {
       if (!options_.projectFile.empty()) verbose("project file " + options_.projectFile);
       std::string path = specificationPath();
       verbose("specification file " + path);
-      if (!load(declarations, path)) return kNoLog;
+      if (!options_.specFile) specBytes_ = fs_.readRegularFile(path);
+      if (wantsFindings(options_)) lintSpecification(path);
+      if (!load(declarations, path)) return failedLoad(path);
       const CheckSetup setup{options_, streams_, fs_, declarations, path};
       ProgramCheck program(setup, options_.positionals[0]);
       check(program);
@@ -122,7 +123,8 @@ class CommandLineRun {
 
   // The reason a --spec file or --general folder cannot be used; empty when both can.
   std::string unreadableChoice() {
-    if (options_.specFile && !readableFile(fs_, *options_.specFile)) {
+    if (options_.specFile) specBytes_ = fs_.readRegularFile(*options_.specFile);
+    if (options_.specFile && !specBytes_) {
       return "cannot read the specification file '" + *options_.specFile + "'";
     }
     if (options_.generalFolder && !fs_.listDirectory(*options_.generalFolder)) {
@@ -158,14 +160,46 @@ class CommandLineRun {
   // Loads the specification. A quiet run keeps the loader's lines and, when the load fails,
   // prints them on standard error, all but the progress line.
   bool load(DeclarationTable& declarations, const std::string& path) {
-    if (!options_.quiet) return loadSpecification(declarations, path, fs_, console_);
+    if (!options_.quiet) return loadSpecificationRead(declarations, path, specBytes_, console_);
     std::ostringstream lines;
-    if (loadSpecification(declarations, path, fs_, lines)) return true;
+    if (loadSpecificationRead(declarations, path, specBytes_, lines)) return true;
     std::istringstream read(lines.str());
     for (std::string line; std::getline(read, line);) {
       if (line.rfind(kLoaderProgress, 0) != 0) streams_.err << line << '\n';
     }
     return false;
+  }
+
+  // The specification lint's findings, located in the file at `path`: what the loader ignores
+  // or reads otherwise than written and, when the load fails, why. A file that cannot be read
+  // fails with the loader's words at its start.
+  void lintSpecification(const std::string& path) {
+    if (!specBytes_) {
+      Finding unreadable;
+      unreadable.rule = Rule::SpecError;
+      unreadable.severity = defaultSeverity(Rule::SpecError);
+      unreadable.message = std::string(specificationOpenFailure());
+      unreadable.file = path;
+      unreadable.range = SourceRange{1, 1, 1, 1};
+      specFindings_.push_back(std::move(unreadable));
+      return;
+    }
+    specText_ = SourceText::of(*specBytes_);
+    specFindings_ = specificationFindings(vornix::lintSpecification(*specBytes_), path);
+  }
+
+  // A load that failed: the console has said why and no log is written. The findings outputs
+  // still carry the specification's findings, in a run that did not complete.
+  int failedLoad(const std::string& path) {
+    if (!wantsFindings(options_)) return kNoLog;
+    refuseConflicts(
+        CheckedFiles{programBaseName(options_.positionals[0]) + ".txt", std::nullopt, path, ""},
+        GeneralLibrary{});
+    RunMetadata run = metadata(path);
+    run.exitStatus = kNoLog;
+    run.completed = false;
+    render(FindingList(specFindings_), run, SourceText(), {});
+    return kNoLog;
   }
 
   GeneralLibrary library() {
@@ -192,30 +226,45 @@ class CommandLineRun {
             ? markBaseline(found, check.source(), files.program, baseline_ ? &*baseline_ : nullptr)
             : BaselineMarks{};
     const MarkedFindings marked(found, marks);
-    const FindingSource& findings =
+    const FindingSource& program =
         wantsBaseline(options_) ? static_cast<const FindingSource&>(marked) : found;
-    const FindingCounts counts = countFindings(findings, options_.rules);
-    const bool failed = reachesFailLevel(counts.counts, options_.failOn);
-    RunMetadata run;
-    run.program = files.program;
-    run.specification = files.specification;
+    RunMetadata run = metadata(files.specification);
     if (!files.general.empty()) run.general = files.general;
     run.log = files.log;
-    run.exitStatus = failed ? kFindingsFailed : kLogWritten;
-    run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
-    run.filteredOut = counts.filteredOut;
     std::vector<PreparedFile> prepared;
     std::unique_ptr<LogFile> baselineFile;
     if (options_.writeBaseline) {
       baselineFile = prepareBaselineFile(*options_.writeBaseline,
-                                         recordedFingerprints(findings, marks, options_.rules));
+                                         recordedFingerprints(program, marks, options_.rules));
       prepared.push_back({baselineFile.get(), *options_.writeBaseline});
     }
     if (LogFile* log = check.pendingLog()) prepared.push_back({log, *files.log});
-    const FindingOutputs outputs =
-        findingOutputs(options_, streams_, findings, run, check.source(), std::move(prepared));
-    renderFindings(findings, options_.rules, outputs.inOrder(), run);
+    const FindingList specification(specFindings_);
+    render(JoinedFindings(specification, program), run, check.source(), std::move(prepared));
     return run.exitStatus;
+  }
+
+  RunMetadata metadata(const std::string& specification) {
+    RunMetadata run;
+    run.program = programBaseName(options_.positionals[0]) + ".txt";
+    run.specification = specification;
+    run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
+    return run;
+  }
+
+  // Writes the outputs the options ask for; a run that completed gets its exit status from
+  // --fail-on.
+  void render(const FindingSource& findings, RunMetadata& run, const SourceText& program,
+              std::vector<PreparedFile> prepared) {
+    const FindingCounts counts = countFindings(findings, options_.rules);
+    run.filteredOut = counts.filteredOut;
+    if (run.completed) {
+      run.exitStatus =
+          reachesFailLevel(counts.counts, options_.failOn) ? kFindingsFailed : kLogWritten;
+    }
+    const FindingOutputs outputs =
+        findingOutputs(options_, streams_, findings, run, program, specText_, std::move(prepared));
+    renderFindings(findings, options_.rules, outputs.inOrder(), run);
   }
 
   // Refuses, before any file is written, an output that would overwrite an input of the run or
@@ -272,7 +321,10 @@ class CommandLineRun {
   std::ostream silent_{nullptr};  // a stream without a buffer drops what it is given
   std::ostream& console_;
   std::ostream& stops_;
-  std::optional<Baseline> baseline_;  // the --baseline file's, when one is given
+  std::optional<std::string> specBytes_;  // the specification file as read, once
+  SourceText specText_;                   // its lines, when it was read
+  std::vector<Finding> specFindings_;     // the specification lint's, when findings are asked for
+  std::optional<Baseline> baseline_;      // the --baseline file's, when one is given
 };
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "lsp/workspace/check_environment.h"
 #include "report/finding_collector.h"
 #include "report/program_index.h"
-#include "report/rule_levels.h"
 
 namespace vornix {
 namespace {
@@ -56,8 +55,7 @@ DocumentAnalysis ProgramChecker::analyze(const std::string& path, std::string_vi
       checkProgram(ProgramSource::fromText(text, SourceBytes::Keep), environment.declarations,
                    environment.operators.library, discarded);
   DocumentAnalysis analysis;
-  // The rules off by default stay off: the server reports what a plain command line reports.
-  analysis.findings = applyRuleLevels(collectFindings(*result.store, path), {}).findings;
+  analysis.findings = collectFindings(*result.store, path);
   std::shared_ptr<const ReportBuilder> store = std::move(result.store);
   analysis.buildIndex = [store]() {
     ProgramIndex program = buildProgramIndex(*store);

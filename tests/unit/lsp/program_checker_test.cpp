@@ -73,8 +73,10 @@ TEST_F(ProgramCheckerTest, ReportsTheCheckersFindingsForTheTextInMemory) {
   std::vector<std::string> codes;
   for (const Finding& finding : analysis.findings) codes.emplace_back(ruleId(finding.rule));
   std::sort(codes.begin(), codes.end());
+  // Every finding of the check, also those of rules off by default: the levels come later.
   EXPECT_EQ(codes, (std::vector<std::string>{"race", "syntax", "unknown-operator",
-                                             "unrecognized-name", "width", "width-constant"}));
+                                             "unrecognized-name", "unused-operation",
+                                             "unused-operation", "width", "width-constant"}));
   for (const Finding& finding : analysis.findings) EXPECT_EQ(finding.file, "/p/prog.txt");
 }
 
