@@ -15,7 +15,7 @@ _Vornix_paths() {
 _Vornix() {
   local options="-h --help -V --version -q --quiet -v --verbose --spec= --general=
     --diagnostics= --color= --no-source-lines --json= --sarif= --fail-on= -Wno- --config=
-    --no-config --log= --log-dir= --no-log --list-rules --explain= --lsp
+    --no-config --log= --log-dir= --no-log --jobs= -j --list-rules --explain= --lsp
     --format --check --in-place --"
   local rules="syntax unrecognized-name width width-constant port-direction race unknown-operator"
   local cur=${COMP_WORDS[COMP_CWORD]} option="" prefix=""
