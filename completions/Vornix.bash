@@ -15,8 +15,8 @@ _Vornix_paths() {
 _Vornix() {
   local options="-h --help -V --version -q --quiet -v --verbose --spec= --general=
     --diagnostics= --color= --no-source-lines --json= --sarif= --fail-on= -Wno- --config=
-    --no-config --log= --log-dir= --no-log --jobs= -j --list-rules --explain= --lsp
-    --format --check --in-place --"
+    --no-config --log= --log-dir= --no-log --baseline= --write-baseline= --show-baselined
+    --jobs= -j --list-rules --explain= --lsp --format --check --in-place --"
   local rules="syntax unrecognized-name width width-constant port-direction race unknown-operator"
   local cur=${COMP_WORDS[COMP_CWORD]} option="" prefix=""
   COMPREPLY=()
@@ -44,7 +44,7 @@ _Vornix() {
     --fail-on) COMPREPLY=($(compgen -P "$prefix" -W "never error warning" -- "$cur")) ;;
     --explain) COMPREPLY=($(compgen -P "$prefix" -W "$rules" -- "$cur")) ;;
     --general | --log-dir) _Vornix_paths -d "$prefix" "$cur" ;;
-    --spec | --json | --sarif | --config | --log) _Vornix_paths -f "$prefix" "$cur" ;;
+    --spec | --json | --sarif | --config | --log | --baseline | --write-baseline) _Vornix_paths -f "$prefix" "$cur" ;;
     "")
       case $cur in
         -W*) COMPREPLY=($(compgen -W "$(printf -- '-Wno-%s ' $rules)" -- "$cur")) ;;

@@ -47,21 +47,21 @@ class DocumentOutput final : public FindingRenderer {
 // output) can state the run's real end.
 class FileCommit final : public FindingRenderer {
  public:
-  FileCommit(std::vector<DocumentTarget*> documents, LogFile* log, std::string logPath)
-      : documents_(std::move(documents)), log_(log), logPath_(std::move(logPath)) {}
+  FileCommit(std::vector<DocumentTarget*> documents, std::vector<PreparedFile> prepared)
+      : documents_(std::move(documents)), prepared_(std::move(prepared)) {}
   void begin(const RunMetadata&) override {}
   void add(FindingEntry&) override {}
   void end(const RunMetadata&) override {
     for (DocumentTarget* document : documents_) document->commit();
-    if (log_ == nullptr) return;
-    log_->commit();
-    if (!*log_) throw Error("can't write " + logPath_ + " file");
+    for (const PreparedFile& prepared : prepared_) {
+      prepared.file->commit();
+      if (!*prepared.file) throw Error("can't write " + prepared.path + " file");
+    }
   }
 
  private:
   std::vector<DocumentTarget*> documents_;
-  LogFile* log_;
-  std::string logPath_;
+  std::vector<PreparedFile> prepared_;
 };
 
 class CompilerTextOutput final : public FindingRenderer {
@@ -70,9 +70,13 @@ class CompilerTextOutput final : public FindingRenderer {
                      const std::string& file, const SourceText& program)
       : style_(styleFor(options, streams)),
         sources_{{file, &program}},
-        renderer_(streams.err, findings, sources_, style_) {}
+        renderer_(streams.err, findings, sources_, style_),
+        showsBaselined_(options.showBaselined) {}
   void begin(const RunMetadata& run) override { renderer_.begin(run); }
-  void add(FindingEntry& entry) override { renderer_.add(entry); }
+  void add(FindingEntry& entry) override {
+    if (entry.baseline() == BaselineState::Unchanged && !showsBaselined_) return;
+    renderer_.add(entry);
+  }
   void end(const RunMetadata& run) override { renderer_.end(run); }
 
  private:
@@ -86,6 +90,7 @@ class CompilerTextOutput final : public FindingRenderer {
   TextStyle style_;
   SourceTexts sources_;
   CompilerStyleRenderer renderer_;
+  bool showsBaselined_;
 };
 
 struct OutputContext {
@@ -128,7 +133,7 @@ constexpr OutputRow kOutputs[] = {
 }  // namespace
 
 bool wantsFindings(const Options& options) {
-  if (options.failOn != FailLevel::Never) return true;
+  if (options.failOn != FailLevel::Never || wantsBaseline(options)) return true;
   for (const OutputRow& row : kOutputs) {
     if (row.wanted(options)) return true;
   }
@@ -138,12 +143,16 @@ bool wantsFindings(const Options& options) {
 bool wantsProgramBytes(const Options& options, const Streams& streams) {
   const bool carets =
       options.diagnostics == DiagnosticsFormat::Gcc && showsCarets(options, streams);
-  return carets || options.sarifFile.has_value();
+  return carets || options.sarifFile.has_value() || wantsBaseline(options);
+}
+
+bool wantsBaseline(const Options& options) {
+  return options.baseline || options.writeBaseline;
 }
 
 FindingOutputs findingOutputs(const Options& options, const Streams& streams,
                               const FindingSource& findings, const RunMetadata& run,
-                              const SourceText& program, LogFile* log) {
+                              const SourceText& program, std::vector<PreparedFile> prepared) {
   FindingOutputs outputs;
   std::vector<std::unique_ptr<FindingRenderer>> afterCommit;
   std::vector<DocumentTarget*> files;
@@ -164,8 +173,7 @@ FindingOutputs findingOutputs(const Options& options, const Streams& streams,
       afterCommit.push_back(std::move(output));
     }
   }
-  outputs.renderers.push_back(
-      std::make_unique<FileCommit>(std::move(files), log, run.log.value_or("")));
+  outputs.renderers.push_back(std::make_unique<FileCommit>(std::move(files), std::move(prepared)));
   for (auto& output : afterCommit) outputs.renderers.push_back(std::move(output));
   return outputs;
 }

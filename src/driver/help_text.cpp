@@ -41,6 +41,12 @@ Options:
       --no-log           write no log, only the outputs above (the JSON "log" is null)
   -j, --jobs=N           check on at most N threads (the default: one per processor); with
                          --spec or a project specification every name is a program
+      --write-baseline=FILE
+                         record every finding of the run (turned-off rules aside) in FILE
+      --baseline=FILE    findings FILE holds are baselined: only new ones count for
+                         --fail-on and the quiet summary and are printed by --diagnostics;
+                         JSON and SARIF mark each finding new or unchanged
+      --show-baselined   with --baseline: --diagnostics prints the baselined findings too
   -Wno-RULE              leave the findings of RULE out of the outputs above and of
                          --fail-on; the log keeps them. RULE is one of syntax,
                          unrecognized-name, width, width-constant, port-direction, race,

@@ -136,6 +136,14 @@ constexpr OptionRow kOptions[] = {
      [](std::string_view v, Options& o) { return fileValue(v, "log-dir", o.logDir); }},
     {"no-log", 0, no_argument, [](auto, Options& o) { return setFlag(&Options::noLog, o); }},
     {"jobs", 'j', required_argument, pickJobs},
+    {"baseline", 0, required_argument,
+     [](std::string_view v, Options& o) { return fileValue(v, "baseline", o.baseline); }},
+    {"write-baseline", 0, required_argument,
+     [](std::string_view v, Options& o) {
+       return fileValue(v, "write-baseline", o.writeBaseline);
+     }},
+    {"show-baselined", 0, no_argument,
+     [](auto, Options& o) { return setFlag(&Options::showBaselined, o); }},
     {"list-rules", 0, no_argument,
      [](auto, Options& o) { return setFlag(&Options::listRules, o); }},
     {"explain", 0, required_argument, explainRule},

@@ -43,11 +43,13 @@ struct Options {
   std::optional<std::string> logDir;      // --log-dir=DIR (or the project's log-dir)
   bool noLog = false;
   bool noSourceLines = false;
-  std::optional<unsigned> jobs;  // -j N: the threads a run may use
+  std::optional<unsigned> jobs;              // -j N: the threads a run may use
+  std::optional<std::string> writeBaseline;  // --write-baseline=FILE
+  bool showBaselined = false;                // --show-baselined
   // From the project file; the options above override what it says.
   std::string projectFile;  // the project file read; empty when none was
   RuleLevels ruleLevels;
-  std::optional<std::string> baseline;
+  std::optional<std::string> baseline;  // --baseline=FILE (or the project's baseline)
   std::vector<std::string> positionals;
 };
 

@@ -14,6 +14,7 @@
 #include "common/keyboard.h"
 #include "common/text.h"
 #include "driver/arguments.h"
+#include "driver/baseline_file.h"
 #include "driver/finding_outputs.h"
 #include "driver/format_command.h"
 #include "driver/help_text.h"
@@ -26,6 +27,7 @@
 #include "frontend/program_findings.h"
 #include "frontend/scanner_failure.h"
 #include "lsp/server_loop.h"
+#include "report/baseline_marks.h"
 #include "report/finding_filter.h"
 #include "report/finding_renderer.h"
 #include "report/finding_summary.h"
@@ -70,6 +72,10 @@ class CommandLineRun {
   int run() {
     if (options_.positionals.size() < (options_.specFile ? 1u : 2u)) return usage();
     if (std::string refused = unreadableChoice(); !refused.empty()) {
+      streams_.err << "Vornix: " << refused << '\n';
+      return kNoLog;
+    }
+    if (std::string refused = readBaseline(); !refused.empty()) {
       streams_.err << "Vornix: " << refused << '\n';
       return kNoLog;
     }
@@ -126,6 +132,15 @@ class CommandLineRun {
       return "cannot read the general folder '" + *options_.generalFolder + "'";
     }
     return "";
+  }
+
+  // Reads the --baseline file; the reason it cannot be used (unreadable, or not a baseline), or
+  // empty when it can or none is given.
+  std::string readBaseline() {
+    if (!options_.baseline) return "";
+    BaselineLoad load = readBaselineFile(fs_, *options_.baseline);
+    baseline_ = std::move(load.baseline);
+    return load.error;
   }
 
   // The file given with --spec, or the result of the search from the second name.
@@ -186,7 +201,14 @@ class CommandLineRun {
     const CheckedFiles& files = check.files();
     RuleLevels levels = options_.ruleLevels;
     for (Rule rule : options_.disabledRules) levels[rule] = RuleLevel::Off;
-    const ProgramFindings findings = check.findings();
+    const ProgramFindings found = check.findings();
+    const BaselineMarks marks =
+        wantsBaseline(options_)
+            ? markBaseline(found, check.source(), files.program, baseline_ ? &*baseline_ : nullptr)
+            : BaselineMarks{};
+    const MarkedFindings marked(found, marks);
+    const FindingSource& findings =
+        wantsBaseline(options_) ? static_cast<const FindingSource&>(marked) : found;
     const FindingCounts counts = countFindings(findings, levels);
     const bool failed = reachesFailLevel(counts.counts, options_.failOn);
     RunMetadata run;
@@ -197,12 +219,21 @@ class CommandLineRun {
     run.exitStatus = failed ? kFindingsFailed : kLogWritten;
     run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
     run.filteredOut = counts.filteredOut;
+    std::vector<PreparedFile> prepared;
+    std::unique_ptr<LogFile> baselineFile;
+    if (options_.writeBaseline) {
+      baselineFile = prepareBaselineFile(*options_.writeBaseline,
+                                         recordedFingerprints(findings, marks, levels));
+      prepared.push_back({baselineFile.get(), *options_.writeBaseline});
+    }
+    if (LogFile* log = check.pendingLog()) prepared.push_back({log, *files.log});
     const FindingOutputs outputs =
-        findingOutputs(options_, streams_, findings, run, check.source(), check.pendingLog());
+        findingOutputs(options_, streams_, findings, run, check.source(), std::move(prepared));
     renderFindings(findings, levels, outputs.inOrder(), run);
     total_.errors += counts.counts.errors;
     total_.warnings += counts.counts.warnings;
     total_.afterSyntaxError += counts.counts.afterSyntaxError;
+    total_.baselined += counts.counts.baselined;
     totalFilteredOut_ += counts.filteredOut;
     return run.exitStatus;
   }
@@ -221,8 +252,8 @@ class CommandLineRun {
   // specification and the general folder loaded once; what each prints comes out whole in the
   // order given. The exit status is the worst.
   int checkMany(const CheckSetup& setup) {
-    if (options_.jsonFile || options_.sarifFile) {
-      throw Refusal{"--json and --sarif take one program"};
+    if (options_.jsonFile || options_.sarifFile || options_.writeBaseline) {
+      throw Refusal{"--json, --sarif and --write-baseline take one program"};
     }
     std::vector<std::unique_ptr<ProgramCheck>> checks;
     std::vector<CheckedFiles> files;
@@ -306,6 +337,7 @@ class CommandLineRun {
   void refuseConflicts(const std::vector<CheckedFiles>& programs, const GeneralLibrary& operators) {
     std::vector<RunFile> inputs{{"specification file", programs.front().specification}};
     for (const CheckedFiles& files : programs) inputs.push_back({"program", files.program});
+    if (options_.baseline) inputs.push_back({"--baseline file", *options_.baseline});
     for (const std::string& name : operators.operators) {
       inputs.push_back({"operator file", operators.folder + name + ".txt"});
     }
@@ -315,6 +347,8 @@ class CommandLineRun {
     }
     if (options_.jsonFile) outputs.push_back({"--json file", *options_.jsonFile});
     if (options_.sarifFile) outputs.push_back({"--sarif file", *options_.sarifFile});
+    if (options_.writeBaseline)
+      outputs.push_back({"--write-baseline file", *options_.writeBaseline});
     if (std::optional<std::string> refused = conflictingOutput(fs_, inputs, outputs)) {
       throw Refusal{*refused};
     }
@@ -357,6 +391,7 @@ class CommandLineRun {
   std::string loaderLines_;  // what loading the specification printed, with several programs
   SeverityCounts total_;     // the findings of every program, for the total line
   std::size_t totalFilteredOut_ = 0;
+  std::optional<Baseline> baseline_;  // the --baseline file's, when one is given
 };
 
 }  // namespace

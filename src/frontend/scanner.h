@@ -95,6 +95,10 @@ class Scanner {
   SourceText takeText() { return state_.reader.takeText(); }
 
  private:
+  // The next token from flex's tables; kept out of line so that next() stays small for the
+  // tokens the hand-written loop reads.
+  [[gnu::noinline]] int nextFromTables();
+
   ScannerState state_;
   bool handFirst_;
   void* scanner_ = nullptr;  // flex's yyscan_t, owned: released by the destructor

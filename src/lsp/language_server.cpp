@@ -10,8 +10,10 @@
 #include "lsp/features/folding_ranges.h"
 #include "lsp/features/formatting.h"
 #include "lsp/features/hover.h"
+#include "lsp/features/inlay_hints.h"
 #include "lsp/features/references.h"
 #include "lsp/features/rename.h"
+#include "lsp/features/semantic_tokens.h"
 #include "lsp/features/workspace_symbols.h"
 #include "lsp/transport/json_rpc.h"
 #include "lsp/transport/message_writer.h"
@@ -100,6 +102,8 @@ void LanguageServer::handleRequest(const json& id, const std::string& method, co
       {"textDocument/foldingRange", &LanguageServer::foldingRange},
       {"textDocument/formatting", &LanguageServer::formatting},
       {"textDocument/rangeFormatting", &LanguageServer::rangeFormatting},
+      {"textDocument/semanticTokens/full", &LanguageServer::semanticTokens},
+      {"textDocument/inlayHint", &LanguageServer::inlayHint},
   };
   if (state_ == State::Uninitialized && method != "initialize") {
     send(errorMessage(id, RpcError::ServerNotInitialized, "the server is not initialized yet"));
@@ -221,6 +225,9 @@ void LanguageServer::didChangeWatchedFiles(const json&) {
 }
 
 void LanguageServer::didChangeConfiguration(const json& params) {
+  if (std::optional<bool> all = allOperandHintsSettingFromJson(params)) {
+    client_.allOperandHints = *all;
+  }
   std::optional<std::string> option = specificationSettingFromJson(params);
   if (!option) return;
   environments_.setSpecificationOption(std::move(*option));
@@ -335,6 +342,21 @@ json LanguageServer::rangeFormatting(const json& params) {
   return toJson(
       rangeFormattingEdits(*document, document->text.offsetAt(range.start, client_.encoding),
                            document->text.offsetAt(range.end, client_.encoding), client_.encoding));
+}
+
+json LanguageServer::semanticTokens(const json& params) {
+  OpenDocument* document = currentDocument(params);
+  if (!document) return nullptr;
+  return semanticTokensJson(semanticTokensOf(*document, client_.encoding));
+}
+
+json LanguageServer::inlayHint(const json& params) {
+  Range range = rangeFromJson(params.at("range"));
+  OpenDocument* document = currentDocument(params);
+  if (!document) return nullptr;
+  return toJson(inlayHintsOf(*document, document->text.offsetAt(range.start, client_.encoding),
+                             document->text.offsetAt(range.end, client_.encoding),
+                             client_.allOperandHints, client_.encoding));
 }
 
 }  // namespace vornix

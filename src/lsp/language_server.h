@@ -62,6 +62,8 @@ class LanguageServer : public MessageHandler {
   nlohmann::json foldingRange(const nlohmann::json& params);
   nlohmann::json formatting(const nlohmann::json& params);
   nlohmann::json rangeFormatting(const nlohmann::json& params);
+  nlohmann::json semanticTokens(const nlohmann::json& params);
+  nlohmann::json inlayHint(const nlohmann::json& params);
 
   void initialized(const nlohmann::json& params);
   void cancelRequest(const nlohmann::json& params);

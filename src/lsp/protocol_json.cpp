@@ -145,6 +145,7 @@ ClientCapabilities clientCapabilitiesFromJson(const json& params) {
       flag(capabilities, {"workspace", "didChangeWatchedFiles", "dynamicRegistration"});
   const json& option = memberOf(memberOf(params, "initializationOptions"), "specification");
   if (option.is_string()) client.specification = option.get<std::string>();
+  client.allOperandHints = flag(params, {"initializationOptions", "inlayHints", "allOperands"});
   return client;
 }
 
@@ -154,6 +155,15 @@ std::optional<std::string> specificationSettingFromJson(const json& params) {
   const json& option = memberOf(ours.is_null() ? settings : ours, "specification");
   if (!option.is_string()) return std::nullopt;
   return option.get<std::string>();
+}
+
+std::optional<bool> allOperandHintsSettingFromJson(const json& params) {
+  const json& settings = memberOf(params, "settings");
+  const json& ours = memberOf(settings, "vornix");
+  const json& option =
+      memberOf(memberOf(ours.is_null() ? settings : ours, "inlayHints"), "allOperands");
+  if (!option.is_boolean()) return std::nullopt;
+  return option.get<bool>();
 }
 
 Position positionFromJson(const json& position) {
@@ -202,7 +212,11 @@ json initializeResultJson(PositionEncoding encoding, const char* serverName) {
         {"renameProvider", {{"prepareProvider", true}}},
         {"foldingRangeProvider", true},
         {"documentFormattingProvider", true},
-        {"documentRangeFormattingProvider", true}}},
+        {"documentRangeFormattingProvider", true},
+        {"inlayHintProvider", true},
+        {"semanticTokensProvider",
+         {{"legend", {{"tokenTypes", semanticTokenLegend()}, {"tokenModifiers", json::array()}}},
+          {"full", true}}}}},
       {"serverInfo", {{"name", serverName}, {"version", std::string(kVersion)}}}};
 }
 
@@ -279,12 +293,37 @@ json toJson(const RenameTarget& target) {
   return {{"range", toJson(target.range)}, {"placeholder", target.placeholder}};
 }
 
+json toJson(const std::vector<InlayHint>& hints) {
+  constexpr int kTypeHint = 1;
+  json list = json::array();
+  for (const InlayHint& hint : hints) {
+    list.push_back(
+        {{"position", toJson(hint.position)}, {"label", hint.label}, {"kind", kTypeHint}});
+  }
+  return list;
+}
+
 json toJson(const std::vector<TextEdit>& edits) {
   json list = json::array();
   for (const TextEdit& edit : edits) {
     list.push_back({{"range", toJson(edit.range)}, {"newText", edit.newText}});
   }
   return list;
+}
+
+json semanticTokensJson(const std::vector<SemanticToken>& tokens) {
+  json data = json::array();
+  SemanticToken previous;
+  for (const SemanticToken& token : tokens) {
+    const bool sameLine = token.line == previous.line;
+    data.push_back(token.line - previous.line);
+    data.push_back(sameLine ? token.character - previous.character : token.character);
+    data.push_back(token.length);
+    data.push_back(static_cast<std::uint32_t>(token.type));
+    data.push_back(0);
+    previous = token;
+  }
+  return {{"data", std::move(data)}};
 }
 
 json workspaceEditJson(const std::string& uri, const std::vector<TextEdit>& edits) {

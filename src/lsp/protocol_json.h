@@ -10,8 +10,10 @@
 #include "lsp/features/document_symbols.h"
 #include "lsp/features/folding_ranges.h"
 #include "lsp/features/hover.h"
+#include "lsp/features/inlay_hints.h"
 #include "lsp/features/location.h"
 #include "lsp/features/rename.h"
+#include "lsp/features/semantic_tokens.h"
 #include "lsp/workspace/document_store.h"
 #include "lsp/workspace/position_encoding.h"
 #include "lsp/workspace/text_document.h"
@@ -28,11 +30,14 @@ struct ClientCapabilities {
   bool hierarchicalSymbols = false;
   bool watchFiles = false;                   // the client registers watched files on request
   std::optional<std::string> specification;  // the initialization option
+  bool allOperandHints = false;              // the initialization option inlayHints.allOperands
 };
 
 ClientCapabilities clientCapabilitiesFromJson(const nlohmann::json& initializeParams);
 // The "specification" of a didChangeConfiguration's settings (under "vornix" or at the top).
 std::optional<std::string> specificationSettingFromJson(const nlohmann::json& params);
+// The "inlayHints.allOperands" of a didChangeConfiguration's settings (likewise placed).
+std::optional<bool> allOperandHintsSettingFromJson(const nlohmann::json& params);
 
 Position positionFromJson(const nlohmann::json& position);
 Range rangeFromJson(const nlohmann::json& range);
@@ -57,7 +62,10 @@ nlohmann::json toJson(const std::vector<DocumentSymbol>& symbols);
 nlohmann::json toJson(const std::vector<SymbolInformation>& symbols);
 nlohmann::json toJson(const std::vector<FoldingRange>& ranges);
 nlohmann::json toJson(const RenameTarget& target);
+nlohmann::json toJson(const std::vector<InlayHint>& hints);
 nlohmann::json toJson(const std::vector<TextEdit>& edits);
+// The tokens in the protocol's relative encoding.
+nlohmann::json semanticTokensJson(const std::vector<SemanticToken>& tokens);
 // The edits of one document as a workspace edit.
 nlohmann::json workspaceEditJson(const std::string& uri, const std::vector<TextEdit>& edits);
 // Null for nothing.

@@ -1,6 +1,7 @@
 #include "report/baseline.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <ostream>
 
@@ -26,16 +27,28 @@ void appendEscaped(std::string& out, std::string_view field) {
   }
 }
 
-// The line with every run of blanks made one space, without blanks at either end.
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// A byte of a name or a number; a byte of a UTF-8 character counts as one.
+bool isWordByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return std::isalnum(byte) || c == '_' || byte >= 0x80;
+}
+
+// The line as the formatter's layout and the user's both read: blanks between two words (names,
+// numbers) made one space, all other blanks dropped, so that "acc:=acc+1" and "acc := acc + 1"
+// are one text while "y1 y2" stays apart from "y1y2".
 std::string collapsedBlanks(std::string_view line) {
   std::string text;
   bool blank = false;
   for (char c : line) {
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+    if (isBlank(c)) {
       blank = !text.empty();
       continue;
     }
-    if (blank) text += ' ';
+    if (blank && isWordByte(text.back()) && isWordByte(c)) text += ' ';
     blank = false;
     text += c;
   }

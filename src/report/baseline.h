@@ -16,9 +16,10 @@ namespace vornix {
 // The findings a project has accepted, recorded so that only new ones count.
 //
 // A finding is known by its fingerprint: its rule, its element, its message, the text of its line
-// with every run of blanks made one space and the ends trimmed, and how many findings with the
-// same four came before it in the run. The line number is not part of it, so lines added or
-// removed elsewhere, or blanks changed, leave a finding unchanged.
+// with its blanks collapsed (one space between two words, none elsewhere, none at the ends), and
+// how many findings with the same four came before it in the run. The line number is not part of
+// it, so lines added or removed elsewhere, or blanks changed (as the formatter changes them),
+// leave a finding unchanged.
 //
 // The baseline file is text: a comment line, then one fingerprint per line, sorted by bytes, its
 // fields separated by tabs (rule, element, occurrence, line text, message; a tab, a line feed or

@@ -25,6 +25,10 @@ struct RelatedLocation {
   std::string message;
 };
 
+// Whether a baseline of known findings holds a finding: no baseline was given, it does not
+// (the finding is new), or it does (the finding is unchanged and does not count).
+enum class BaselineState : std::uint8_t { None, New, Unchanged };
+
 // One finding, as every renderer other than the log sees it.
 struct Finding {
   Rule rule = Rule::Syntax;
@@ -40,6 +44,9 @@ struct Finding {
   // Found only by the recovering parse, which reads on past a syntax error that stopped the
   // exact parse: the log does not have it.
   bool afterSyntaxError = false;
+  // Set when the run records or reads a baseline (see report/baseline_marks.h).
+  BaselineState baseline = BaselineState::None;
+  std::string fingerprint;
 };
 
 }  // namespace vornix

@@ -13,8 +13,7 @@ FindingCounts countFindings(const FindingSource& source, const RuleLevels& level
       ++result.filteredOut;
       continue;
     }
-    ++(*severity == Severity::Warning ? counts.warnings : counts.errors);
-    if (source.afterSyntaxErrorAt(ordinal)) ++counts.afterSyntaxError;
+    counts.add(*severity, source.afterSyntaxErrorAt(ordinal), source.baselineAt(ordinal));
   }
   return result;
 }

@@ -23,6 +23,7 @@ class FindingEntry {
   Rule rule() const { return rule_; }
   Severity severity() const { return severity_; }
   bool afterSyntaxError() const { return source_.afterSyntaxErrorAt(ordinal_); }
+  BaselineState baseline() const { return source_.baselineAt(ordinal_); }
   const Finding& finding() {
     if (made_) return scratch_;
     source_.make(ordinal_, scratch_);

@@ -16,6 +16,8 @@ class FindingSource {
   virtual Rule ruleAt(std::size_t ordinal) const = 0;
   // True when only the parse that recovers from a syntax error found it.
   virtual bool afterSyntaxErrorAt(std::size_t ordinal) const = 0;
+  // Whether a baseline holds it; None unless the run reads a baseline (see MarkedFindings).
+  virtual BaselineState baselineAt(std::size_t) const { return BaselineState::None; }
   // Overwrites `into` (reusing its strings' room).
   virtual void make(std::size_t ordinal, Finding& into) const = 0;
 };
@@ -28,6 +30,9 @@ class FindingList final : public FindingSource {
   Rule ruleAt(std::size_t ordinal) const override { return findings_[ordinal].rule; }
   bool afterSyntaxErrorAt(std::size_t ordinal) const override {
     return findings_[ordinal].afterSyntaxError;
+  }
+  BaselineState baselineAt(std::size_t ordinal) const override {
+    return findings_[ordinal].baseline;
   }
   void make(std::size_t ordinal, Finding& into) const override { into = findings_[ordinal]; }
 

@@ -10,9 +10,9 @@ std::string counted(std::size_t count, std::string_view noun) {
   return text;
 }
 
-// " (2 after a syntax error, 5 filtered out)": the clauses in their one order, those that
-// count nothing left out; empty when all are.
-std::string clauseText(std::size_t afterSyntaxError, const SummaryClauses& clauses) {
+// " (2 after a syntax error, 4 baselined, 5 filtered out)": the clauses in their one order,
+// those that count nothing left out; empty when all are.
+std::string clauseText(const SeverityCounts& counts, const SummaryClauses& clauses) {
   std::string text;
   auto add = [&text](std::size_t count, std::string_view words) {
     if (count == 0) return;
@@ -20,7 +20,8 @@ std::string clauseText(std::size_t afterSyntaxError, const SummaryClauses& claus
     text += std::to_string(count) + ' ';
     text += words;
   };
-  add(afterSyntaxError, "after a syntax error");
+  add(counts.afterSyntaxError, "after a syntax error");
+  add(counts.baselined, "baselined");
   add(clauses.filteredOut, "filtered out");
   return text.empty() ? text : text + ')';
 }
@@ -30,14 +31,18 @@ std::string clauseText(std::size_t afterSyntaxError, const SummaryClauses& claus
 SeverityCounts countBySeverity(const std::vector<Finding>& findings) {
   SeverityCounts counts;
   for (const Finding& finding : findings) {
-    if (finding.afterSyntaxError) ++counts.afterSyntaxError;
-    if (finding.severity == Severity::Warning) {
-      ++counts.warnings;
-    } else {
-      ++counts.errors;
-    }
+    counts.add(finding.severity, finding.afterSyntaxError, finding.baseline);
   }
   return counts;
+}
+
+void SeverityCounts::add(Severity severity, bool afterSyntax, BaselineState baseline) {
+  if (baseline == BaselineState::Unchanged) {
+    ++baselined;
+    return;
+  }
+  ++(severity == Severity::Warning ? warnings : errors);
+  if (afterSyntax) ++afterSyntaxError;
 }
 
 std::string summaryLine(std::string_view logPath, const std::vector<Finding>& findings,
@@ -47,7 +52,7 @@ std::string summaryLine(std::string_view logPath, const std::vector<Finding>& fi
 
 std::string summaryLine(std::string_view logPath, SeverityCounts counts,
                         const SummaryClauses& clauses) {
-  const std::string extra = clauseText(counts.afterSyntaxError, clauses);
+  const std::string extra = clauseText(counts, clauses);
   std::string line(logPath);
   line += ": ";
   if (counts.errors == 0 && counts.warnings == 0) {

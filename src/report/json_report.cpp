@@ -3,6 +3,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "report/baseline_marks.h"
+
 namespace vornix {
 namespace {
 
@@ -32,6 +34,9 @@ Json diagnostic(const Finding& finding) {
                   {"related", related}};
   if (!finding.explanation.empty()) diagnostic["explanation"] = finding.explanation;
   if (finding.afterSyntaxError) diagnostic["afterSyntaxError"] = true;
+  if (finding.baseline != BaselineState::None) {
+    diagnostic["baseline"] = baselineStateName(finding.baseline);
+  }
   return diagnostic;
 }
 
@@ -68,9 +73,8 @@ void JsonRenderer::begin(const RunMetadata& run) {
 
 void JsonRenderer::add(FindingEntry& entry) {
   const Finding& finding = entry.finding();
-  ++(finding.severity == Severity::Warning ? counts_.warnings : counts_.errors);
-  if (finding.afterSyntaxError) ++counts_.afterSyntaxError;
-  text_ += counts_.errors + counts_.warnings == 1 ? "\n    " : ",\n    ";
+  counts_.add(finding.severity, finding.afterSyntaxError, finding.baseline);
+  text_ += counts_.total() == 1 ? "\n    " : ",\n    ";
   appendIndented(text_, diagnostic(finding), 2);
   if (text_.size() < kChunk) return;
   out_ << text_;
@@ -78,9 +82,10 @@ void JsonRenderer::add(FindingEntry& entry) {
 }
 
 void JsonRenderer::end(const RunMetadata&) {
-  text_ += counts_.errors + counts_.warnings == 0 ? "],\n" : "\n  ],\n";
+  text_ += counts_.total() == 0 ? "],\n" : "\n  ],\n";
   Json summary{{"errors", counts_.errors}, {"warnings", counts_.warnings}};
   if (counts_.afterSyntaxError > 0) summary["afterSyntaxError"] = counts_.afterSyntaxError;
+  if (counts_.baselined > 0) summary["baselined"] = counts_.baselined;
   appendMember(text_, "summary", summary);
   text_ += "\n}\n";
   out_ << text_;

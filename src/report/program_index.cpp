@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "analysis/accesses.h"
 #include "analysis/report_builder.h"
 #include "common/source_text.h"
 #include "common/string_writer.h"
@@ -89,8 +90,10 @@ class IndexBuilder {
       const bool declared = operand.declaration != none<DeclarationId>();
       std::string name = text(operand.name);
       const SourceRange range = rangeAt(lines_, operand.offset, lengthOf(name));
+      const std::int64_t width =
+          declared ? accessWidth(store_.program, store_.declarations, id) : 0;
       index_.references.push_back({kind, std::move(name), range, owner, declared,
-                                   store_.declarations.isConstant(operand.declaration)});
+                                   store_.declarations.isConstant(operand.declaration), width});
     }
   }
 

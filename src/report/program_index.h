@@ -31,12 +31,13 @@ struct ProgramIndex {
     SourceRange lineRange;  // from the name to the end of its line
   };
   struct Reference {
-    SymbolKind kind;        // Operation, Operand or GeneralizedCall
-    std::string name;       // as the checker sees it (lower case)
-    SourceRange range;      // the name as written
-    std::string owner;      // the micro-element it stands in
-    bool declared = false;  // an element with a declaration (constants included)
-    bool constant = false;  // a decimal, hex or binary constant
+    SymbolKind kind;         // Operation, Operand or GeneralizedCall
+    std::string name;        // as the checker sees it (lower case)
+    SourceRange range;       // the name as written
+    std::string owner;       // the micro-element it stands in
+    bool declared = false;   // an element with a declaration (constants included)
+    bool constant = false;   // a decimal, hex or binary constant
+    std::int64_t width = 0;  // the bits a declared operand's access touches; 0 otherwise
   };
   std::optional<SourceRange> instructionsHeader;
   std::optional<SourceRange> operationsHeader;

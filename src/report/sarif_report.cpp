@@ -8,6 +8,8 @@
 
 #include "common/source_text.h"
 #include "common/version.h"
+#include "report/baseline.h"
+#include "report/baseline_marks.h"
 #include "report/column_units.h"
 #include "report/json_report.h"
 
@@ -17,6 +19,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr char kBaseId[] = "%SRCROOT%";
+constexpr char kFingerprintKey[] = "vornixFingerprint/v1";
 
 // A path as a URI path: every byte outside the unreserved set and "/" percent-encoded.
 std::string encodePath(std::string_view path) {
@@ -128,6 +131,12 @@ Json result(SarifRenderer::Artifacts& artifacts, const Finding& finding) {
   Json result{{"ruleId", ruleId(finding.rule)},       {"ruleIndex", ruleIndex(finding.rule)},
               {"level", level(finding.severity)},     {"message", Json{{"text", finding.message}}},
               {"locations", Json::array({location})}, {"relatedLocations", related}};
+  if (finding.baseline != BaselineState::None) {
+    result["baselineState"] = baselineStateName(finding.baseline);
+  }
+  if (!finding.fingerprint.empty()) {
+    result["partialFingerprints"] = Json{{kFingerprintKey, fingerprintDigest(finding.fingerprint)}};
+  }
   Json properties = Json::object();
   if (!finding.explanation.empty()) properties["explanation"] = finding.explanation;
   if (finding.afterSyntaxError) properties["afterSyntaxError"] = true;

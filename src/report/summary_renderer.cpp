@@ -5,8 +5,7 @@
 namespace vornix {
 
 void SummaryRenderer::add(FindingEntry& entry) {
-  ++(entry.severity() == Severity::Warning ? counts_.warnings : counts_.errors);
-  if (entry.afterSyntaxError()) ++counts_.afterSyntaxError;
+  counts_.add(entry.severity(), entry.afterSyntaxError(), entry.baseline());
 }
 
 void SummaryRenderer::end(const RunMetadata& run) {

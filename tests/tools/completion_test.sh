@@ -22,7 +22,7 @@ expect "always" Vornix prog --color = al
 expect "--fail-on=warning" Vornix --fail-on=w        # "=" does not split it
 expect "gcc" Vornix --diagnostics =
 expect "-Wno-width -Wno-width-constant" Vornix -Wno-wid
-expect "--spec= --sarif=" Vornix --s
+expect "--spec= --sarif= --show-baselined" Vornix --s
 expect "--explain=width --explain=width-constant" Vornix --explain=wid
 expect "" Vornix -- -                                # after --, names only
 # a folder ends with "/" (and gets no space), a file does not

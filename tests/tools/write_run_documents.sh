@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the checker with --json and --sarif on the bundled example and on the fixture program
-# that has a finding of every rule, and leaves the documents in OUT for the validators:
+# that has a finding of every rule (once more against a baseline), and leaves the documents in OUT for the validators:
 #   write_run_documents.sh BINARY SOURCE_DIR OUT
 set -euo pipefail
 binary=$(realpath "$1")
@@ -20,4 +20,13 @@ run() {
 }
 run example "$source_dir/examples" cpu
 run every-rule "$source_dir/tests/e2e/trees/every-rule" .
+
+# A baseline that holds every finding of that program but the last one: the documents mark each
+# finding new or unchanged and give its fingerprint.
+mkdir -p "$tmp/baseline"
+cp -a "$source_dir/tests/e2e/trees/every-rule/." "$tmp/baseline/"
+(cd "$tmp/baseline" && "$binary" -q --write-baseline=all.baseline prog cpu </dev/null 2>/dev/null &&
+   sed '$d' all.baseline > known.baseline &&
+   "$binary" -q --baseline=known.baseline --json="$out/baseline.json" --sarif="$out/baseline.sarif" \
+     prog cpu </dev/null 2>/dev/null) || { echo "the run with a baseline failed"; exit 1; }
 echo "wrote $(ls "$out" | wc -l) documents to $out"

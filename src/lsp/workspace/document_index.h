@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,7 @@ struct SymbolUse {
   SymbolKind kind = SymbolKind::Operand;
   std::string name;  // lower case, as the checker compares it
   TextSpan span;
+  std::int64_t width = 0;  // the bits a declared operand's access touches; 0 otherwise
 };
 
 // What the language features need to know of one program.

@@ -40,7 +40,8 @@ std::vector<SymbolUse> usesOf(const ProgramIndex& program, const SourceText& lin
   std::vector<SymbolUse> uses;
   for (const ProgramIndex::Reference& reference : program.references) {
     if (reference.constant) continue;
-    uses.push_back({reference.kind, reference.name, spanOf(lines, reference.range)});
+    uses.push_back(
+        {reference.kind, reference.name, spanOf(lines, reference.range), reference.width});
   }
   return uses;
 }

@@ -1,6 +1,6 @@
 -- Drives the language server from Neovim's own client (0.7: start_client and
 -- buf_attach_client): diagnostics with their places and codes, an edit that fixes one finding,
--- hover and definition. VORNIX_LS is the server's command line (words separated by blanks),
+-- hover, definition and a rename. VORNIX_LS is the server's command line (words separated by blanks),
 -- VORNIX_PROGRAM the program to open.
 local command = vim.split(os.getenv('VORNIX_LS'), ' ', { trimempty = true })
 local program = os.getenv('VORNIX_PROGRAM')
@@ -72,6 +72,22 @@ local function run()
   local declaration = ask('textDocument/definition', 5, 5)
   check(declaration and declaration.uri:sub(-8) == 'cpu.spec' and declaration.range.start.line == 4,
         'definition of acc goes to cpu.spec: ' .. vim.inspect(declaration))
+
+  -- Renaming y3 changes its listing in Y2 and its definition; the findings stay as they were.
+  local before = summary(vim.diagnostic.get(buffer))
+  local params = { textDocument = { uri = uri }, position = { line = 7, character = 0 },
+                   newName = 'y7' }
+  local answers = vim.lsp.buf_request_sync(buffer, 'textDocument/rename', params, 5000) or {}
+  local edit = answers[client] and answers[client].result
+  check(edit ~= nil, 'rename answers with an edit: ' .. vim.inspect(answers))
+  if edit then vim.lsp.util.apply_workspace_edit(edit, 'utf-16') end
+  local lines = vim.api.nvim_buf_get_lines(buffer, 0, -1, false)
+  check(lines[3] == 'Y2 = y7' and lines[8] == 'y7: zf := 1', 'y3 is renamed everywhere: ' ..
+        vim.inspect(lines))
+  check(not table.concat(lines, '\n'):find('y3'), 'no y3 is left')
+  vim.wait(300, function() return false end, 20)  -- the server checks the renamed text
+  check(summary(vim.diagnostic.get(buffer)) == before,
+        'the findings stay after the rename: ' .. summary(vim.diagnostic.get(buffer)))
 
   vim.lsp.stop_client(client)
   check(vim.wait(5000, function() return exit_code ~= nil end, 20), 'the server exits')

@@ -1,5 +1,6 @@
 // Hover, definition, references, completion and the outline, driven through the whole loop.
 
+#include "lsp/workspace/program_checker.h"
 #include "server_fixture.h"
 
 namespace vornix::testing {
@@ -237,6 +238,76 @@ TEST_F(FeaturesTest, FormattingEditsTheLinesThatChangeAndNothingOfARefusedProgra
   EXPECT_EQ(session_.response(2)["result"],
             json({{{"range", rangeJson(6, 0, 6, 15)}, {"newText", "y3: acc := 2"}}}));
   EXPECT_EQ(session_.response(3)["result"], json::array());
+}
+
+// The tokens as absolute "line:character+length type" from the protocol's relative encoding.
+std::vector<std::string> decodedTokens(const json& result, const json& legend) {
+  std::vector<std::string> tokens;
+  const json& data = result["data"];
+  int line = 0;
+  int character = 0;
+  for (std::size_t i = 0; i + 4 < data.size(); i += 5) {
+    const int deltaLine = data[i].get<int>();
+    character = deltaLine == 0 ? character + data[i + 1].get<int>() : data[i + 1].get<int>();
+    line += deltaLine;
+    tokens.push_back(std::to_string(line) + ":" + std::to_string(character) + "+" +
+                     data[i + 2].dump() + " " + legend[data[i + 3].get<int>()].get<std::string>());
+  }
+  return tokens;
+}
+
+TEST_F(FeaturesTest, SemanticTokensMarkHeadersElementsAndOperandsInTheNegotiatedEncoding) {
+  for (const char* encoding : {"utf-16", "utf-8"}) {
+    ProtocolSession session(fs_);
+    session.initialize({{"general", {{"positionEncodings", {encoding}}}}})
+        .open(uri_, kProgram)
+        .request(1, "textDocument/semanticTokens/full", {{"textDocument", {{"uri", uri_}}}});
+    session.run();
+    const json legend = session.response(
+        0)["result"]["capabilities"]["semanticTokensProvider"]["legend"]["tokenTypes"];
+    const std::vector<std::string> tokens = decodedTokens(session.response(1)["result"], legend);
+    // é is no token (the scanner refuses it); Carry after it shows the encoding.
+    const bool utf8 = std::string(encoding) == "utf-8";
+    EXPECT_EQ(
+        tokens,
+        (std::vector<std::string>{
+            "0:0+19 keyword",    "1:0+2 event",       "1:5+2 function",
+            "1:8+2 function",    "2:0+2 event",       "2:5+2 function",
+            "2:8+2 function",    "4:0+17 keyword",    "5:0+2 function",
+            "5:4+3 variable",    "5:11+3 variable",   "5:17+7 variable",
+            "6:0+2 function",    "6:4+4 macro",       "7:0+2 function",
+            "7:4+5 variable",    "8:0+2 function",    utf8 ? "8:10+5 variable" : "8:9+5 variable",
+            "10:0+29 keyword",   "11:0+2 enumMember", "11:4+2 variable",
+            "12:0+2 enumMember", "12:4+2 variable"}));
+  }
+}
+
+TEST_F(FeaturesTest, InlayHintsGiveTheAccessWidthsOfWidthFindingsOrOfEveryOperand) {
+  const std::string program =
+      "Micro Instructions:\nY1 = y1 y2\n\nMicro Operations:\ny1: acc := zf\n"
+      "y2: acc := data_in\n\nLogical Conditions: File Draw\n";
+  auto hint = [](int line, int character, const char* label) {
+    return json(
+        {{"position", {{"line", line}, {"character", character}}}, {"label", label}, {"kind", 1}});
+  };
+  auto hints = [&](const json& range) {
+    return json({{"textDocument", {{"uri", uri_}}}, {"range", range}});
+  };
+  const json whole = rangeJson(0, 0, 8, 0);
+  ProgramChecker checker;  // the widths come from the checker's store
+  ProtocolSession session(fs_, &checker);
+  session.initialize()
+      .open(uri_, program)
+      .request(1, "textDocument/inlayHint", hints(whole))
+      .notify("workspace/didChangeConfiguration",
+              {{"settings", {{"vornix", {{"inlayHints", {{"allOperands", true}}}}}}}})
+      .request(2, "textDocument/inlayHint", hints(whole))
+      .request(3, "textDocument/inlayHint", hints(rangeJson(5, 0, 5, 8)));
+  session.run();
+  EXPECT_EQ(session.response(1)["result"], json({hint(4, 7, ":16"), hint(4, 13, ":1")}));
+  EXPECT_EQ(session.response(2)["result"],
+            json({hint(4, 7, ":16"), hint(4, 13, ":1"), hint(5, 7, ":16"), hint(5, 18, ":16")}));
+  EXPECT_EQ(session.response(3)["result"], json({hint(5, 7, ":16")}));
 }
 
 }  // namespace

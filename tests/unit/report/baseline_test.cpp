@@ -28,6 +28,15 @@ TEST(BaselineTest, FingerprintsIgnoreLineNumbersAndBlanksButCountRepeats) {
   EXPECT_NE(before.next(race, "Y1 = y1 y2"), after.next(moved, "Y1 = y1 y3"));
 }
 
+TEST(BaselineTest, BlanksCountOnlyBetweenTwoWords) {
+  const Finding width = finding(Rule::Width, "y5", "different access width", 12);
+  auto print = [&](std::string_view line) { return FingerprintCounter().next(width, line); };
+  // The formatter's spaces around operators are blanks like any other.
+  EXPECT_EQ(print("y5:   acc:=acc+mem[mar]"), print("y5: acc := acc + mem[mar]"));
+  EXPECT_EQ(print("x4:pc<mar+1"), print("x4: pc < mar + 1"));
+  EXPECT_NE(print("Y1 = y1 y2"), print("Y1 = y1y2"));
+}
+
 TEST(BaselineTest, AWrittenBaselineIsSortedAndReadsBack) {
   FingerprintCounter counter;
   std::vector<std::string> prints{
