@@ -17,7 +17,7 @@ _Vornix() {
     --diagnostics= --color= --no-source-lines --json= --sarif= --fail-on= -Wno- --config=
     --no-config --log= --log-dir= --no-log --baseline= --write-baseline= --show-baselined
     --jobs= -j --list-rules --explain= --lsp --format --check --in-place --"
-  local rules="syntax unrecognized-name width width-constant port-direction race unknown-operator"
+  local rules="syntax unrecognized-name width width-constant port-direction race unknown-operator spec-unknown-element spec-unknown-attribute spec-bad-value spec-duplicate spec-error"
   local cur=${COMP_WORDS[COMP_CWORD]} option="" prefix=""
   COMPREPLY=()
 

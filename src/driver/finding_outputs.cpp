@@ -67,9 +67,10 @@ class FileCommit final : public FindingRenderer {
 class CompilerTextOutput final : public FindingRenderer {
  public:
   CompilerTextOutput(const Options& options, const Streams& streams, const FindingSource& findings,
-                     const std::string& file, const SourceText& program)
+                     const RunMetadata& run, const SourceText& program,
+                     const SourceText& specification)
       : style_(styleFor(options, streams)),
-        sources_{{file, &program}},
+        sources_{{run.program, &program}, {run.specification, &specification}},
         renderer_(streams.err, findings, sources_, style_),
         showsBaselined_(options.showBaselined) {}
   void begin(const RunMetadata& run) override { renderer_.begin(run); }
@@ -99,6 +100,7 @@ struct OutputContext {
   const FindingSource& findings;
   const RunMetadata& run;
   const SourceText& program;
+  const SourceText& specification;
   DocumentTarget* document;  // for a document, its target
 };
 
@@ -113,8 +115,8 @@ struct OutputRow {
 constexpr OutputRow kOutputs[] = {
     {[](const Options& o) { return o.diagnostics == DiagnosticsFormat::Gcc; }, nullptr,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
-       return std::make_unique<CompilerTextOutput>(c.options, c.streams, c.findings, c.run.program,
-                                                   c.program);
+       return std::make_unique<CompilerTextOutput>(c.options, c.streams, c.findings, c.run,
+                                                   c.program, c.specification);
      }},
     {[](const Options& o) { return o.jsonFile.has_value(); }, &Options::jsonFile,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
@@ -122,7 +124,8 @@ constexpr OutputRow kOutputs[] = {
      }},
     {[](const Options& o) { return o.sarifFile.has_value(); }, &Options::sarifFile,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
-       return std::make_unique<DocumentOutput<SarifRenderer>>(*c.document, &c.program);
+       return std::make_unique<DocumentOutput<SarifRenderer>>(*c.document, &c.program,
+                                                              &c.specification);
      }},
     {[](const Options& o) { return o.quiet; }, nullptr,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
@@ -140,10 +143,8 @@ bool wantsFindings(const Options& options) {
   return false;
 }
 
-bool wantsProgramBytes(const Options& options, const Streams& streams) {
-  const bool carets =
-      options.diagnostics == DiagnosticsFormat::Gcc && showsCarets(options, streams);
-  return carets || options.sarifFile.has_value() || wantsBaseline(options);
+bool wantsProgramBytes(const Options& options) {
+  return wantsFindings(options);  // a baseline is among them
 }
 
 bool wantsBaseline(const Options& options) {
@@ -152,7 +153,8 @@ bool wantsBaseline(const Options& options) {
 
 FindingOutputs findingOutputs(const Options& options, const Streams& streams,
                               const FindingSource& findings, const RunMetadata& run,
-                              const SourceText& program, std::vector<PreparedFile> prepared) {
+                              const SourceText& program, const SourceText& specification,
+                              std::vector<PreparedFile> prepared) {
   FindingOutputs outputs;
   std::vector<std::unique_ptr<FindingRenderer>> afterCommit;
   std::vector<DocumentTarget*> files;
@@ -165,7 +167,7 @@ FindingOutputs findingOutputs(const Options& options, const Streams& streams,
       document = outputs.documents.back().get();
     }
     std::unique_ptr<FindingRenderer> output =
-        row.make(OutputContext{options, streams, findings, run, program, document});
+        row.make(OutputContext{options, streams, findings, run, program, specification, document});
     if (document != nullptr && document->isFile()) {
       files.push_back(document);
       outputs.renderers.push_back(std::move(output));

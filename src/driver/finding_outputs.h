@@ -19,9 +19,10 @@ struct Streams;
 // a baseline).
 bool wantsFindings(const Options& options);
 
-// True when those outputs show the program's lines or count its columns in code points, or a
-// baseline fingerprints the findings' lines, so that the check must keep the program's bytes.
-bool wantsProgramBytes(const Options& options, const Streams& streams);
+// True when the check must keep the program's bytes: for those outputs, which may show its
+// lines or count its columns in code points, for a baseline, which fingerprints the findings'
+// lines, and for the recovering parse, which reads them again after a syntax error.
+bool wantsProgramBytes(const Options& options);
 
 // True when the findings get fingerprints: a baseline is read or written.
 bool wantsBaseline(const Options& options);
@@ -44,7 +45,8 @@ struct FindingOutputs {
 // error (without the findings a baseline holds, unless --show-baselined), the JSON and SARIF
 // documents in their files or on standard output, the quiet summary.
 // A new format is one renderer and one row of the registry. `program` is the checked text of
-// run.program, for source lines and code-point columns.
+// run.program and `specification` that of run.specification, for source lines and code-point
+// columns.
 //
 // The run's files go into place together: each document file, and the `prepared` files (a
 // written baseline, then the log), are written beside their places, and once the documents in
@@ -54,6 +56,7 @@ struct FindingOutputs {
 // yet in place then take their new bytes with them.
 FindingOutputs findingOutputs(const Options& options, const Streams& streams,
                               const FindingSource& findings, const RunMetadata& run,
-                              const SourceText& program, std::vector<PreparedFile> prepared);
+                              const SourceText& program, const SourceText& specification,
+                              std::vector<PreparedFile> prepared);
 
 }  // namespace vornix

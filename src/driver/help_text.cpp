@@ -50,7 +50,8 @@ Options:
   -Wno-RULE              leave the findings of RULE out of the outputs above and of
                          --fail-on; the log keeps them. RULE is one of syntax,
                          unrecognized-name, width, width-constant, port-direction, race,
-                         unknown-operator
+                         unknown-operator, spec-unknown-element, spec-unknown-attribute,
+                         spec-bad-value, spec-duplicate, spec-error
       --list-rules       print each rule with its severity and what it finds, and exit
       --explain=RULE     print what RULE finds, how to resolve it and an example, and exit
       --lsp              serve the language server protocol on standard input and output

@@ -47,7 +47,7 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
     writeLogHeader(parsed, *log);
   };
   const SourceBytes bytes =
-      wantsProgramBytes(setup_.options, setup_.streams) ? SourceBytes::Keep : SourceBytes::Drop;
+      wantsProgramBytes(setup_.options) ? SourceBytes::Keep : SourceBytes::Drop;
   const int status = checkProgram(store_, ProgramSource::fromFile(*input_, bytes),
                                   setup_.declarations, library, console, checkOptions);
   input_.reset();
@@ -66,16 +66,14 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
 }
 
 // Checks the program again with the recovering parse, for the findings after the syntax
-// error that stopped the exact one.
+// error that stopped the exact one: from the bytes the first check kept, as they were read.
 void ProgramCheck::recover(const GeneralLibrary& library, const Notes& notes) {
-  std::optional<std::string> text = setup_.fs.readRegularFile(files_.program);
-  if (!text) return;
   recovered_ = std::make_unique<ReportBuilder>();
   CheckOptions options;
   options.recover = true;
   std::ostream silent(nullptr);  // a stream without a buffer drops what it is given
-  checkProgram(*recovered_, ProgramSource::fromText(*text), setup_.declarations, library, silent,
-               options);
+  checkProgram(*recovered_, ProgramSource::fromText(store_.source.text.bytes()),
+               setup_.declarations, library, silent, options);
   notes("checked again past the syntax error");
 }
 

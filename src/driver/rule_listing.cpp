@@ -79,7 +79,9 @@ std::string ruleExplanationText(Rule rule) {
   text += wrapped(row.description);
   text += '\n';
   text += wrapped("To resolve it: " + std::string(row.help));
-  text += "\nExample, checked against examples/cpu/cpu.spec as prog.txt:\n\n";
+  text += row.subject == RuleSubject::Specification
+              ? "\nExample, a specification file loaded as cpu.spec:\n\n"
+              : "\nExample, checked against examples/cpu/cpu.spec as prog.txt:\n\n";
   text += indented(row.example);
   text += "\ngives\n\n";
   text += indented(row.exampleFinding);

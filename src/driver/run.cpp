@@ -31,9 +31,12 @@
 #include "report/finding_filter.h"
 #include "report/finding_renderer.h"
 #include "report/finding_summary.h"
+#include "report/joined_findings.h"
 #include "report/rule_levels.h"
+#include "report/specification_findings.h"
 #include "specification/declaration_table.h"
 #include "specification/general_library.h"
+#include "specification/spec_lint.h"
 #include "specification/spec_loader.h"
 #include "specification/spec_locator.h"
 
@@ -44,10 +47,6 @@ constexpr char kUsage[] = "Usage:  Vornix <ASM Name> <Specification Name>\n";
 constexpr char kTryHelp[] = "Try 'Vornix --help'.\n";
 constexpr char kLoaderProgress[] = "Spec file: ";
 constexpr char kOutOfMemory[] = "Error: out of memory.\n";
-
-bool readableFile(FileSystem& fs, const std::string& path) {
-  return fs.readRegularFile(path).has_value();
-}
 
 // A run refused before it touched any file, with the reason.
 struct Refusal {
@@ -85,7 +84,9 @@ class CommandLineRun {
       if (!options_.projectFile.empty()) verbose("project file " + options_.projectFile);
       std::string path = specificationPath();
       verbose("specification file " + path);
-      if (!load(declarations, path)) return kNoLog;
+      if (!options_.specFile) specBytes_ = fs_.readRegularFile(path);
+      if (wantsFindings(options_)) lintSpecification(path);
+      if (!load(declarations, path)) return failedLoad(path);
       const CheckSetup setup{options_, streams_, fs_, declarations, path};
       if (manyPrograms()) return checkMany(setup);
       ProgramCheck program(setup, options_.positionals[0]);
@@ -125,7 +126,8 @@ class CommandLineRun {
 
   // The reason a --spec file or --general folder cannot be used; empty when both can.
   std::string unreadableChoice() {
-    if (options_.specFile && !readableFile(fs_, *options_.specFile)) {
+    if (options_.specFile) specBytes_ = fs_.readRegularFile(*options_.specFile);
+    if (options_.specFile && !specBytes_) {
       return "cannot read the specification file '" + *options_.specFile + "'";
     }
     if (options_.generalFolder && !fs_.listDirectory(*options_.generalFolder)) {
@@ -164,21 +166,53 @@ class CommandLineRun {
   // as a run of its own would.
   bool load(DeclarationTable& declarations, const std::string& path) {
     if (!options_.quiet && !manyPrograms()) {
-      return loadSpecification(declarations, path, fs_, console_);
+      return loadSpecificationRead(declarations, path, specBytes_, console_);
     }
     std::ostringstream lines;
     if (!options_.quiet) {
-      const bool loaded = loadSpecification(declarations, path, fs_, lines);
+      const bool loaded = loadSpecificationRead(declarations, path, specBytes_, lines);
       loaderLines_ = std::move(lines).str();
       if (!loaded) console_ << loaderLines_;
       return loaded;
     }
-    if (loadSpecification(declarations, path, fs_, lines)) return true;
+    if (loadSpecificationRead(declarations, path, specBytes_, lines)) return true;
     std::istringstream read(lines.str());
     for (std::string line; std::getline(read, line);) {
       if (line.rfind(kLoaderProgress, 0) != 0) streams_.err << line << '\n';
     }
     return false;
+  }
+
+  // The specification lint's findings, located in the file at `path`: what the loader ignores
+  // or reads otherwise than written and, when the load fails, why. A file that cannot be read
+  // fails with the loader's words at its start.
+  void lintSpecification(const std::string& path) {
+    if (!specBytes_) {
+      Finding unreadable;
+      unreadable.rule = Rule::SpecError;
+      unreadable.severity = defaultSeverity(Rule::SpecError);
+      unreadable.message = std::string(specificationOpenFailure());
+      unreadable.file = path;
+      unreadable.range = SourceRange{1, 1, 1, 1};
+      specFindings_.push_back(std::move(unreadable));
+      return;
+    }
+    specText_ = SourceText::of(*specBytes_);
+    specFindings_ = specificationFindings(vornix::lintSpecification(*specBytes_), path);
+  }
+
+  // A load that failed: the console has said why and no log is written. The findings outputs
+  // still carry the specification's findings, in a run that did not complete.
+  int failedLoad(const std::string& path) {
+    if (!wantsFindings(options_)) return kNoLog;
+    refuseConflicts(
+        {CheckedFiles{programBaseName(options_.positionals[0]) + ".txt", std::nullopt, path, ""}},
+        GeneralLibrary{});
+    RunMetadata run = metadata(path);
+    run.exitStatus = kNoLog;
+    run.completed = false;
+    render(FindingList(specFindings_), run, SourceText(), {});
+    return kNoLog;
   }
 
   GeneralLibrary library() {
@@ -199,42 +233,29 @@ class CommandLineRun {
   int finish(ProgramCheck& check) {
     if (!wantsFindings(options_)) return kLogWritten;
     const CheckedFiles& files = check.files();
-    RuleLevels levels = options_.ruleLevels;
-    for (Rule rule : options_.disabledRules) levels[rule] = RuleLevel::Off;
+    RuleLevels levels = ruleLevels();
     const ProgramFindings found = check.findings();
     const BaselineMarks marks =
         wantsBaseline(options_)
             ? markBaseline(found, check.source(), files.program, baseline_ ? &*baseline_ : nullptr)
             : BaselineMarks{};
     const MarkedFindings marked(found, marks);
-    const FindingSource& findings =
+    const FindingSource& program =
         wantsBaseline(options_) ? static_cast<const FindingSource&>(marked) : found;
-    const FindingCounts counts = countFindings(findings, levels);
-    const bool failed = reachesFailLevel(counts.counts, options_.failOn);
-    RunMetadata run;
+    RunMetadata run = metadata(files.specification);
     run.program = files.program;
-    run.specification = files.specification;
     if (!files.general.empty()) run.general = files.general;
     run.log = files.log;
-    run.exitStatus = failed ? kFindingsFailed : kLogWritten;
-    run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
-    run.filteredOut = counts.filteredOut;
     std::vector<PreparedFile> prepared;
     std::unique_ptr<LogFile> baselineFile;
     if (options_.writeBaseline) {
       baselineFile = prepareBaselineFile(*options_.writeBaseline,
-                                         recordedFingerprints(findings, marks, levels));
+                                         recordedFingerprints(program, marks, levels));
       prepared.push_back({baselineFile.get(), *options_.writeBaseline});
     }
     if (LogFile* log = check.pendingLog()) prepared.push_back({log, *files.log});
-    const FindingOutputs outputs =
-        findingOutputs(options_, streams_, findings, run, check.source(), std::move(prepared));
-    renderFindings(findings, levels, outputs.inOrder(), run);
-    total_.errors += counts.counts.errors;
-    total_.warnings += counts.counts.warnings;
-    total_.afterSyntaxError += counts.counts.afterSyntaxError;
-    total_.baselined += counts.counts.baselined;
-    totalFilteredOut_ += counts.filteredOut;
+    const FindingList specification(specFindings_);
+    render(JoinedFindings(specification, program), run, check.source(), std::move(prepared));
     return run.exitStatus;
   }
 
@@ -332,6 +353,42 @@ class CommandLineRun {
     }
   }
 
+  // The rule levels of the options, with the rules -Wno-RULE turns off.
+  RuleLevels ruleLevels() const {
+    RuleLevels levels = options_.ruleLevels;
+    for (Rule rule : options_.disabledRules) levels[rule] = RuleLevel::Off;
+    return levels;
+  }
+
+  RunMetadata metadata(const std::string& specification) {
+    RunMetadata run;
+    run.program = programBaseName(options_.positionals[0]) + ".txt";
+    run.specification = specification;
+    run.workingDirectory = withTrailingSlash(fs_.currentDirectory());
+    return run;
+  }
+
+  // Writes the outputs the options ask for; a run that completed gets its exit status from
+  // --fail-on.
+  void render(const FindingSource& findings, RunMetadata& run, const SourceText& program,
+              std::vector<PreparedFile> prepared) {
+    const RuleLevels levels = ruleLevels();
+    const FindingCounts counts = countFindings(findings, levels);
+    run.filteredOut = counts.filteredOut;
+    if (run.completed) {
+      run.exitStatus =
+          reachesFailLevel(counts.counts, options_.failOn) ? kFindingsFailed : kLogWritten;
+    }
+    const FindingOutputs outputs =
+        findingOutputs(options_, streams_, findings, run, program, specText_, std::move(prepared));
+    renderFindings(findings, levels, outputs.inOrder(), run);
+    total_.errors += counts.counts.errors;
+    total_.warnings += counts.counts.warnings;
+    total_.afterSyntaxError += counts.counts.afterSyntaxError;
+    total_.baselined += counts.counts.baselined;
+    totalFilteredOut_ += counts.filteredOut;
+  }
+
   // Refuses, before any file is written, an output that would overwrite an input of the run or
   // another of its outputs.
   void refuseConflicts(const std::vector<CheckedFiles>& programs, const GeneralLibrary& operators) {
@@ -391,7 +448,10 @@ class CommandLineRun {
   std::string loaderLines_;  // what loading the specification printed, with several programs
   SeverityCounts total_;     // the findings of every program, for the total line
   std::size_t totalFilteredOut_ = 0;
-  std::optional<Baseline> baseline_;  // the --baseline file's, when one is given
+  std::optional<std::string> specBytes_;  // the specification file as read, once
+  SourceText specText_;                   // its lines, when it was read
+  std::vector<Finding> specFindings_;     // the specification lint's, when findings are asked for
+  std::optional<Baseline> baseline_;      // the --baseline file's, when one is given
 };
 
 }  // namespace

@@ -196,6 +196,7 @@ void LanguageServer::didOpen(const json& params) {
   OpenDocument document =
       DocumentStore::opened(uri, version.is_number_integer() ? version.get<std::int64_t>() : 0,
                             item.at("text").get<std::string>());
+  environments_.reloadChangedProjects(documents_);
   document.environment = environments_.environmentFor(document);
   documents_.open(std::move(document));
 }

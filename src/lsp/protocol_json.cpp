@@ -221,8 +221,9 @@ json initializeResultJson(PositionEncoding encoding, const char* serverName) {
 }
 
 json watchedFilesRegistrationJson(const char* registrationId) {
-  json watchers =
-      json::array({{{"globPattern", "**/*.spec"}}, {{"globPattern", "**/general/*.txt"}}});
+  json watchers = json::array({{{"globPattern", "**/*.spec"}},
+                               {{"globPattern", "**/general/*.txt"}},
+                               {{"globPattern", "**/vornix.toml"}}});
   json registration = {{"id", registrationId},
                        {"method", "workspace/didChangeWatchedFiles"},
                        {"registerOptions", {{"watchers", watchers}}}};

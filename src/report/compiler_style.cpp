@@ -80,6 +80,17 @@ void writeSourceLine(Painter& painter, const SourceTexts& lines, const std::stri
   painter.plain() << '\n';
 }
 
+// The mark of a finding that only the parse reading on past a syntax error found.
+constexpr std::string_view kAfterSyntaxError =
+    "found after a syntax error, by reading on past it; the log does not have it";
+
+void writeNote(Painter& painter, const Finding& finding, std::string_view note) {
+  painter.write(location(finding.file, finding.range), kBold);
+  painter.plain() << ' ';
+  painter.write("note:", kCyan);
+  painter.plain() << ' ' << note << '\n';
+}
+
 void writeFinding(Painter& painter, const SourceTexts& lines, const Finding& finding,
                   TextStyle style) {
   bool warning = finding.severity == Severity::Warning;
@@ -92,12 +103,8 @@ void writeFinding(Painter& painter, const SourceTexts& lines, const Finding& fin
   painter.write(ruleId(finding.rule), warning ? kMagenta : kRed);
   painter.plain() << "]\n";
   if (style.carets) writeSourceLine(painter, lines, finding.file, finding.range);
-  if (!finding.explanation.empty()) {
-    painter.write(location(finding.file, finding.range), kBold);
-    painter.plain() << ' ';
-    painter.write("note:", kCyan);
-    painter.plain() << ' ' << finding.explanation << '\n';
-  }
+  if (!finding.explanation.empty()) writeNote(painter, finding, finding.explanation);
+  if (finding.afterSyntaxError) writeNote(painter, finding, kAfterSyntaxError);
   for (const RelatedLocation& related : finding.related) {
     painter.write(location(related.file, related.range), kBold);
     painter.plain() << ' ';

@@ -109,6 +109,101 @@ constexpr std::array<RuleRow, kRuleCount> kRows{{
      "\n"
      "Logical Conditions: File Draw\n",
      "prog.txt:5:5: error: y1: unrecognized generalized operator 'reset' [unknown-operator]\n"},
+    // The specification lint's rows.
+    {Rule::SpecUnknownElement, "spec-unknown-element", Severity::Warning,
+     "SpecificationUnknownElement", "An element of the specification file that the loader ignores.",
+     "The specification file has an element that the loader does not read where it stands: a "
+     "misspelt name, an element in the wrong section, or a second declarations, functions or "
+     "functional_spesifications section, of which only the first is read. What it declares is "
+     "missing from the check. The finding names the nearest element that is read there.",
+     "Correct the element's name or move it into the section that reads it; "
+     "doc/specification-format.md lists every element.",
+     "<external_specifications>\n"
+     "<functional_spesifications>\n"
+     "<declarations>\n"
+     "<varible name=\"acc\" width=\"16\"/>\n"
+     "</declarations>\n"
+     "</functional_spesifications>\n"
+     "</external_specifications>\n",
+     "cpu.spec:4:1: warning: element 'varible' is not read here; did you mean 'variable'? "
+     "[spec-unknown-element]\n",
+     RuleSubject::Specification},
+    {Rule::SpecUnknownAttribute, "spec-unknown-attribute", Severity::Warning,
+     "SpecificationUnknownAttribute",
+     "An attribute of the specification file that the loader ignores.",
+     "An element of the specification file has an attribute that the loader does not read: a "
+     "misspelt name or one it has no use for. The finding names the nearest attribute the "
+     "element has.",
+     "Correct the attribute's name or remove it; doc/specification-format.md lists the "
+     "attributes of every element.",
+     "<external_specifications>\n"
+     "<functional_spesifications>\n"
+     "<declarations>\n"
+     "<variable name=\"acc\" width=\"16\" sise=\"2\"/>\n"
+     "</declarations>\n"
+     "</functional_spesifications>\n"
+     "</external_specifications>\n",
+     "cpu.spec:4:33: warning: attribute 'sise' of 'variable' is not read; did you mean 'size'? "
+     "[spec-unknown-attribute]\n",
+     RuleSubject::Specification},
+    {Rule::SpecBadValue, "spec-bad-value", Severity::Warning, "SpecificationBadValue",
+     "A value the loader reads differently from what was written, or a declaration it drops.",
+     "A name, width, size or direction that the loader reads otherwise than it is written (a "
+     "width of \"8 bits\" is read as 8, a name of two words as its first), a direction other "
+     "than in or out, or a declaration the loader drops with a console message (no name, no "
+     "width, or an earlier declaration of its kind failed). A dropped element makes every use "
+     "of it an unrecognized name.",
+     "Write names as one word, widths and sizes as decimal numbers and directions as in or out; "
+     "give every declaration a name and a width.",
+     "<external_specifications>\n"
+     "<functional_spesifications>\n"
+     "<declarations>\n"
+     "<port name=\"irq\" width=\"1\" direction=\"input\"/>\n"
+     "</declarations>\n"
+     "</functional_spesifications>\n"
+     "</external_specifications>\n",
+     "cpu.spec:4:28: warning: direction 'input' is neither 'in' nor 'out': port 'irq' is "
+     "dropped [spec-bad-value]\n",
+     RuleSubject::Specification},
+    {Rule::SpecDuplicate, "spec-duplicate", Severity::Warning, "SpecificationDuplicate",
+     "A parameter declared again under one name.",
+     "Two parameters of the functions section have one name (compared without regard to case), "
+     "or a parameter has the name of a declared element: the one read last stays, so the width "
+     "of the other is lost.",
+     "Give each parameter a name of its own.",
+     "<external_specifications>\n"
+     "<functional_spesifications>\n"
+     "<declarations>\n"
+     "</declarations>\n"
+     "<functions>\n"
+     "<func name=\"add\">\n"
+     "<param name=\"a\" width=\"8\"/>\n"
+     "<param name=\"A\" width=\"16\"/>\n"
+     "</func>\n"
+     "</functions>\n"
+     "</functional_spesifications>\n"
+     "</external_specifications>\n",
+     "cpu.spec:8:1: warning: parameter 'a' is declared again: the one read last stays "
+     "[spec-duplicate]\n",
+     RuleSubject::Specification},
+    {Rule::SpecError, "spec-error", Severity::Error, "SpecificationError",
+     "The specification file cannot be loaded.",
+     "The load of the specification file fails: the XML is not well-formed, a section the "
+     "loader needs is missing, or a second variable, signal or port has a name already "
+     "declared (compared without regard to case). The run stops with status 1 and writes no "
+     "log; the finding gives the loader's message at the element where the load failed.",
+     "Correct the specification file at the reported place; names of elements must differ "
+     "in more than case.",
+     "<external_specifications>\n"
+     "<functional_spesifications>\n"
+     "<declarations>\n"
+     "<variable name=\"acc\" width=\"16\"/>\n"
+     "<signal name=\"Acc\" width=\"1\"/>\n"
+     "</declarations>\n"
+     "</functional_spesifications>\n"
+     "</external_specifications>\n",
+     "cpu.spec:5:1: error: element 'acc' was already declared [spec-error]\n",
+     RuleSubject::Specification},
 }};
 
 constexpr bool rowsFollowTheEnumerators() {

@@ -18,12 +18,21 @@ enum class Rule : std::uint8_t {
   WidthConstant,
   PortDirection,
   Race,
-  UnknownOperator,  // the last one: kRuleCount counts up to it
+  UnknownOperator,
+  // The specification lint's rules: their findings stand in the specification file.
+  SpecUnknownElement,
+  SpecUnknownAttribute,
+  SpecBadValue,
+  SpecDuplicate,
+  SpecError,  // the last one: kRuleCount counts up to it
 };
 
-inline constexpr std::size_t kRuleCount = static_cast<std::size_t>(Rule::UnknownOperator) + 1;
+inline constexpr std::size_t kRuleCount = static_cast<std::size_t>(Rule::SpecError) + 1;
 
 enum class Severity : std::uint8_t { Error, Warning };
+
+// The file a rule's findings stand in, and so the file its example is.
+enum class RuleSubject : std::uint8_t { Program, Specification };
 
 // What there is to know about one rule: what every output, the help and the documents say of it.
 struct RuleRow {
@@ -36,9 +45,11 @@ struct RuleRow {
   std::string_view help;  // how to resolve a finding of this rule
   // A whole micro-program that, checked against examples/cpu/cpu.spec with the bundled general
   // folder, gives `exampleFinding` (in compiler-style text, without colour) as its first finding
-  // of this rule.
+  // of this rule; for a rule of the specification, a whole specification file that, loaded as
+  // cpu.spec, gives it.
   std::string_view example;
   std::string_view exampleFinding;
+  RuleSubject subject = RuleSubject::Program;
 };
 
 // Every row, in the order of the enumerators (the order tools list the rules in).

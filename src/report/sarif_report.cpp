@@ -97,6 +97,7 @@ class SarifRenderer::Artifacts {
   }
 
   const std::string& program() const { return run_.program; }
+  const std::string& specification() const { return run_.specification; }
 
  private:
   const RunMetadata& run_;
@@ -156,8 +157,9 @@ Json toolDriver() {
 
 }  // namespace
 
-SarifRenderer::SarifRenderer(std::ostream& out, const SourceText* program)
-    : out_(out), program_(program) {}
+SarifRenderer::SarifRenderer(std::ostream& out, const SourceText* program,
+                             const SourceText* specification)
+    : out_(out), program_(program), specification_(specification) {}
 
 SarifRenderer::~SarifRenderer() = default;
 
@@ -178,6 +180,9 @@ void SarifRenderer::add(FindingEntry& entry) {
   converted_ = entry.finding();
   // SARIF counts columns in code points; the findings count bytes.
   if (program_ != nullptr) countColumnsInCodePoints(converted_, artifacts_->program(), *program_);
+  if (specification_ != nullptr) {
+    countColumnsInCodePoints(converted_, artifacts_->specification(), *specification_);
+  }
   text_ += results_++ == 0 ? "\n        " : ",\n        ";
   appendIndented(text_, result(*artifacts_, converted_), 4);
   if (text_.size() < (std::size_t{1} << 16)) return;

@@ -24,8 +24,10 @@ class SarifRenderer final : public FindingRenderer {
   class Artifacts;
 
   // With `program`, the checked text of the run's program, columns in it are counted in code
-  // points, as SARIF counts them; without, the findings' columns are written as they are.
-  SarifRenderer(std::ostream& out, const SourceText* program);
+  // points, as SARIF counts them, and so with `specification`, the text of the run's
+  // specification file; without, the findings' columns are written as they are.
+  SarifRenderer(std::ostream& out, const SourceText* program,
+                const SourceText* specification = nullptr);
   ~SarifRenderer() override;
   void begin(const RunMetadata& run) override;
   void add(FindingEntry& entry) override;
@@ -34,6 +36,7 @@ class SarifRenderer final : public FindingRenderer {
  private:
   std::ostream& out_;
   const SourceText* program_;
+  const SourceText* specification_;
   std::unique_ptr<Artifacts> artifacts_;
   Finding converted_;
   std::string text_;  // what is not yet handed to out_

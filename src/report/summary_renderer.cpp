@@ -9,6 +9,7 @@ void SummaryRenderer::add(FindingEntry& entry) {
 }
 
 void SummaryRenderer::end(const RunMetadata& run) {
+  if (!run.completed) return;  // the run's stop message says why it ended
   SummaryClauses clauses;
   clauses.filteredOut = run.filteredOut;
   out_ << summaryLine(run.log.value_or(run.program), counts_, clauses) << '\n';

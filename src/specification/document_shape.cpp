@@ -294,7 +294,8 @@ int ShapeWalk::stepOver(const unsigned char*& p) const {
 
 void ShapeWalk::report(std::string description, const char* where) {
   stamp(where);
-  violation_ = ShapeViolation{std::move(description), row_ + 1, column_ + 1};
+  violation_ = ShapeViolation{std::move(description), row_ + 1, column_ + 1,
+                              encoding_ == TIXML_ENCODING_UTF8};
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ struct ShapeViolation {
   std::string description;
   int row = 0;
   int column = 0;
+  bool countsCharacters = false;  // the column counts UTF-8 characters rather than bytes
 };
 
 // The number of NUL bytes that must follow the text's own terminating NUL: the library may

@@ -10,6 +10,7 @@
 
 #include "common/nearest_name.h"
 #include "common/text.h"
+#include "specification/document_columns.h"
 #include "specification/document_shape.h"
 #include "specification/document_text.h"
 #include "specification/spec_loader.h"
@@ -81,26 +82,34 @@ std::string readInteger(const char* value) {
 class Linter {
  public:
   std::vector<SpecFinding> run(const std::string& bytes) {
-    std::vector<char> text = documentText(bytes);
+    const std::vector<char> text = documentText(bytes);
     if (auto violation = findShapeViolation(text.data(), specificationShapeLimits())) {
       add(SpecRule::LoadError, violation->description, violation->row, violation->column);
-      return std::move(findings_);
+      return inBytes(text, violation->countsCharacters);
     }
     TiXmlDocument document;
     document.Parse(text.data());
     if (document.Error()) {
       add(SpecRule::LoadError, document.ErrorDesc(), document.ErrorRow(), document.ErrorCol());
-      return std::move(findings_);
+      return inBytes(text, countsCharacters(document, text));
     }
     walkChildren(document, {"external_specifications"});
     readDocument(document);
     std::stable_sort(findings_.begin(), findings_.end(), [](const auto& a, const auto& b) {
       return a.row != b.row ? a.row < b.row : a.column < b.column;
     });
-    return std::move(findings_);
+    return inBytes(text, countsCharacters(document, text));
   }
 
  private:
+  // The findings with their columns, counted as the library counts them, in bytes.
+  std::vector<SpecFinding> inBytes(const std::vector<char>& text, bool characters) {
+    for (SpecFinding& finding : findings_) {
+      finding.column = byteColumn(text, finding.row, finding.column, characters);
+    }
+    return std::move(findings_);
+  }
+
   void add(SpecRule rule, std::string message, int row, int column, std::string nearest = "") {
     findings_.push_back(SpecFinding{rule, std::move(message), row, column, std::move(nearest)});
   }

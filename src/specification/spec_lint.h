@@ -15,8 +15,9 @@ enum class SpecRule : std::uint8_t {
   LoadError,         // the load fails: the loader's own message
 };
 
-// One finding, at the 1-based row and column of its element or attribute as the XML library
-// counts them. `nearest` is the known name closest to an unknown one (empty when none is close).
+// One finding, at the row and column (both from 1, the column in bytes, a tab one of them) of
+// the first character of its element or attribute. `nearest` is the known name closest to an
+// unknown one (empty when none is close).
 struct SpecFinding {
   SpecRule rule = SpecRule::LoadError;
   std::string message;

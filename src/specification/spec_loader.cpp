@@ -261,10 +261,18 @@ void printLocated(std::ostream& console, const char* description, int row, int c
 
 }  // namespace
 
+const char* specificationOpenFailure() {
+  return TinyXmlDescriptions::openFailure();
+}
+
 bool loadSpecification(DeclarationTable& table, const std::string& path, FileSystem& fs,
                        std::ostream& console) {
+  return loadSpecificationRead(table, path, fs.readRegularFile(path), console);
+}
+
+bool loadSpecificationRead(DeclarationTable& table, const std::string& path,
+                           const std::optional<std::string>& bytes, std::ostream& console) {
   console << "Spec file: " << path << "\n";
-  std::optional<std::string> bytes = fs.readRegularFile(path);
   if (!bytes) {
     console << "Spec Error: " << TinyXmlDescriptions::openFailure() << "\n";
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "specification/document_shape.h"
@@ -15,6 +16,14 @@ class FileSystem;
 // regular file (or a link to one) can be read.
 bool loadSpecification(DeclarationTable& table, const std::string& path, FileSystem& fs,
                        std::ostream& console);
+
+// The same for the file at `path` read already: `bytes` are its contents, std::nullopt when it
+// could not be read.
+bool loadSpecificationRead(DeclarationTable& table, const std::string& path,
+                           const std::optional<std::string>& bytes, std::ostream& console);
+
+// The loader's words for a file it cannot read ("Failed to open file").
+const char* specificationOpenFailure();
 
 // The limits on a document's shape that the loader applies (see loadSpecificationText).
 ShapeLimits specificationShapeLimits();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lsp/workspace/operator_folder.h"
+#include "report/rule_levels.h"
 #include "specification/declaration_sites.h"
 #include "specification/declaration_table.h"
 
@@ -22,14 +23,25 @@ struct CheckEnvironment {
   std::string specificationText;
   std::map<std::string, DeclarationSite> declarationSites;
   OperatorFolder operators;
+  // The project file that governs the document's folder (empty for none) and what it says of
+  // the rules; `project` sums up everything of it the environment was made from.
+  std::string projectFile;
+  RuleLevels ruleLevels;
+  std::string project;
 
   bool usable() const { return specificationProblem.empty(); }
 };
 
-// Chooses and loads the specification of a document in `documentFolder` (see
-// chooseSpecification) and finds its generalized operators.
+// Chooses and loads the specification of a document in `documentFolder` and finds its
+// generalized operators: those the project file found from the folder upward names, else as
+// chooseSpecification and findOperatorFolder find them. An explicit `specificationOption` goes
+// before the project's specification. A project file that cannot be used is the problem.
 std::unique_ptr<CheckEnvironment> loadCheckEnvironment(FileSystem& fs,
                                                        const std::string& documentFolder,
                                                        const std::string& specificationOption);
+
+// Everything of the project file governing `documentFolder` that an environment is made from,
+// as one text: equal texts give equal environments.
+std::string projectSummary(FileSystem& fs, const std::string& documentFolder);
 
 }  // namespace vornix

@@ -5,6 +5,7 @@
 #include "lsp/transport/server_log.h"
 #include "lsp/workspace/document_checker.h"
 #include "lsp/workspace/document_store.h"
+#include "report/rule_levels.h"
 
 namespace vornix {
 
@@ -36,6 +37,9 @@ bool CheckScheduler::check(OpenDocument& document) {
     logLine(log_) << "the check of " << name << " failed: " << error.what() << "\n";
     document.analysis = DocumentAnalysis();
   }
+  document.analysis.findings =
+      applyRuleLevels(std::move(document.analysis.findings), document.environment->ruleLevels)
+          .findings;
   if (!document.environment->usable()) {
     // Without declarations every name would be reported; only the syntax is worth showing.
     std::erase_if(document.analysis.findings,

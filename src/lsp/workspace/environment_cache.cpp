@@ -36,4 +36,10 @@ void EnvironmentCache::reload(DocumentStore& documents) {
   }
 }
 
+void EnvironmentCache::reloadChangedProjects(DocumentStore& documents) {
+  for (const auto& [key, environment] : entries_) {
+    if (projectSummary(fs_, key.first) != environment->project) return reload(documents);
+  }
+}
+
 }  // namespace vornix

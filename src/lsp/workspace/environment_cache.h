@@ -27,6 +27,9 @@ class EnvironmentCache {
   // Forgets everything read, and gives every document its environment afresh (so the files are
   // read again) and a check.
   void reload(DocumentStore& documents);
+  // Reloads as above when the project file of a folder read so far changed (it is read again
+  // each time; the editor may not report its changes).
+  void reloadChangedProjects(DocumentStore& documents);
 
  private:
   FileSystem& fs_;

@@ -1,15 +1,19 @@
 #include "lsp/workspace/operator_folder.h"
 
+#include <utility>
+
 #include "common/file_system.h"
 #include "common/text.h"
 #include "lsp/workspace/rooted_file_system.h"
 
 namespace vornix {
 
-OperatorFolder findOperatorFolder(FileSystem& fs, const std::string& documentFolder) {
+namespace {
+
+// Ties each operator of the library to its file.
+OperatorFolder withFiles(FileSystem& fs, GeneralLibrary library) {
   OperatorFolder folder;
-  RootedFileSystem view(fs, documentFolder);
-  folder.library = loadGeneralLibrary(view);
+  folder.library = std::move(library);
   if (folder.library.folder.empty()) return folder;
   auto entries = fs.listDirectory(folder.library.folder);
   if (!entries) return folder;
@@ -22,6 +26,17 @@ OperatorFolder findOperatorFolder(FileSystem& fs, const std::string& documentFol
     }
   }
   return folder;
+}
+
+}  // namespace
+
+OperatorFolder findOperatorFolder(FileSystem& fs, const std::string& documentFolder) {
+  RootedFileSystem view(fs, documentFolder);
+  return withFiles(fs, loadGeneralLibrary(view));
+}
+
+OperatorFolder operatorFolderAt(FileSystem& fs, const std::string& folder) {
+  return withFiles(fs, generalLibraryFromFolder(fs, withTrailingSlash(folder)));
 }
 
 }  // namespace vornix

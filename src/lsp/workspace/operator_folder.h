@@ -18,5 +18,7 @@ struct OperatorFolder {
 // Finds the "general" folder from `documentFolder` as the command line finds it from the
 // current directory, and the file of every operator in it.
 OperatorFolder findOperatorFolder(FileSystem& fs, const std::string& documentFolder);
+// The generalized operators of the folder a project names.
+OperatorFolder operatorFolderAt(FileSystem& fs, const std::string& folder);
 
 }  // namespace vornix

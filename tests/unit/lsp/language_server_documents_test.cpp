@@ -271,5 +271,44 @@ TEST_F(DocumentsTest, TenThousandEditsLeaveTheMemoryAsItWas) {
   EXPECT_GT(session_.bytesWritten(), static_cast<std::size_t>(kEdits) * 100);
 }
 
+// The severities of one publication's diagnostics by code ("race 1").
+std::vector<std::string> codesAndSeverities(const json& publication) {
+  std::vector<std::string> found;
+  for (const json& diagnostic : publication["diagnostics"]) {
+    found.push_back(diagnostic["code"].get<std::string>() + " " + diagnostic["severity"].dump());
+  }
+  return found;
+}
+
+TEST_F(DocumentsTest, TheProjectFileGivesTheSpecificationAndRuleLevelsAndIsReadAgainOnOpen) {
+  const std::string folders = "specification = \"hw/spec/cpu.spec\"\ngeneral = \"hw/general\"\n";
+  tree_.write("root/vornix.toml",
+              folders + "[rules]\nrace = \"off\"\nwidth-constant = \"error\"\n");
+  tree_.write("root/hw/spec/cpu.spec", kSpecification);
+  tree_.write("root/hw/general/halt.txt", "halt\n");
+  const std::string a = tree_.uri("root/src/a/p.txt");
+  const std::string b = tree_.uri("root/src/b/q.txt");
+  session_.initialize().open(a, kProgram);
+  const std::size_t openOfB = session_.chunkCount();
+  session_.beforeChunk = [&](std::size_t chunk) {
+    if (chunk == openOfB) tree_.write("root/vornix.toml", folders);
+  };
+  session_.open(b, kProgram);
+  session_.run();
+  auto first = session_.published(a);
+  auto second = session_.published(b);
+  ASSERT_EQ(first.size(), 2u);
+  ASSERT_EQ(second.size(), 1u);
+  // race is off and width-constant an error; halt is found in the project's general folder.
+  EXPECT_EQ(
+      codesAndSeverities(first[0]),
+      (std::vector<std::string>{"unrecognized-name 1", "unrecognized-name 1", "width-constant 1"}));
+  // The project changed before b was opened: both documents are checked by its new rules.
+  EXPECT_EQ(codesAndSeverities(first[1]), codesAndSeverities(second[0]));
+  EXPECT_EQ(codesAndSeverities(second[0]),
+            (std::vector<std::string>{"race 1", "unrecognized-name 1", "unrecognized-name 1",
+                                      "width-constant 2"}));
+}
+
 }  // namespace
 }  // namespace vornix::testing

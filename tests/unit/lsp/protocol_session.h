@@ -53,6 +53,8 @@ class ProtocolSession {
     chunks_.push_back(std::move(bytes));
     return *this;
   }
+  // The number of the next chunk scripted.
+  std::size_t chunkCount() const { return chunks_.size(); }
   // Several notifications in one chunk: the server sees them without a pause between.
   ProtocolSession& together(const std::vector<json>& notifications) {
     std::string bytes;

@@ -1,5 +1,9 @@
 #include "report/baseline.h"
 
+#include "common/source_text.h"
+#include "report/baseline_marks.h"
+#include "report/finding_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -61,6 +65,51 @@ TEST(BaselineTest, ALineThatIsNoEntryIsNamed) {
   std::string error;
   EXPECT_FALSE(Baseline::parse("# comment\n\nrace\tY1\n", error));
   EXPECT_EQ(error, "line 3 is not a baseline entry");
+}
+
+// The marks of a run against a baseline recorded before two lines were put in front: the
+// findings the baseline holds are unchanged wherever their lines went, the others new, and only
+// the new ones count.
+TEST(BaselineMarksTest, MarkFindingsInOneRunAndCountOnlyTheNewOnes) {
+  const SourceText before = SourceText::of("Y1 = y1 y2\ny1: acc := 0\n");
+  const SourceText after =
+      SourceText::of("y7: pc := 1\ny8: ir := 2\nY1 = y1 y2\ny1:acc:=0\nx1: z\n");
+  std::vector<Finding> old{finding(Rule::Race, "Y1", "race", 1),
+                           finding(Rule::Width, "y1", "width", 2)};
+  std::vector<Finding> now{finding(Rule::Race, "Y1", "race", 3),
+                           finding(Rule::Width, "y1", "width", 4),
+                           finding(Rule::UnrecognizedName, "x1", "unrecognized name 'z'", 5)};
+  now[2].severity = Severity::Error;
+
+  const FindingList recorded(old);
+  const BaselineMarks first = markBaseline(recorded, before, "prog.txt", nullptr);
+  EXPECT_EQ(first.states, std::vector<BaselineState>(2, BaselineState::None));
+  std::ostringstream file;
+  writeBaseline(file, recordedFingerprints(recorded, first, {}));
+  std::string error;
+  const std::optional<Baseline> baseline = Baseline::parse(file.str(), error);
+  ASSERT_TRUE(baseline) << error;
+
+  const FindingList checked(now);
+  const BaselineMarks marks = markBaseline(checked, after, "prog.txt", &*baseline);
+  EXPECT_EQ(marks.states,
+            (std::vector<BaselineState>{BaselineState::Unchanged, BaselineState::Unchanged,
+                                        BaselineState::New}));
+  const MarkedFindings marked(checked, marks);
+  Finding made;
+  marked.make(2, made);
+  EXPECT_EQ(made.baseline, BaselineState::New);
+  EXPECT_EQ(made.fingerprint, marks.fingerprints[2]);
+
+  const FindingCounts counts = countFindings(marked, {});
+  EXPECT_EQ(counts.counts.errors, 1u);
+  EXPECT_EQ(counts.counts.warnings, 0u);
+  EXPECT_EQ(counts.counts.baselined, 2u);
+
+  // A rule turned off is not recorded.
+  RuleLevels levels;
+  levels[Rule::Race] = RuleLevel::Off;
+  EXPECT_EQ(recordedFingerprints(checked, marks, levels).size(), 2u);
 }
 
 }  // namespace

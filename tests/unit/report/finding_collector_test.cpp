@@ -177,6 +177,7 @@ TEST_F(FindingsTest, MatchTheLogLineForLine) {
 // "reset" is no operator of it.
 TEST_F(FindingsTest, EveryRuleExampleGivesItsFinding) {
   for (const RuleRow& row : ruleTable()) {
+    if (row.subject != RuleSubject::Program) continue;  // specification_findings_test.cpp
     CheckResult result = check(std::string(row.example));
     std::vector<Finding> ofRule;
     for (Finding& finding : collectFindings(*result.store, "prog.txt")) {

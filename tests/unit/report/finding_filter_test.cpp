@@ -61,9 +61,23 @@ TEST(SummaryLine, CountsWithSingularAndPlural) {
   }
   SummaryClauses filtered;
   filtered.filteredOut = 11;
-  EXPECT_EQ(summaryLine("prog.log", SeverityCounts{}, filtered), "prog.log: 0 findings (11 filtered out)");
+  EXPECT_EQ(summaryLine("prog.log", SeverityCounts{}, filtered),
+            "prog.log: 0 findings (11 filtered out)");
   EXPECT_EQ(summaryLine("p.log", withSeverities(3, 1), filtered),
             "p.log: 3 errors, 1 warning (11 filtered out)");
+}
+
+TEST(SummaryLine, BaselinedFindingsAreNamedNotCountedInTheOneClauseOrder) {
+  std::vector<Finding> findings = withSeverities(5, 3);
+  for (std::size_t i : {0, 1, 5, 6}) findings[i].baseline = BaselineState::Unchanged;
+  for (std::size_t i : {2, 3}) findings[i].afterSyntaxError = true;
+  findings[0].afterSyntaxError = true;  // baselined: not counted as after a syntax error either
+  SummaryClauses clauses;
+  clauses.filteredOut = 5;
+  EXPECT_EQ(summaryLine("prog.log", findings, clauses),
+            "prog.log: 3 errors, 1 warning (2 after a syntax error, 4 baselined, 5 filtered out)");
+  for (Finding& finding : findings) finding.baseline = BaselineState::Unchanged;
+  EXPECT_EQ(summaryLine("prog.log", findings), "prog.log: 0 findings (8 baselined)");
 }
 
 TEST(RuleTable, EveryRuleIsDescribedAndFoundByItsId) {

@@ -33,8 +33,7 @@ TEST(SarifReport, DriverListsEveryRuleInRuleOrder) {
     EXPECT_EQ(descriptor["shortDescription"]["text"], std::string(row.summary));
     EXPECT_EQ(descriptor["fullDescription"]["text"], std::string(row.description));
     EXPECT_EQ(descriptor["help"]["text"], std::string(row.help));
-    EXPECT_EQ(descriptor["defaultConfiguration"]["level"],
-              row.rule == Rule::WidthConstant ? "warning" : "error");
+    EXPECT_EQ(descriptor["defaultConfiguration"]["level"], std::string(severityName(row.severity)));
   }
 }
 
