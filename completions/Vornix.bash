@@ -16,7 +16,7 @@ _Vornix() {
   local options="-h --help -V --version -q --quiet -v --verbose --spec= --general=
     --diagnostics= --color= --no-source-lines --json= --sarif= --fail-on= -Wno- -W -Werror= -Werror --config=
     --no-config --log= --log-dir= --no-log --baseline= --write-baseline= --show-baselined
-    --list-rules --explain= --lsp --format --check --in-place --"
+    --jobs= -j --list-rules --explain= --lsp --format --check --in-place --"
   local rules="syntax unrecognized-name width width-constant port-direction race unknown-operator
     undefined-operation duplicate-definition bit-outside-width unused-operation
     spec-unknown-element spec-unknown-attribute spec-bad-value spec-duplicate spec-error"

@@ -39,6 +39,8 @@ Options:
       --log=FILE         write the log to FILE instead of <ASM Name>.log
       --log-dir=DIR      write the log into the folder DIR under its usual name
       --no-log           write no log, only the outputs above (the JSON "log" is null)
+  -j, --jobs=N           check on at most N threads (the default: one per processor); with
+                         --spec or a project specification every name is a program
       --write-baseline=FILE
                          record every finding of the run (turned-off rules aside) in FILE
       --baseline=FILE    findings FILE holds are baselined: only new ones count for

@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <array>
+#include <charconv>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -104,6 +105,17 @@ std::string explainRule(std::string_view value, Options& options) {
   return "";
 }
 
+std::string pickJobs(std::string_view value, Options& options) {
+  unsigned jobs = 0;
+  const char* end = value.data() + value.size();
+  auto [stop, error] = std::from_chars(value.data(), end, jobs);
+  if (error != std::errc() || stop != end || jobs == 0) {
+    return badValue(value, "jobs", "a number of threads from 1");
+  }
+  options.jobs = jobs;
+  return "";
+}
+
 // One option: its names, whether it takes a value, and what it does with the value (empty when
 // it takes none); `apply` gives the reason when the value is refused.
 struct OptionRow {
@@ -139,6 +151,7 @@ constexpr OptionRow kOptions[] = {
     {"log-dir", 0, required_argument,
      [](std::string_view v, Options& o) { return fileValue(v, "log-dir", o.logDir); }},
     {"no-log", 0, no_argument, [](auto, Options& o) { return setFlag(&Options::noLog, o); }},
+    {"jobs", 'j', required_argument, pickJobs},
     {"baseline", 0, required_argument,
      [](std::string_view v, Options& o) { return fileValue(v, "baseline", o.baseline); }},
     {"write-baseline", 0, required_argument,

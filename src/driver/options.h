@@ -15,7 +15,8 @@ enum class ColorMode { Auto, Always, Never };
 enum class DiagnosticsFormat { None, Gcc };
 
 // Everything the command line asks for. The positionals are read as the two plain arguments
-// always were: the micro-program, then the specification name; further ones are ignored.
+// always were, the micro-program, then the specification name; when --spec (or the project
+// file) names the specification, every positional is a program.
 struct Options {
   bool help = false;
   bool version = false;
@@ -42,6 +43,7 @@ struct Options {
   std::optional<std::string> logDir;      // --log-dir=DIR (or the project's log-dir)
   bool noLog = false;
   bool noSourceLines = false;
+  std::optional<unsigned> jobs;              // -j N: the threads a run may use
   std::optional<std::string> writeBaseline;  // --write-baseline=FILE
   bool showBaselined = false;                // --show-baselined
   // From the project file; the options above override what it says.
