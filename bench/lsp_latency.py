@@ -3,7 +3,7 @@
 to the publishDiagnostics for that change, over 100 edits.
 
 Usage:
-    lsp_latency.py [SERVER] [--lines N] [--edits N]
+    lsp_latency.py [SERVER] [--lines N] [--edits N] [--syntax-error-line N]
 
 SERVER is the vornix-ls binary (default: build/vornix-ls). The program, its specification and
 its generalized operators come from bench/generate.py, sized to about N lines. Each edit types
@@ -11,6 +11,8 @@ one character into an operand of a micro-operation or takes it out again, so eve
 a program of the same size; the next edit is sent only once the previous one's diagnostics
 have arrived. The time ends when the last byte of the notification has been read (decoding it
 is the client's work). Prints the median, the quartiles and the extremes in milliseconds.
+With --syntax-error-line, that line (or the first after it with one) loses its first ':' or
+'=', so the exact parse stops there and every check also runs the recovering parse.
 """
 
 import argparse
@@ -99,17 +101,34 @@ def edit_place(text):
     raise ValueError("no assignment in the program")
 
 
+def break_line(text, number):
+    """The text with the first ':' or '=' of the first line at or after line `number` (from 1)
+    that has one taken out, and that line's number."""
+    lines = text.split("\n")
+    for index in range(number - 1, len(lines)):
+        found = [at for at in (lines[index].find(":"), lines[index].find("=")) if at >= 0]
+        if found:
+            at = min(found)
+            lines[index] = lines[index][:at] + lines[index][at + 1:]
+            return "\n".join(lines), index + 1
+    raise ValueError("no ':' or '=' after line %d" % number)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("server", nargs="?", default=os.path.join(HERE, "..", "build", "vornix-ls"))
     parser.add_argument("--lines", type=int, default=5000)
     parser.add_argument("--edits", type=int, default=100)
+    parser.add_argument("--syntax-error-line", type=int, default=0)
     arguments = parser.parse_args()
 
     with tempfile.TemporaryDirectory() as folder:
         path = generate(os.path.join(folder, "w1", "w2"), arguments.lines)
         with open(path, encoding="utf-8") as program:
             text = program.read()
+        broken = None
+        if arguments.syntax_error_line:
+            text, broken = break_line(text, arguments.syntax_error_line)
         uri = "file://" + path
         server = Connection([os.path.abspath(arguments.server)])
         server.send({"jsonrpc": "2.0", "id": 1, "method": "initialize",
@@ -147,7 +166,8 @@ def main():
 
     quartiles = statistics.quantiles(timings, n=4)
     print(f"program: {text.count(chr(10))} lines, {len(text)} bytes, "
-          f"{len(first['params']['diagnostics'])} diagnostics")
+          f"{len(first['params']['diagnostics'])} diagnostics"
+          + (f", a syntax error on line {broken}" if broken else ""))
     print(f"didChange -> publishDiagnostics over {len(timings)} edits: "
           f"median {statistics.median(timings):.2f} ms, quartiles {quartiles[0]:.2f} / "
           f"{quartiles[2]:.2f} ms, min {min(timings):.2f} ms, max {max(timings):.2f} ms")

@@ -14,10 +14,12 @@ _Vornix_paths() {
 
 _Vornix() {
   local options="-h --help -V --version -q --quiet -v --verbose --spec= --general=
-    --diagnostics= --color= --no-source-lines --json= --sarif= --fail-on= -Wno- --config=
+    --diagnostics= --color= --no-source-lines --json= --sarif= --fail-on= -Wno- -W -Werror= -Werror --config=
     --no-config --log= --log-dir= --no-log --baseline= --write-baseline= --show-baselined
-    --list-rules --explain= --lsp --format --check --in-place --"
-  local rules="syntax unrecognized-name width width-constant port-direction race unknown-operator spec-unknown-element spec-unknown-attribute spec-bad-value spec-duplicate spec-error"
+    --jobs= -j --list-rules --explain= --lsp --format --check --in-place --"
+  local rules="syntax unrecognized-name width width-constant port-direction race unknown-operator
+    undefined-operation duplicate-definition bit-outside-width unused-operation
+    spec-unknown-element spec-unknown-attribute spec-bad-value spec-duplicate spec-error"
   local cur=${COMP_WORDS[COMP_CWORD]} option="" prefix=""
   COMPREPLY=()
 
@@ -47,7 +49,11 @@ _Vornix() {
     --spec | --json | --sarif | --config | --log | --baseline | --write-baseline) _Vornix_paths -f "$prefix" "$cur" ;;
     "")
       case $cur in
-        -W*) COMPREPLY=($(compgen -W "$(printf -- '-Wno-%s ' $rules)" -- "$cur")) ;;
+        -W*)
+          local forms="-Werror" rule
+          for rule in $rules; do forms+=" -Wno-$rule -W$rule -Werror=$rule"; done
+          COMPREPLY=($(compgen -W "$forms" -- "$cur"))
+          ;;
         -*)
           COMPREPLY=($(compgen -W "$options" -- "$cur"))
           [[ ${COMPREPLY[0]-} == *[=-] ]] && compopt -o nospace 2>/dev/null

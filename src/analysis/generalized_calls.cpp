@@ -4,6 +4,7 @@
 
 #include "analysis/port_direction.h"
 #include "analysis/report_builder.h"
+#include "common/nearest_name.h"
 #include "specification/general_library.h"
 
 namespace vornix {
@@ -25,12 +26,25 @@ bool GeneralizedCallCheck::isKnown(Symbol callee) {
   return known;
 }
 
+Symbol GeneralizedCallCheck::nearestOperator(Symbol callee) {
+  if (auto answer = nearest_.find(callee)) return Symbol::fromBits(*answer);
+  NearestName nearest(store_.symbols.text(callee).view());
+  for (const std::string& name : library_.operators) nearest.offer(name);
+  const Symbol found =
+      nearest.nearest() ? store_.symbols.intern(*nearest.nearest()) : Symbol::none();
+  nearest_.set(callee, found.bits());
+  return found;
+}
+
 void GeneralizedCallCheck::walk(Symbol element, const RecordedAccesses& accesses) {
   for (const RecordedAccess& access : accesses) {
     const Operand& operand = store_.program.operands[access.operand];
     if (access.kind == AccessKind::GeneralizedCall) {
       console_ << "GENERAL CHECK: " << store_.symbols.text(operand.name).view() << '\n';
-      if (!isKnown(operand.name)) store_.reports.unknownOperators.append({element, access.operand});
+      if (!isKnown(operand.name)) {
+        store_.reports.unknownOperators.append(
+            {element, access.operand, nearestOperator(operand.name)});
+      }
       continue;
     }
     const ElementKind kind = store_.declarations[operand.declaration].kind;

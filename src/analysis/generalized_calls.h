@@ -27,11 +27,14 @@ class GeneralizedCallCheck {
 
  private:
   bool isKnown(Symbol callee);
+  // The library's operator closest to an unknown callee's name; none() when none is close.
+  Symbol nearestOperator(Symbol callee);
 
   ReportBuilder& store_;
   const GeneralLibrary& library_;
   BufferedWriter console_;
-  SymbolMap known_;  // the library's answer for each callee asked about: 1 known, 0 unknown
+  SymbolMap known_;    // the library's answer for each callee asked about: 1 known, 0 unknown
+  SymbolMap nearest_;  // nearestOperator's answer for each unknown callee, as symbol bits
 };
 
 }  // namespace vornix

@@ -13,9 +13,9 @@ namespace vornix {
 enum class OperandId : std::uint32_t {};
 enum class BitRangeId : std::uint32_t {};
 
-// How much of its element an operand touches: all of it (x, x[i]), one bit (x(3), x(b)) or
-// the bit range of a BitRange record (x(7-0)). A plain value of 32 bits (it stands in the
-// parser's union).
+// How much of its element an operand touches: all of it (x, x[i]), one bit named by a name
+// (x(b)) or the bit range of a BitRange record (x(7-0), and x(3) as the range 3-3). A plain value
+// of 32 bits (it stands in the parser's union).
 class OperandShape {
  public:
   static const OperandShape Whole;
@@ -47,10 +47,14 @@ class OperandShape {
 inline constexpr OperandShape OperandShape::Whole{kWhole};
 inline constexpr OperandShape OperandShape::OneBit{kOneBit};
 
-// The two bounds of x(A-B) as written, saturated at the 32-bit limits.
+// The two bounds of x(A-B) as written, saturated at the 32-bit limits, or the bit of x(N) as
+// both bounds; where the bounds stand in the program, from the first digit to past the last.
 struct BitRange {
   std::int32_t first;
   std::int32_t second;
+  std::uint32_t offset = 0;
+  std::uint32_t length = 0;
+  bool oneBit = false;
 };
 
 struct Operand {

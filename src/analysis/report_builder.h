@@ -30,6 +30,9 @@ class ReportBuilder {
   OperationSlots slots;  // filled by the link stage
   ReportRecords reports;
   std::vector<FailedElementRecord> failedElements;
+  // The micro-operations written without a body ("y3:"), which no record holds: for the
+  // findings outputs, which count them as defined.
+  std::vector<FailedElementRecord> emptyOperations;
   bool syntaxErrors = false;
   SourceRecords source;
 };

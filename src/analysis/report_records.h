@@ -15,9 +15,11 @@ namespace vornix {
 
 // An undeclared name used by a micro-operation or logical condition, or a generalized operator
 // that the library does not have: the site's name is the unrecognized name.
+// For an operator, `nearest` is the library's operator whose name is closest, when one is close.
 struct NameErrorRecord {
   Symbol element;
   OperandId site;
+  Symbol nearest = Symbol::none();
 };
 
 // Two access widths that differ. `second` is an operand, or, when `againstResult` is set, the

@@ -43,6 +43,7 @@ std::size_t nameDistance(std::string_view a, std::string_view b, std::size_t lim
 }
 
 std::size_t closeDistance(std::string_view name) {
+  if (name.size() <= 1) return 0;  // one edit would make it any other name of one letter
   if (name.size() <= 4) return 1;
   if (name.size() <= 8) return 2;
   return 3;

@@ -12,9 +12,9 @@ namespace vornix {
 // alignment). Stops counting at `limit + 1`.
 std::size_t nameDistance(std::string_view a, std::string_view b, std::size_t limit);
 
-// The largest distance at which a candidate still counts as close to `name`: one edit for names
-// of up to four bytes, two up to eight, three beyond, so that short names get no far-fetched
-// suggestions.
+// The largest distance at which a candidate still counts as close to `name`: none for a name of
+// one byte (only letter case may differ), one edit for names of up to four bytes, two up to
+// eight, three beyond, so that short names get no far-fetched suggestions.
 std::size_t closeDistance(std::string_view name);
 
 // Finds the candidate nearest to a name among those offered one by one; ties go to the one

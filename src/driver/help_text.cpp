@@ -39,6 +39,8 @@ Options:
       --log=FILE         write the log to FILE instead of <ASM Name>.log
       --log-dir=DIR      write the log into the folder DIR under its usual name
       --no-log           write no log, only the outputs above (the JSON "log" is null)
+  -j, --jobs=N           check on at most N threads (the default: one per processor); with
+                         --spec or a project specification every name is a program
       --write-baseline=FILE
                          record every finding of the run (turned-off rules aside) in FILE
       --baseline=FILE    findings FILE holds are baselined: only new ones count for
@@ -48,8 +50,13 @@ Options:
   -Wno-RULE              leave the findings of RULE out of the outputs above and of
                          --fail-on; the log keeps them. RULE is one of syntax,
                          unrecognized-name, width, width-constant, port-direction, race,
-                         unknown-operator, spec-unknown-element, spec-unknown-attribute,
-                         spec-bad-value, spec-duplicate, spec-error
+                         unknown-operator, undefined-operation, duplicate-definition,
+                         bit-outside-width, unused-operation, spec-unknown-element,
+                         spec-unknown-attribute, spec-bad-value, spec-duplicate, spec-error
+  -WRULE                 report the findings of RULE, also of a rule that is off by default
+                         (unused-operation)
+  -Werror=RULE           report the findings of RULE as errors
+  -Werror                report every warning as an error
       --list-rules       print each rule with its severity and what it finds, and exit
       --explain=RULE     print what RULE finds, how to resolve it and an example, and exit
       --lsp              serve the language server protocol on standard input and output

@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <array>
+#include <charconv>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -34,13 +35,29 @@ std::string badValue(std::string_view value, std::string_view option, std::strin
   return text;
 }
 
-// Applies -W<value>; only "no-RULE" is known.
-std::string disableRule(std::string_view value, Options& options) {
+// Applies -W<value> the way compilers read it: "no-RULE" turns the rule off, "RULE" on at its
+// own severity, "error=RULE" makes its findings errors and "error" every warning an error. A
+// later one overrides an earlier one for the same rule.
+std::string setRuleLevel(std::string_view value, Options& options) {
   constexpr std::string_view kNo = "no-";
+  constexpr std::string_view kError = "error";
+  constexpr std::string_view kErrorOf = "error=";
+  if (value == kError) {
+    options.rules.warningsAsErrors = true;
+    return "";
+  }
   std::optional<Rule> rule;
-  if (value.substr(0, kNo.size()) == kNo) rule = ruleFromId(value.substr(kNo.size()));
+  RuleLevel level = RuleLevel::Off;
+  if (value.starts_with(kNo)) {
+    rule = ruleFromId(value.substr(kNo.size()));
+  } else if (value.starts_with(kErrorOf)) {
+    rule = ruleFromId(value.substr(kErrorOf.size()));
+    level = RuleLevel::Error;
+  } else if ((rule = ruleFromId(value))) {
+    level = defaultSeverity(*rule) == Severity::Error ? RuleLevel::Error : RuleLevel::Warning;
+  }
   if (!rule) return "unknown option '-W" + std::string(value) + "'";
-  options.disabledRules.insert(*rule);
+  options.rules.levels[*rule] = level;
   return "";
 }
 
@@ -88,6 +105,17 @@ std::string explainRule(std::string_view value, Options& options) {
   return "";
 }
 
+std::string pickJobs(std::string_view value, Options& options) {
+  unsigned jobs = 0;
+  const char* end = value.data() + value.size();
+  auto [stop, error] = std::from_chars(value.data(), end, jobs);
+  if (error != std::errc() || stop != end || jobs == 0) {
+    return badValue(value, "jobs", "a number of threads from 1");
+  }
+  options.jobs = jobs;
+  return "";
+}
+
 // One option: its names, whether it takes a value, and what it does with the value (empty when
 // it takes none); `apply` gives the reason when the value is refused.
 struct OptionRow {
@@ -123,6 +151,7 @@ constexpr OptionRow kOptions[] = {
     {"log-dir", 0, required_argument,
      [](std::string_view v, Options& o) { return fileValue(v, "log-dir", o.logDir); }},
     {"no-log", 0, no_argument, [](auto, Options& o) { return setFlag(&Options::noLog, o); }},
+    {"jobs", 'j', required_argument, pickJobs},
     {"baseline", 0, required_argument,
      [](std::string_view v, Options& o) { return fileValue(v, "baseline", o.baseline); }},
     {"write-baseline", 0, required_argument,
@@ -138,7 +167,7 @@ constexpr OptionRow kOptions[] = {
     {"format", 0, no_argument, [](auto, Options& o) { return setFlag(&Options::format, o); }},
     {"check", 0, no_argument, [](auto, Options& o) { return setFlag(&Options::check, o); }},
     {"in-place", 0, no_argument, [](auto, Options& o) { return setFlag(&Options::inPlace, o); }},
-    {nullptr, 'W', required_argument, disableRule},
+    {nullptr, 'W', required_argument, setRuleLevel},
 };
 
 // The code getopt_long gives for a row: its short letter, or a number above every character.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +15,8 @@ enum class ColorMode { Auto, Always, Never };
 enum class DiagnosticsFormat { None, Gcc };
 
 // Everything the command line asks for. The positionals are read as the two plain arguments
-// always were: the micro-program, then the specification name; further ones are ignored.
+// always were, the micro-program, then the specification name; when --spec (or the project
+// file) names the specification, every positional is a program.
 struct Options {
   bool help = false;
   bool version = false;
@@ -35,18 +35,19 @@ struct Options {
   DiagnosticsFormat diagnostics = DiagnosticsFormat::None;
   ColorMode color = ColorMode::Auto;
   FailLevel failOn = FailLevel::Never;
-  std::set<Rule> disabledRules;
+  // -Wno-RULE, -WRULE, -Werror=RULE, -Werror, over the project file's [rules] levels.
+  RuleSettings rules;
   std::optional<std::string> configFile;  // --config=FILE: the project file to read
   bool noConfig = false;                  // --no-config: read none
   std::optional<std::string> logFile;     // --log=FILE
   std::optional<std::string> logDir;      // --log-dir=DIR (or the project's log-dir)
   bool noLog = false;
   bool noSourceLines = false;
+  std::optional<unsigned> jobs;              // -j N: the threads a run may use
   std::optional<std::string> writeBaseline;  // --write-baseline=FILE
   bool showBaselined = false;                // --show-baselined
   // From the project file; the options above override what it says.
-  std::string projectFile;  // the project file read; empty when none was
-  RuleLevels ruleLevels;
+  std::string projectFile;              // the project file read; empty when none was
   std::optional<std::string> baseline;  // --baseline=FILE (or the project's baseline)
   std::vector<std::string> positionals;
 };

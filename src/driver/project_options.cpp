@@ -31,7 +31,7 @@ Options projectDefaults(const ProjectFile& project) {
   options.logDir = project.logDir;
   options.baseline = project.baseline;
   options.failOn = project.failOn.value_or(FailLevel::Never);
-  options.ruleLevels = project.rules;
+  options.rules.levels = project.rules;
   return options;
 }
 

@@ -20,6 +20,7 @@
 #include "driver/help_text.h"
 #include "driver/options.h"
 #include "driver/output_conflicts.h"
+#include "driver/program_batch.h"
 #include "driver/program_check.h"
 #include "driver/project_options.h"
 #include "driver/rule_listing.h"
@@ -29,6 +30,7 @@
 #include "report/baseline_marks.h"
 #include "report/finding_filter.h"
 #include "report/finding_renderer.h"
+#include "report/finding_summary.h"
 #include "report/joined_findings.h"
 #include "report/rule_levels.h"
 #include "report/specification_findings.h"
@@ -86,6 +88,7 @@ class CommandLineRun {
       if (wantsFindings(options_)) lintSpecification(path);
       if (!load(declarations, path)) return failedLoad(path);
       const CheckSetup setup{options_, streams_, fs_, declarations, path};
+      if (manyPrograms()) return checkMany(setup);
       ProgramCheck program(setup, options_.positionals[0]);
       check(program);
       return finish(program);
@@ -159,9 +162,19 @@ class CommandLineRun {
 
   // Loads the specification. A quiet run keeps the loader's lines and, when the load fails,
   // prints them on standard error, all but the progress line.
+  // With several programs the console keeps the loader's lines to print them with each program,
+  // as a run of its own would.
   bool load(DeclarationTable& declarations, const std::string& path) {
-    if (!options_.quiet) return loadSpecificationRead(declarations, path, specBytes_, console_);
+    if (!options_.quiet && !manyPrograms()) {
+      return loadSpecificationRead(declarations, path, specBytes_, console_);
+    }
     std::ostringstream lines;
+    if (!options_.quiet) {
+      const bool loaded = loadSpecificationRead(declarations, path, specBytes_, lines);
+      loaderLines_ = std::move(lines).str();
+      if (!loaded) console_ << loaderLines_;
+      return loaded;
+    }
     if (loadSpecificationRead(declarations, path, specBytes_, lines)) return true;
     std::istringstream read(lines.str());
     for (std::string line; std::getline(read, line);) {
@@ -193,7 +206,7 @@ class CommandLineRun {
   int failedLoad(const std::string& path) {
     if (!wantsFindings(options_)) return kNoLog;
     refuseConflicts(
-        CheckedFiles{programBaseName(options_.positionals[0]) + ".txt", std::nullopt, path, ""},
+        {CheckedFiles{programBaseName(options_.positionals[0]) + ".txt", std::nullopt, path, ""}},
         GeneralLibrary{});
     RunMetadata run = metadata(path);
     run.exitStatus = kNoLog;
@@ -212,7 +225,7 @@ class CommandLineRun {
     check.open();
     const GeneralLibrary operators = library();
     verboseLibrary(operators);
-    refuseConflicts(check.files(), operators);
+    refuseConflicts({check.files()}, operators);
     check.run(operators, console_, [this](const std::string& line) { verbose(line); });
   }
 
@@ -220,7 +233,6 @@ class CommandLineRun {
   int finish(ProgramCheck& check) {
     if (!wantsFindings(options_)) return kLogWritten;
     const CheckedFiles& files = check.files();
-    RuleLevels levels = ruleLevels();
     const ProgramFindings found = check.findings();
     const BaselineMarks marks =
         wantsBaseline(options_)
@@ -230,13 +242,14 @@ class CommandLineRun {
     const FindingSource& program =
         wantsBaseline(options_) ? static_cast<const FindingSource&>(marked) : found;
     RunMetadata run = metadata(files.specification);
+    run.program = files.program;
     if (!files.general.empty()) run.general = files.general;
     run.log = files.log;
     std::vector<PreparedFile> prepared;
     std::unique_ptr<LogFile> baselineFile;
     if (options_.writeBaseline) {
       baselineFile = prepareBaselineFile(*options_.writeBaseline,
-                                         recordedFingerprints(program, marks, levels));
+                                         recordedFingerprints(program, marks, options_.rules));
       prepared.push_back({baselineFile.get(), *options_.writeBaseline});
     }
     if (LogFile* log = check.pendingLog()) prepared.push_back({log, *files.log});
@@ -245,11 +258,98 @@ class CommandLineRun {
     return run.exitStatus;
   }
 
-  // The rule levels of the options, with the rules -Wno-RULE turns off.
-  RuleLevels ruleLevels() const {
-    RuleLevels levels = options_.ruleLevels;
-    for (Rule rule : options_.disabledRules) levels[rule] = RuleLevel::Off;
-    return levels;
+  // With --spec (or a project specification) every name is a program.
+  bool manyPrograms() const { return options_.specFile && options_.positionals.size() > 1; }
+
+  // What one program of several printed, kept until its turn, and how its check ended.
+  struct ProgramOutput {
+    std::string out;
+    std::string err;
+    int status = kLogWritten;
+  };
+
+  // Checks every program named, on the threads -j allows, each with its own log, the
+  // specification and the general folder loaded once; what each prints comes out whole in the
+  // order given. The exit status is the worst.
+  int checkMany(const CheckSetup& setup) {
+    if (options_.jsonFile || options_.sarifFile || options_.writeBaseline) {
+      throw Refusal{"--json, --sarif and --write-baseline take one program"};
+    }
+    std::vector<std::unique_ptr<ProgramCheck>> checks;
+    std::vector<CheckedFiles> files;
+    for (const std::string& name : options_.positionals) {
+      checks.push_back(std::make_unique<ProgramCheck>(setup, name));
+      files.push_back(checks.back()->files());
+    }
+    const GeneralLibrary operators = library();
+    verboseLibrary(operators);
+    refuseConflicts(files, operators);
+    std::vector<ProgramOutput> printed(checks.size());
+    int worst = kLogWritten;
+    runInOrder(
+        checks.size(), options_.jobs.value_or(defaultThreadCount()),
+        [&](std::size_t index) { printed[index] = checkBuffered(*checks[index], operators); },
+        [&](std::size_t index) {
+          worst = worse(worst, report(*checks[index], printed[index]));
+          checks[index].reset();
+          printed[index] = {};
+        });
+    if (options_.quiet) {
+      SummaryClauses clauses;
+      clauses.filteredOut = totalFilteredOut_;
+      streams_.err << summaryLine("total", total_, clauses) << '\n';
+    }
+    return worst;
+  }
+
+  // The worse of two exit statuses: a scanner failure, then a run without its log, then
+  // findings at the fail level, then a log written.
+  static int worse(int a, int b) {
+    auto rank = [](int status) {
+      constexpr int kRanks[] = {0, 2, 3, 1};  // by status 0, 1, 2, 3
+      return kRanks[status];
+    };
+    return rank(b) > rank(a) ? b : a;
+  }
+
+  // Checks one program of several on a thread of its own, everything it prints kept.
+  ProgramOutput checkBuffered(ProgramCheck& check, const GeneralLibrary& operators) {
+    std::ostringstream out;
+    out << loaderLines_;
+    std::ostringstream err;
+    std::ostream silent(nullptr);
+    std::ostream& console = options_.quiet ? silent : out;
+    std::ostream& stops = options_.quiet ? err : out;
+    ProgramOutput result;
+    try {
+      check.open();
+      check.run(operators, console, [&](const std::string& line) {
+        if (options_.verbose) err << "Vornix: " << line << '\n';
+      });
+    } catch (const Error& error) {
+      stops << error.displayText();
+      result.status = kNoLog;
+    } catch (const ScannerFailure& failure) {
+      err << failure.what() << '\n';
+      result.status = kScannerFailure;
+    }
+    result.out = std::move(out).str();
+    result.err = std::move(err).str();
+    return result;
+  }
+
+  // Prints what one program of several printed and makes its findings outputs, in its turn.
+  int report(ProgramCheck& check, const ProgramOutput& printed) {
+    streams_.out << printed.out;
+    streams_.out.flush();
+    streams_.err << printed.err;
+    if (printed.status != kLogWritten) return printed.status;
+    try {
+      return finish(check);
+    } catch (const Error& error) {
+      stops_ << error.displayText();
+      return kNoLog;
+    }
   }
 
   RunMetadata metadata(const std::string& specification) {
@@ -264,8 +364,7 @@ class CommandLineRun {
   // --fail-on.
   void render(const FindingSource& findings, RunMetadata& run, const SourceText& program,
               std::vector<PreparedFile> prepared) {
-    const RuleLevels levels = ruleLevels();
-    const FindingCounts counts = countFindings(findings, levels);
+    const FindingCounts counts = countFindings(findings, options_.rules);
     run.filteredOut = counts.filteredOut;
     if (run.completed) {
       run.exitStatus =
@@ -273,20 +372,27 @@ class CommandLineRun {
     }
     const FindingOutputs outputs =
         findingOutputs(options_, streams_, findings, run, program, specText_, std::move(prepared));
-    renderFindings(findings, levels, outputs.inOrder(), run);
+    renderFindings(findings, options_.rules, outputs.inOrder(), run);
+    total_.errors += counts.counts.errors;
+    total_.warnings += counts.counts.warnings;
+    total_.afterSyntaxError += counts.counts.afterSyntaxError;
+    total_.baselined += counts.counts.baselined;
+    totalFilteredOut_ += counts.filteredOut;
   }
 
   // Refuses, before any file is written, an output that would overwrite an input of the run or
   // another of its outputs.
-  void refuseConflicts(const CheckedFiles& files, const GeneralLibrary& operators) {
-    std::vector<RunFile> inputs{{"program", files.program},
-                                {"specification file", files.specification}};
+  void refuseConflicts(const std::vector<CheckedFiles>& programs, const GeneralLibrary& operators) {
+    std::vector<RunFile> inputs{{"specification file", programs.front().specification}};
+    for (const CheckedFiles& files : programs) inputs.push_back({"program", files.program});
     if (options_.baseline) inputs.push_back({"--baseline file", *options_.baseline});
     for (const std::string& name : operators.operators) {
       inputs.push_back({"operator file", operators.folder + name + ".txt"});
     }
     std::vector<RunFile> outputs;
-    if (files.log) outputs.push_back({"log", *files.log});
+    for (const CheckedFiles& files : programs) {
+      if (files.log) outputs.push_back({"log", *files.log});
+    }
     if (options_.jsonFile) outputs.push_back({"--json file", *options_.jsonFile});
     if (options_.sarifFile) outputs.push_back({"--sarif file", *options_.sarifFile});
     if (options_.writeBaseline)
@@ -330,6 +436,9 @@ class CommandLineRun {
   std::ostream silent_{nullptr};  // a stream without a buffer drops what it is given
   std::ostream& console_;
   std::ostream& stops_;
+  std::string loaderLines_;  // what loading the specification printed, with several programs
+  SeverityCounts total_;     // the findings of every program, for the total line
+  std::size_t totalFilteredOut_ = 0;
   std::optional<std::string> specBytes_;  // the specification file as read, once
   SourceText specText_;                   // its lines, when it was read
   std::vector<Finding> specFindings_;     // the specification lint's, when findings are asked for

@@ -59,7 +59,10 @@ bool ElementLines::instruction() {
 bool ElementLines::operation() {
   if (advance() != ':') return false;
   const int start = advance();
-  if (start == ENTER) return true;  // an empty body makes nothing
+  if (start == ENTER) {  // an empty body makes no operation
+    builder_.addEmptyOperation({(*line_)[0].value, (*line_)[0].offset});
+    return true;
+  }
   if (!isIdName(start)) return false;
   const std::size_t name = currentIndex();
   const TokenValue element{(*line_)[0].value, (*line_)[0].offset};
@@ -156,7 +159,8 @@ bool ElementLines::elementSuffix(Planned& planned) {
   const std::size_t first = currentIndex();
   const int after = advance();
   if (after == ')') {
-    planned.form = Planned::Form::BitOf;
+    planned.form = Planned::Form::BitNumber;
+    planned.first = first;
     advance();
     return true;
   }
@@ -178,6 +182,8 @@ OperandId ElementLines::build(const Planned& planned) {
       return builder_.constant(token(planned.name), planned.constantKind);
     case Planned::Form::BitOf:
       return builder_.element(token(planned.name), OperandShape::OneBit);
+    case Planned::Form::BitNumber:
+      return builder_.element(token(planned.name), builder_.bitNumber(token(planned.first)));
     case Planned::Form::RangeOf:
       return builder_.element(token(planned.name),
                               builder_.bitRange(token(planned.first), token(planned.second)));

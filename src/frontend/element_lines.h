@@ -47,7 +47,8 @@ class ElementLines {
  private:
   // An operand as matched: which tokens of the line make it.
   struct Planned {
-    enum class Form : std::uint8_t { Element, BitOf, RangeOf, Constant } form;
+    // BitOf: x(b); BitNumber: x(3), its bit in `first`.
+    enum class Form : std::uint8_t { Element, BitOf, BitNumber, RangeOf, Constant } form;
     std::size_t name;           // the token of the name or of the constant's text
     std::size_t first, second;  // the bounds of a bit range
     ElementKind constantKind;

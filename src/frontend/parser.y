@@ -142,7 +142,7 @@ micro_oper
   : OPER_NAME ':' operation ENTER
       { ctx.builder.addOperation($1, $3); elementParsed(ctx, vornix::ProgramBlock::Operations); }
   | OPER_NAME ':' ENTER
-      { elementParsed(ctx, vornix::ProgramBlock::Operations); }
+      { ctx.builder.addEmptyOperation($1); elementParsed(ctx, vornix::ProgramBlock::Operations); }
   | OPER_NAME ':' error ENTER
       { ctx.builder.addFailedElement($1); }
   ;
@@ -220,7 +220,7 @@ l_operand
   | id_name '(' NUM '-' NUM ')'
       { $$ = ctx.builder.element($1, ctx.builder.bitRange($3, $5)); }
   | id_name '(' NUM ')'
-      { $$ = ctx.builder.element($1, vornix::OperandShape::OneBit); }
+      { $$ = ctx.builder.element($1, ctx.builder.bitNumber($3)); }
   | id_name '(' id_name ')'
       { $$ = ctx.builder.element($1, vornix::OperandShape::OneBit); }
   ;

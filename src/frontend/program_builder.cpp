@@ -24,10 +24,21 @@ OperandId ProgramBuilder::element(TokenValue name, OperandShape shape) {
 }
 
 OperandShape ProgramBuilder::bitRange(TokenValue first, TokenValue second) {
-  auto value = [&](TokenValue token) {
-    return saturatedValue(store_.symbols.text(token.symbol).view());
-  };
-  return OperandShape::range(store_.program.bitRanges.append({value(first), value(second)}));
+  const std::string_view last = store_.symbols.text(second.symbol).view();
+  const auto length = static_cast<std::uint32_t>(second.offset - first.offset + last.size());
+  return OperandShape::range(store_.program.bitRanges.append(
+      {value(first), saturatedValue(last), first.offset, length, false}));
+}
+
+OperandShape ProgramBuilder::bitNumber(TokenValue bit) {
+  const std::int32_t number = value(bit);
+  const auto length = static_cast<std::uint32_t>(store_.symbols.text(bit.symbol).view().size());
+  return OperandShape::range(
+      store_.program.bitRanges.append({number, number, bit.offset, length, true}));
+}
+
+std::int32_t ProgramBuilder::value(TokenValue number) const {
+  return saturatedValue(store_.symbols.text(number.symbol).view());
 }
 
 OperandId ProgramBuilder::constant(TokenValue text, ElementKind kind) {
@@ -61,6 +72,10 @@ void ProgramBuilder::addCondition(TokenValue name, Expression condition) {
 
 void ProgramBuilder::addFailedElement(TokenValue name) {
   store_.failedElements.push_back({name.symbol, name.offset});
+}
+
+void ProgramBuilder::addEmptyOperation(TokenValue name) {
+  store_.emptyOperations.push_back({name.symbol, name.offset});
 }
 
 void ProgramBuilder::keep(ProgramBlock block) {

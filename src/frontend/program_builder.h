@@ -29,6 +29,8 @@ class ProgramBuilder {
   OperandId element(TokenValue name, OperandShape shape);
   // The shape of x(A-B) from its two NUM tokens.
   OperandShape bitRange(TokenValue first, TokenValue second);
+  // The shape of x(N) from its NUM token: the range N-N.
+  OperandShape bitNumber(TokenValue bit);
   OperandId constant(TokenValue text, ElementKind kind);
   // The name a body that is a single name calls; never looked up.
   OperandId callee(TokenValue name);
@@ -40,9 +42,14 @@ class ProgramBuilder {
   void addCondition(TokenValue name, Expression condition);
   // A micro-operation or logical condition whose line failed to parse.
   void addFailedElement(TokenValue name);
+  // A micro-operation "y3:" without a body: no record, but the name is defined.
+  void addEmptyOperation(TokenValue name);
   void keep(ProgramBlock block);
 
  private:
+  // The value of a NUM token.
+  std::int32_t value(TokenValue number) const;
+
   ReportBuilder& store_;
 };
 

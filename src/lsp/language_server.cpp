@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "lsp/features/code_actions.h"
 #include "lsp/features/completion.h"
 #include "lsp/features/definition.h"
 #include "lsp/features/diagnostics.h"
@@ -104,6 +105,7 @@ void LanguageServer::handleRequest(const json& id, const std::string& method, co
       {"textDocument/rangeFormatting", &LanguageServer::rangeFormatting},
       {"textDocument/semanticTokens/full", &LanguageServer::semanticTokens},
       {"textDocument/inlayHint", &LanguageServer::inlayHint},
+      {"textDocument/codeAction", &LanguageServer::codeAction},
   };
   if (state_ == State::Uninitialized && method != "initialize") {
     send(errorMessage(id, RpcError::ServerNotInitialized, "the server is not initialized yet"));
@@ -286,6 +288,17 @@ json LanguageServer::completion(const json& params) {
   OpenDocument* document = currentDocument(params);
   if (!document) return nullptr;
   return toJson(completionAt(*document, document->text.offsetAt(position, client_.encoding)));
+}
+
+json LanguageServer::codeAction(const json& params) {
+  const json& range = params.at("range");
+  OpenDocument* document = currentDocument(params);
+  if (!document) return nullptr;
+  const std::size_t begin =
+      document->text.offsetAt(positionFromJson(range.at("start")), client_.encoding);
+  const std::size_t end =
+      document->text.offsetAt(positionFromJson(range.at("end")), client_.encoding);
+  return toJson(codeActionsAt(*document, begin, end, client_.encoding), document->uri);
 }
 
 json LanguageServer::documentSymbol(const json& params) {

@@ -64,6 +64,7 @@ class LanguageServer : public MessageHandler {
   nlohmann::json rangeFormatting(const nlohmann::json& params);
   nlohmann::json semanticTokens(const nlohmann::json& params);
   nlohmann::json inlayHint(const nlohmann::json& params);
+  nlohmann::json codeAction(const nlohmann::json& params);
 
   void initialized(const nlohmann::json& params);
   void cancelRequest(const nlohmann::json& params);

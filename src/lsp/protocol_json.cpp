@@ -216,7 +216,8 @@ json initializeResultJson(PositionEncoding encoding, const char* serverName) {
         {"inlayHintProvider", true},
         {"semanticTokensProvider",
          {{"legend", {{"tokenTypes", semanticTokenLegend()}, {"tokenModifiers", json::array()}}},
-          {"full", true}}}}},
+          {"full", true}}},
+        {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}}}},
       {"serverInfo", {{"name", serverName}, {"version", std::string(kVersion)}}}};
 }
 
@@ -246,6 +247,29 @@ json toJson(const Hover& hover) {
   return {
       {"contents", {{"kind", hover.markdown ? "markdown" : "plaintext"}, {"value", hover.value}}},
       {"range", toJson(hover.range)}};
+}
+
+json toJson(const std::vector<CodeAction>& actions, const std::string& uri) {
+  json list = json::array();
+  for (const CodeAction& action : actions) {
+    json diagnostic{{"range", toJson(action.range)},
+                    {"code", action.rule},
+                    {"source", kSource},
+                    {"message", action.message}};
+    json item{
+        {"title", action.title}, {"kind", "quickfix"}, {"diagnostics", json::array({diagnostic})}};
+    if (action.createUri.empty()) {
+      json edit{{"range", toJson(action.range)}, {"newText", action.replacement}};
+      item["isPreferred"] = true;
+      item["edit"] = {{"changes", {{uri, json::array({edit})}}}};
+    } else {
+      json create{
+          {"kind", "create"}, {"uri", action.createUri}, {"options", {{"ignoreIfExists", true}}}};
+      item["edit"] = {{"documentChanges", json::array({create})}};
+    }
+    list.push_back(std::move(item));
+  }
+  return list;
 }
 
 json toJson(const std::vector<Location>& locations) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lsp/features/code_actions.h"
 #include "lsp/features/completion.h"
 #include "lsp/features/diagnostics.h"
 #include "lsp/features/document_symbols.h"
@@ -57,6 +58,8 @@ nlohmann::json toJson(const Range& range);
 nlohmann::json toJson(const Location& location);
 nlohmann::json toJson(const Hover& hover);
 nlohmann::json toJson(const std::vector<Location>& locations);
+// The quick fixes of a document whose URI is `uri`.
+nlohmann::json toJson(const std::vector<CodeAction>& actions, const std::string& uri);
 nlohmann::json toJson(const std::vector<CompletionItem>& items);  // a complete list
 nlohmann::json toJson(const std::vector<DocumentSymbol>& symbols);
 nlohmann::json toJson(const std::vector<SymbolInformation>& symbols);

@@ -29,10 +29,10 @@ BaselineMarks markBaseline(const FindingSource& source, const SourceText& progra
 
 std::vector<std::string> recordedFingerprints(const FindingSource& source,
                                               const BaselineMarks& marks,
-                                              const RuleLevels& levels) {
+                                              const RuleSettings& settings) {
   std::vector<std::string> recorded;
   for (std::size_t ordinal = 0; ordinal < source.size(); ++ordinal) {
-    if (severityAtLevel(source.ruleAt(ordinal), levels)) {
+    if (severityAtLevel(source.ruleAt(ordinal), settings)) {
       recorded.push_back(marks.fingerprints[ordinal]);
     }
   }

@@ -26,9 +26,10 @@ struct BaselineMarks {
 BaselineMarks markBaseline(const FindingSource& source, const SourceText& program,
                            std::string_view programPath, const Baseline* baseline);
 
-// The fingerprints a baseline file records: those of the findings whose rule `levels` leave on.
+// The fingerprints a baseline file records: those of the findings whose rule `settings` leave on.
 std::vector<std::string> recordedFingerprints(const FindingSource& source,
-                                              const BaselineMarks& marks, const RuleLevels& levels);
+                                              const BaselineMarks& marks,
+                                              const RuleSettings& settings);
 
 // The findings of a source with their marks: each made with its fingerprint and state.
 class MarkedFindings final : public FindingSource {

@@ -104,6 +104,9 @@ void writeFinding(Painter& painter, const SourceTexts& lines, const Finding& fin
   painter.plain() << "]\n";
   if (style.carets) writeSourceLine(painter, lines, finding.file, finding.range);
   if (!finding.explanation.empty()) writeNote(painter, finding, finding.explanation);
+  if (!finding.suggestion.empty()) {
+    writeNote(painter, finding, "did you mean '" + finding.suggestion + "'?");
+  }
   if (finding.afterSyntaxError) writeNote(painter, finding, kAfterSyntaxError);
   for (const RelatedLocation& related : finding.related) {
     painter.write(location(related.file, related.range), kBold);
@@ -129,7 +132,7 @@ void CompilerStyleRenderer::add(FindingEntry& entry) {
   }
   const std::uint32_t file = lastFile_;
   keys_.push_back({file, finding.range.line, finding.range.column,
-                   static_cast<std::uint32_t>(entry.ordinal())});
+                   static_cast<std::uint32_t>(entry.ordinal()), entry.severity()});
 }
 
 void CompilerStyleRenderer::end(const RunMetadata&) {
@@ -148,6 +151,7 @@ void CompilerStyleRenderer::end(const RunMetadata&) {
   Finding finding;
   for (const Key& key : keys_) {
     source_.make(key.ordinal, finding);
+    finding.severity = key.severity;
     writeFinding(painter, sources_, finding, style_);
   }
   out.flush();
@@ -159,7 +163,7 @@ void writeCompilerStyle(std::ostream& out, const std::vector<Finding>& findings,
   FindingList list(findings);
   CompilerStyleRenderer renderer(out, list, sources, style);
   FindingRenderer* renderers[] = {&renderer};
-  renderFindings(list, {}, renderers, RunMetadata{});
+  renderListedFindings(findings, renderers, RunMetadata{});
 }
 
 }  // namespace vornix

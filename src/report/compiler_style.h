@@ -48,6 +48,7 @@ class CompilerStyleRenderer final : public FindingRenderer {
     std::uint32_t line;
     std::uint32_t column;
     std::uint32_t ordinal;
+    Severity severity;  // as the levels made it (making the finding again gives the rule's own)
   };
 
   std::ostream& out_;

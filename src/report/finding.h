@@ -41,6 +41,9 @@ struct Finding {
   // Syntax findings: what the parser expected, in the user's terms (the message stays the
   // console's text); empty for the other rules.
   std::string explanation;
+  // A declared element, operator or micro-operation whose name is close to the one the finding
+  // is about ("acc" for "acc2"): what the user probably meant. Empty when none is close.
+  std::string suggestion;
   // Found only by the recovering parse, which reads on past a syntax error that stopped the
   // exact parse: the log does not have it.
   bool afterSyntaxError = false;

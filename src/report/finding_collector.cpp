@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analysis/report_builder.h"
+#include "common/nearest_name.h"
 #include "common/source_text.h"
 #include "common/string_writer.h"
 #include "report/report_text.h"
@@ -87,13 +88,87 @@ class Maker {
     }
   }
 
+  void undefined(const UndefinedOperationRecord& record) {
+    start(Rule::UndefinedOperation);
+    const ListedOperation& listed = store_.program.listed[record.listed];
+    const std::string name = text(listed.name);
+    into_.element = instructionName(record.instruction);
+    into_.message = "micro-operation '" + name + "' is not defined";
+    into_.range = rangeAt(lines_, listed.offset, lengthOf(name));
+  }
+
+  // At the later definition, the earlier one as a related location.
+  void duplicate(const DuplicateDefinitionRecord& record) {
+    start(Rule::DuplicateDefinition);
+    std::uint32_t later = 0;
+    std::uint32_t earlier = 0;
+    std::string_view kind;
+    std::string_view outcome = "; both definitions are checked";
+    const ProgramRecords& program = store_.program;
+    switch (record.block) {
+      case ProgramBlock::Instructions:
+        into_.element = instructionName(idAt<InstructionId>(record.later));
+        later = program.instructions[idAt<InstructionId>(record.later)].nameOffset;
+        earlier = program.instructions[idAt<InstructionId>(record.earlier)].nameOffset;
+        kind = "micro-instruction";
+        break;
+      case ProgramBlock::Operations:
+        into_.element = text(program.operations[idAt<OperationId>(record.later)].name);
+        later = program.operations[idAt<OperationId>(record.later)].nameOffset;
+        earlier = program.operations[idAt<OperationId>(record.earlier)].nameOffset;
+        kind = "micro-operation";
+        outcome = "; the later definition is kept";
+        break;
+      case ProgramBlock::Conditions:
+        into_.element = text(program.conditions[idAt<ConditionId>(record.later)].name);
+        later = program.conditions[idAt<ConditionId>(record.later)].nameOffset;
+        earlier = program.conditions[idAt<ConditionId>(record.earlier)].nameOffset;
+        kind = "logical condition";
+        break;
+    }
+    const std::string& name = into_.element;
+    into_.message = std::string(kind) + " '" + name + "' is defined again" + std::string(outcome);
+    into_.range = rangeAt(lines_, later, lengthOf(name));
+    into_.related.push_back({std::string(file_), rangeAt(lines_, earlier, lengthOf(name)),
+                             "the earlier definition of " + name + " is here"});
+  }
+
+  void bitOutside(const BitOutsideWidthRecord& record) {
+    start(Rule::BitOutsideWidth);
+    const Operand& operand = store_.program.operands[record.site];
+    const BitRange& bits = store_.program.bitRanges[record.range];
+    setText(into_.element, record.element);
+    into_.message =
+        bits.oneBit ? "bit " + std::to_string(bits.first)
+                    : "bit range " + std::to_string(bits.first) + "-" + std::to_string(bits.second);
+    into_.message += " of '" + text(operand.name) + "' lies outside its width (" +
+                     std::to_string(store_.declarations[operand.declaration].width) + ")";
+    into_.range = rangeAt(lines_, bits.offset, bits.length);
+  }
+
+  void unused(OperationId id) {
+    start(Rule::UnusedOperation);
+    const MicroOperationRecord& operation = store_.program.operations[id];
+    into_.element = text(operation.name);
+    into_.message =
+        "micro-operation '" + into_.element + "' is not listed by any micro-instruction";
+    into_.range = rangeAt(lines_, operation.nameOffset, lengthOf(into_.element));
+  }
+
  private:
+  std::string instructionName(InstructionId id) const {
+    StringWriter name;
+    writeInstructionName(name, store_, id);
+    return name.take();
+  }
+
   void start(Rule rule) {
     into_.rule = rule;
     into_.severity = defaultSeverity(rule);
     into_.file = file_;
     into_.related.clear();
     into_.explanation.clear();
+    into_.suggestion.clear();
     into_.afterSyntaxError = false;
   }
 
@@ -121,13 +196,60 @@ class Maker {
 }  // namespace
 
 FindingCollector::FindingCollector(const ReportBuilder& store, std::string_view file)
-    : store_(store), file_(file) {
+    : store_(store),
+      file_(file),
+      definitions_(checkDefinitions(store)),
+      bits_(findBitsOutsideWidth(store)) {
   const ReportRecords& reports = store.reports;
-  const std::size_t sizes[kTables] = {
-      store.source.syntaxErrors.size(), reports.nameErrors.size(), reports.rangeErrors.size(),
-      reports.portErrors.size(),        reports.races.size(),      reports.unknownOperators.size()};
+  const std::size_t sizes[kTables] = {store.source.syntaxErrors.size(),
+                                      reports.nameErrors.size(),
+                                      reports.rangeErrors.size(),
+                                      reports.portErrors.size(),
+                                      reports.races.size(),
+                                      reports.unknownOperators.size(),
+                                      definitions_.undefined.size(),
+                                      definitions_.duplicates.size(),
+                                      bits_.size(),
+                                      definitions_.unused.size()};
   std::size_t end = 0;
   for (int table = 0; table < kTables; ++table) ends_[table] = end += sizes[table];
+  findSuggestions();
+}
+
+// An unrecognized name is offered the declared elements; a listed name that no micro-operation
+// has is offered the micro-operations that no instruction lists (y12 listed where y21 is
+// defined), since one that is listed is meant where it is listed.
+void FindingCollector::findSuggestions() {
+  const ProgramDeclarations& declarations = store_.declarations;
+  auto remember = [&](SymbolMap& map, Symbol name, const NearestName& nearest) {
+    map.set(name, static_cast<std::uint32_t>(suggestions_.size()));
+    suggestions_.push_back(nearest.nearest().value_or(""));
+  };
+  for (auto [id, record] : store_.reports.nameErrors.enumerate()) {
+    const Symbol name = store_.program.operands[record.site].name;
+    if (elementSuggestions_.find(name)) continue;
+    NearestName nearest(store_.symbols.text(name).view());
+    for (std::size_t index = 0; index < declarations.size(); ++index) {
+      const auto declaration = idAt<DeclarationId>(index);
+      if (declarations.isConstant(declaration)) continue;
+      nearest.offer(store_.symbols.text(declarations[declaration].name).view());
+    }
+    remember(elementSuggestions_, name, nearest);
+  }
+  for (const UndefinedOperationRecord& record : definitions_.undefined) {
+    const Symbol name = store_.program.listed[record.listed].name;
+    if (operationSuggestions_.find(name)) continue;
+    NearestName nearest(store_.symbols.text(name).view());
+    for (OperationId id : definitions_.unused) {
+      nearest.offer(store_.symbols.text(store_.program.operations[id].name).view());
+    }
+    remember(operationSuggestions_, name, nearest);
+  }
+}
+
+std::string FindingCollector::suggestionFor(const SymbolMap& map, Symbol name) const {
+  const std::optional<std::uint32_t> entry = map.find(name);
+  return entry ? suggestions_[*entry] : std::string();
 }
 
 std::pair<FindingCollector::Table, std::size_t> FindingCollector::locate(
@@ -152,8 +274,16 @@ Rule FindingCollector::ruleAt(std::size_t ordinal) const {
       return Rule::PortDirection;
     case kRaces:
       return Rule::Race;
-    default:
+    case kOperators:
       return Rule::UnknownOperator;
+    case kUndefined:
+      return Rule::UndefinedOperation;
+    case kDuplicates:
+      return Rule::DuplicateDefinition;
+    case kBits:
+      return Rule::BitOutsideWidth;
+    default:
+      return Rule::UnusedOperation;
   }
 }
 
@@ -164,18 +294,38 @@ void FindingCollector::make(std::size_t ordinal, Finding& into) const {
   switch (table) {
     case kSyntax:
       return maker.syntaxError(store_.source.syntaxErrors[index]);
-    case kNames:
-      return maker.named(Rule::UnrecognizedName, "unrecognized name '",
-                         reports.nameErrors[idAt<NameErrorId>(index)]);
+    case kNames: {
+      const NameErrorRecord& record = reports.nameErrors[idAt<NameErrorId>(index)];
+      maker.named(Rule::UnrecognizedName, "unrecognized name '", record);
+      into.suggestion =
+          suggestionFor(elementSuggestions_, store_.program.operands[record.site].name);
+      return;
+    }
     case kRanges:
       return maker.rangeError(reports.rangeErrors[idAt<RangeErrorId>(index)]);
     case kPorts:
       return maker.portError(reports.portErrors[idAt<PortErrorId>(index)]);
     case kRaces:
       return maker.race(reports.races[idAt<RaceId>(index)]);
+    case kOperators: {
+      const NameErrorRecord& record = reports.unknownOperators[idAt<UnknownOperatorId>(index)];
+      maker.named(Rule::UnknownOperator, "unrecognized generalized operator '", record);
+      if (record.nearest != Symbol::none()) into.suggestion = store_.symbols.str(record.nearest);
+      return;
+    }
+    case kUndefined: {
+      const UndefinedOperationRecord& record = definitions_.undefined[index];
+      maker.undefined(record);
+      into.suggestion =
+          suggestionFor(operationSuggestions_, store_.program.listed[record.listed].name);
+      return;
+    }
+    case kDuplicates:
+      return maker.duplicate(definitions_.duplicates[index]);
+    case kBits:
+      return maker.bitOutside(bits_[index]);
     default:
-      return maker.named(Rule::UnknownOperator, "unrecognized generalized operator '",
-                         reports.unknownOperators[idAt<UnknownOperatorId>(index)]);
+      return maker.unused(definitions_.unused[index]);
   }
 }
 

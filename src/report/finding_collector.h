@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/bit_range_checks.h"
+#include "analysis/definition_checks.h"
+#include "common/symbol_map.h"
 #include "report/finding.h"
 #include "report/finding_source.h"
 
@@ -16,7 +19,10 @@ class ReportBuilder;
 
 // The findings of a checked store, with their locations in `file`, made from its records on
 // demand: the syntax errors in console order, then the log's sections in the log's order (one
-// finding per use of an unrecognized name or operator). The store must outlive the collector.
+// finding per use of an unrecognized name or operator), then those of the definition and bit
+// range checks, which only the findings outputs have. Unrecognized names, unknown operators
+// and undefined micro-operations carry the nearest close name as their suggestion. The store
+// must outlive the collector.
 class FindingCollector final : public FindingSource {
  public:
   FindingCollector(const ReportBuilder& store, std::string_view file);
@@ -28,13 +34,33 @@ class FindingCollector final : public FindingSource {
 
  private:
   // The record tables, in the order their findings come.
-  enum Table { kSyntax, kNames, kRanges, kPorts, kRaces, kOperators, kTables };
+  enum Table {
+    kSyntax,
+    kNames,
+    kRanges,
+    kPorts,
+    kRaces,
+    kOperators,
+    kUndefined,
+    kDuplicates,
+    kBits,
+    kUnused,
+    kTables
+  };
 
   // The table of finding `ordinal` and the record's index in it.
   std::pair<Table, std::size_t> locate(std::size_t ordinal) const;
+  // The suggestions, found once for each name that needs one.
+  void findSuggestions();
+  std::string suggestionFor(const SymbolMap& map, Symbol name) const;
 
   const ReportBuilder& store_;
   std::string_view file_;
+  DefinitionFindings definitions_;
+  std::vector<BitOutsideWidthRecord> bits_;
+  SymbolMap elementSuggestions_;    // unrecognized name -> its entry of suggestions_
+  SymbolMap operationSuggestions_;  // undefined listed name -> its entry of suggestions_
+  std::vector<std::string> suggestions_;
   std::array<std::size_t, kTables> ends_{};  // one past the last ordinal of each table
 };
 

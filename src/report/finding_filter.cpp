@@ -4,15 +4,6 @@
 
 namespace vornix {
 
-std::vector<Finding> withoutRules(const std::vector<Finding>& findings,
-                                  const std::set<Rule>& disabled) {
-  std::vector<Finding> kept;
-  for (const Finding& finding : findings) {
-    if (!disabled.count(finding.rule)) kept.push_back(finding);
-  }
-  return kept;
-}
-
 bool reachesFailLevel(const std::vector<Finding>& findings, FailLevel level) {
   if (level == FailLevel::Never) return false;
   return std::any_of(findings.begin(), findings.end(), [level](const Finding& finding) {

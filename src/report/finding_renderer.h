@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <span>
+#include <vector>
 
 #include "report/finding.h"
 #include "report/finding_source.h"
@@ -52,17 +53,22 @@ class FindingRenderer {
   virtual void end(const RunMetadata& run) = 0;
 };
 
-// The findings of `source` as `levels` make them, counted by severity, and how many the rules
+// The findings of `source` as `settings` make them, counted by severity, and how many the rules
 // turned off left out.
 struct FindingCounts {
   SeverityCounts counts;
   std::size_t filteredOut = 0;
 };
-FindingCounts countFindings(const FindingSource& source, const RuleLevels& levels);
+FindingCounts countFindings(const FindingSource& source, const RuleSettings& settings);
 
-// Runs every renderer over the findings of `source` as `levels` make them: those of a rule
-// turned off left out, the others at the severity their level gives.
-void renderFindings(const FindingSource& source, const RuleLevels& levels,
+// Runs every renderer over the findings of `source` as `settings` make them: those of a rule
+// that is off left out, the others at the severity their level gives.
+void renderFindings(const FindingSource& source, const RuleSettings& settings,
                     std::span<FindingRenderer* const> renderers, const RunMetadata& run);
+
+// Runs every renderer over the findings of a list as they are: each at its own severity, none
+// left out.
+void renderListedFindings(const std::vector<Finding>& findings,
+                          std::span<FindingRenderer* const> renderers, const RunMetadata& run);
 
 }  // namespace vornix

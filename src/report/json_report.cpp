@@ -42,6 +42,7 @@ void writeDiagnostic(JsonWriter& out, const Finding& finding) {
   }
   out.endArray();
   if (!finding.explanation.empty()) out.member("explanation", finding.explanation);
+  if (!finding.suggestion.empty()) out.member("suggestion", finding.suggestion);
   if (finding.afterSyntaxError) out.member("afterSyntaxError", true);
   if (finding.baseline != BaselineState::None) {
     out.member("baseline", baselineStateName(finding.baseline));
@@ -105,10 +106,9 @@ void JsonRenderer::end(const RunMetadata&) {
 
 void writeJsonReport(std::ostream& out, const std::vector<Finding>& findings,
                      const RunMetadata& run) {
-  FindingList list(findings);
   JsonRenderer renderer(out);
   FindingRenderer* renderers[] = {&renderer};
-  renderFindings(list, {}, renderers, run);
+  renderListedFindings(findings, renderers, run);
 }
 
 Json jsonReport(const std::vector<Finding>& findings, const RunMetadata& run) {

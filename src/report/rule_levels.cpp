@@ -11,25 +11,31 @@ std::optional<RuleLevel> ruleLevelFromName(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<Severity> severityAtLevel(Rule rule, const RuleLevels& levels) {
-  auto level = levels.find(rule);
-  if (level == levels.end()) return defaultSeverity(rule);
-  if (level->second == RuleLevel::Off) return std::nullopt;
-  return level->second == RuleLevel::Error ? Severity::Error : Severity::Warning;
+RuleLevel defaultLevel(Rule rule) {
+  if (!onByDefault(rule)) return RuleLevel::Off;
+  return defaultSeverity(rule) == Severity::Error ? RuleLevel::Error : RuleLevel::Warning;
 }
 
-LeveledFindings applyRuleLevels(std::vector<Finding> findings, const RuleLevels& levels) {
+std::optional<Severity> severityAtLevel(Rule rule, const RuleSettings& settings) {
+  auto set = settings.levels.find(rule);
+  const RuleLevel level = set == settings.levels.end() ? defaultLevel(rule) : set->second;
+  if (level == RuleLevel::Off) return std::nullopt;
+  const bool error = level == RuleLevel::Error || settings.warningsAsErrors;
+  return error ? Severity::Error : Severity::Warning;
+}
+
+bool turnedOff(Rule rule, const RuleSettings& settings) {
+  auto set = settings.levels.find(rule);
+  return set != settings.levels.end() && set->second == RuleLevel::Off;
+}
+
+LeveledFindings applyRuleLevels(std::vector<Finding> findings, const RuleSettings& settings) {
   LeveledFindings result;
   result.findings.reserve(findings.size());
   for (Finding& finding : findings) {
-    auto level = levels.find(finding.rule);
-    if (level == levels.end()) {
-      result.findings.push_back(std::move(finding));
-      continue;
-    }
-    const std::optional<Severity> severity = severityAtLevel(finding.rule, levels);
+    const std::optional<Severity> severity = severityAtLevel(finding.rule, settings);
     if (!severity) {
-      ++result.filteredOut;
+      if (turnedOff(finding.rule, settings)) ++result.filteredOut;
       continue;
     }
     finding.severity = *severity;

@@ -109,6 +109,72 @@ constexpr std::array<RuleRow, kRuleCount> kRows{{
      "\n"
      "Logical Conditions: File Draw\n",
      "prog.txt:5:5: error: y1: unrecognized generalized operator 'reset' [unknown-operator]\n"},
+    {Rule::UndefinedOperation, "undefined-operation", Severity::Error, "UndefinedMicroOperation",
+     "A micro-instruction lists a micro-operation that no line defines.",
+     "A name in a micro-instruction's list of micro-operations is not the name of any "
+     "micro-operation of the program. The log says nothing of it: the instruction simply does "
+     "less than it says, and no race of it is found. Every listing of the name is reported, at "
+     "the listed name.",
+     "Define the micro-operation or correct the name in the list. A --fail-on=error job that "
+     "should not fail on it can make it a warning in the project file ([rules] "
+     "undefined-operation = \"warning\") or turn it off with -Wno-undefined-operation.",
+     "Micro Instructions:\n"
+     "Y1 = y1 y2\n"
+     "\n"
+     "Micro Operations:\n"
+     "y1: acc := ir\n"
+     "\n"
+     "Logical Conditions: File Draw\n",
+     "prog.txt:2:9: error: Y1: micro-operation 'y2' is not defined [undefined-operation]\n"},
+    {Rule::DuplicateDefinition, "duplicate-definition", Severity::Warning, "DuplicateDefinition",
+     "A micro-instruction, micro-operation or logical condition is defined again.",
+     "Two lines define an element of one name. Of two micro-operations the later one is kept: "
+     "every instruction that lists the name gets it, and the earlier one is never checked. Two "
+     "micro-instructions or two logical conditions of one name are both checked, each on its "
+     "own. The finding stands at the later definition, with a note at the earlier one.",
+     "Rename one of the two, or delete the one that is not meant.",
+     "Micro Instructions:\n"
+     "Y1 = y1\n"
+     "\n"
+     "Micro Operations:\n"
+     "y1: acc := ir\n"
+     "y1: acc := 0\n"
+     "\n"
+     "Logical Conditions: File Draw\n",
+     "prog.txt:6:1: warning: y1: micro-operation 'y1' is defined again; the later definition "
+     "is kept [duplicate-definition]\n"},
+    {Rule::BitOutsideWidth, "bit-outside-width", Severity::Warning, "BitOutsideWidth",
+     "A bit number or bit range lies outside the declared width of its element.",
+     "An operand selects one bit, x(n), or a bit range, x(a-b), whose bit numbers are not all "
+     "below the width the specification file declares for the element (bits count from 0). "
+     "The width checks still count such a range by its length.",
+     "Select bits below the element's width, or declare the element wider in the "
+     "specification file.",
+     "Micro Instructions:\n"
+     "Y1 = y1\n"
+     "\n"
+     "Micro Operations:\n"
+     "y1: tmp := acc(19-12)\n"
+     "\n"
+     "Logical Conditions: File Draw\n",
+     "prog.txt:5:16: warning: y1: bit range 19-12 of 'acc' lies outside its width (16) "
+     "[bit-outside-width]\n"},
+    {Rule::UnusedOperation, "unused-operation", Severity::Warning, "UnusedMicroOperation",
+     "A micro-operation that no micro-instruction lists.",
+     "A micro-operation is defined but no micro-instruction lists its name, so it never takes "
+     "effect. The rule is off unless turned on with -Wunused-operation.",
+     "List the micro-operation in a micro-instruction, or delete it.",
+     "Micro Instructions:\n"
+     "Y1 = y1\n"
+     "\n"
+     "Micro Operations:\n"
+     "y1: acc := ir\n"
+     "y2: tmp := acc(7-0)\n"
+     "\n"
+     "Logical Conditions: File Draw\n",
+     "prog.txt:6:1: warning: y2: micro-operation 'y2' is not listed by any micro-instruction "
+     "[unused-operation]\n",
+     RuleSubject::Program, false},
     // The specification lint's rows.
     {Rule::SpecUnknownElement, "spec-unknown-element", Severity::Warning,
      "SpecificationUnknownElement", "An element of the specification file that the loader ignores.",

@@ -19,6 +19,10 @@ enum class Rule : std::uint8_t {
   PortDirection,
   Race,
   UnknownOperator,
+  UndefinedOperation,
+  DuplicateDefinition,
+  BitOutsideWidth,
+  UnusedOperation,
   // The specification lint's rules: their findings stand in the specification file.
   SpecUnknownElement,
   SpecUnknownAttribute,
@@ -50,6 +54,8 @@ struct RuleRow {
   std::string_view example;
   std::string_view exampleFinding;
   RuleSubject subject = RuleSubject::Program;
+  // Whether its findings are reported unless asked for (-WRULE turns the others on).
+  bool onByDefault = true;
 };
 
 // Every row, in the order of the enumerators (the order tools list the rules in).
@@ -64,6 +70,9 @@ inline std::string_view ruleId(Rule rule) {
 }
 inline Severity defaultSeverity(Rule rule) {
   return ruleRow(rule).severity;
+}
+inline bool onByDefault(Rule rule) {
+  return ruleRow(rule).onByDefault;
 }
 std::string_view severityName(Severity severity);  // "error", "warning"
 

@@ -57,11 +57,13 @@ std::size_t ruleIndex(Rule rule) {
 }
 
 Json ruleDescriptor(const RuleRow& row) {
+  Json configuration{{"level", level(row.severity)}};
+  if (!row.onByDefault) configuration["enabled"] = false;
   return Json{{"id", row.id},
               {"name", row.name},
               {"shortDescription", Json{{"text", row.summary}}},
               {"fullDescription", Json{{"text", row.description}}},
-              {"defaultConfiguration", Json{{"level", level(row.severity)}}},
+              {"defaultConfiguration", configuration},
               {"help", Json{{"text", row.help}}}};
 }
 
@@ -120,18 +122,22 @@ class SarifRenderer::Artifacts {
 
 namespace {
 
-void writePhysicalLocation(JsonWriter& out, SarifRenderer::Artifacts& artifacts,
-                           const std::string& file, const SourceRange& range) {
-  out.beginObject();
-  out.key("artifactLocation");
-  artifacts.writeLocation(out, file);
-  out.key("region");
+void writeRegion(JsonWriter& out, const SourceRange& range) {
   out.beginObject();
   out.member("startLine", range.line);
   out.member("startColumn", range.column);
   out.member("endLine", range.endLine);
   out.member("endColumn", range.endColumn);
   out.endObject();
+}
+
+void writePhysicalLocation(JsonWriter& out, SarifRenderer::Artifacts& artifacts,
+                           const std::string& file, const SourceRange& range) {
+  out.beginObject();
+  out.key("artifactLocation");
+  artifacts.writeLocation(out, file);
+  out.key("region");
+  writeRegion(out, range);
   out.endObject();
 }
 
@@ -174,6 +180,32 @@ void writeRelatedLocations(JsonWriter& out, SarifRenderer::Artifacts& artifacts,
   out.endArray();
 }
 
+// The fix a suggestion makes: the name at the finding's place replaced by the suggested one.
+void writeSuggestedFix(JsonWriter& out, SarifRenderer::Artifacts& artifacts,
+                       const Finding& finding) {
+  out.key("fixes");
+  out.beginArray();
+  out.beginObject();
+  writeText(out, "description", "Replace with '" + finding.suggestion + "'");
+  out.key("artifactChanges");
+  out.beginArray();
+  out.beginObject();
+  out.key("artifactLocation");
+  artifacts.writeLocation(out, finding.file);
+  out.key("replacements");
+  out.beginArray();
+  out.beginObject();
+  out.key("deletedRegion");
+  writeRegion(out, finding.range);
+  writeText(out, "insertedContent", finding.suggestion);
+  out.endObject();
+  out.endArray();
+  out.endObject();
+  out.endArray();
+  out.endObject();
+  out.endArray();
+}
+
 void writeProperties(JsonWriter& out, const Finding& finding) {
   if (finding.explanation.empty() && !finding.afterSyntaxError) return;
   out.key("properties");
@@ -193,6 +225,7 @@ void writeResult(JsonWriter& out, SarifRenderer::Artifacts& artifacts, const Fin
   writeLocations(out, artifacts, finding);
   out.key("relatedLocations");
   writeRelatedLocations(out, artifacts, finding);
+  if (!finding.suggestion.empty()) writeSuggestedFix(out, artifacts, finding);
   if (finding.baseline != BaselineState::None) {
     out.member("baselineState", baselineStateName(finding.baseline));
   }
@@ -267,10 +300,9 @@ void SarifRenderer::end(const RunMetadata& run) {
 
 void writeSarifReport(std::ostream& out, const std::vector<Finding>& findings,
                       const RunMetadata& run) {
-  FindingList list(findings);
   SarifRenderer renderer(out, nullptr);
   FindingRenderer* renderers[] = {&renderer};
-  renderFindings(list, {}, renderers, run);
+  renderListedFindings(findings, renderers, run);
 }
 
 Json sarifReport(const std::vector<Finding>& findings, const RunMetadata& run) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <optional>
 
+#include "common/nearest_name.h"
 #include "common/text.h"
 #include "lsp/workspace/check_environment.h"
 
@@ -137,6 +138,11 @@ class LineReader {
       if (!environment_.operators.library.contains(name)) {
         report(Rule::UnknownOperator, element, "unrecognized generalized operator '" + name + "'",
                names.front());
+        NearestName nearest(name);
+        for (const std::string& known : environment_.operators.library.operators) {
+          nearest.offer(known);
+        }
+        analysis_.findings.back().suggestion = nearest.nearest().value_or("");
       }
       return;
     }
@@ -144,6 +150,11 @@ class LineReader {
       std::string name = use(SymbolKind::Operand, word);
       if (!environment_.declarations.findDeclaration(name)) {
         report(Rule::UnrecognizedName, element, "unrecognized name '" + name + "'", word);
+        NearestName nearest(name);
+        for (const auto& [key, declaration] : environment_.declarations.entries()) {
+          nearest.offer(key);
+        }
+        analysis_.findings.back().suggestion = nearest.nearest().value_or("");
       } else if (std::isupper(static_cast<unsigned char>(line_[word.begin]))) {
         report(Rule::WidthConstant, element, "'" + name + "' is written in capitals", word);
       }

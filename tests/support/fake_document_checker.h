@@ -13,7 +13,8 @@ namespace vornix::testing {
 // generalized call without an operator file (unknown-operator), a line of a block that is
 // none of these (syntax), a micro-operation listed twice by one instruction (race, with the
 // two places as related locations) and, as a warning, an operand written in capitals
-// (width-constant, so that a warning is at hand).
+// (width-constant, so that a warning is at hand). Unrecognized names and operators carry the
+// nearest declared name or operator as their suggestion.
 class FakeDocumentChecker : public DocumentChecker {
  public:
   DocumentAnalysis analyze(const std::string& path, std::string_view text,

@@ -22,6 +22,8 @@ expect "always" Vornix prog --color = al
 expect "--fail-on=warning" Vornix --fail-on=w        # "=" does not split it
 expect "gcc" Vornix --diagnostics =
 expect "-Wno-width -Wno-width-constant" Vornix -Wno-wid
+expect "-Wunused-operation" Vornix -Wunu
+expect "-Werror=unused-operation" Vornix -Werror=unu
 expect "--spec= --sarif= --show-baselined" Vornix --s
 expect "--explain=width --explain=width-constant" Vornix --explain=wid
 expect "" Vornix -- -                                # after --, names only

@@ -8,7 +8,8 @@ GENERATED programs made from a fixed seed, the binary runs once more with --json
 multiset of (rule, element, message) of the non-syntax findings must equal the log's lines
 (an unrecognized name or operator once per element listed on its line), and the messages of
 the syntax findings must be the console's syntax error lines, in order. Findings marked as found
-after a syntax error come from the recovering parse and are in neither, nor are the findings
+after a syntax error come from the recovering parse, and the rules of FINDINGS_ONLY from checks of
+the findings outputs alone: they are in neither, nor are the findings
 located in the specification file (its lint)."""
 import collections
 import json
@@ -30,6 +31,9 @@ TITLES = {
 GROUPED = {"unrecognized-name": "unrecognized name '",
            "unknown-operator": "unrecognized generalized operator '"}
 BAD_CHARACTER = "ERROR  token can not start with: '"
+# The rules that only the findings outputs report: the log has no section for them.
+FINDINGS_ONLY = {"undefined-operation", "duplicate-definition", "bit-outside-width",
+                 "unused-operation"}
 
 
 def log_findings(log):
@@ -74,7 +78,8 @@ def console_syntax_messages(console):
 def compare(name, console, log, document):
     problems = []
     exact = [d for d in document["diagnostics"]
-             if not d.get("afterSyntaxError") and d["location"]["file"] == document["program"]]
+             if not d.get("afterSyntaxError") and d["rule"] not in FINDINGS_ONLY
+             and d["location"]["file"] == document["program"]]
     syntax = [ascii_prefix(d["message"]) for d in exact if d["rule"] == "syntax"]
     if syntax != console_syntax_messages(console):
         problems.append(f"syntax findings {syntax} but console {console_syntax_messages(console)}")

@@ -18,10 +18,15 @@ OPTION = re.compile(r"(?<![\w-])(--?[A-Za-z][\w-]*|--)(?![\w-])")
 
 
 def names(text):
-    """Option names in a piece of text: "--spec=FILE" gives --spec, "-Wno-" gives -Wno-RULE."""
+    """Option names in a piece of text: "--spec=FILE" gives --spec, "-Wno-" gives -Wno-RULE,
+    "-Werror=RULE" gives -Werror."""
     found = set()
     for name in OPTION.findall(text.replace("=", " ")):
-        found.add("-Wno-RULE" if name.startswith("-Wno-") else name)
+        if name.startswith("-Wno-"):
+            name = "-Wno-RULE"
+        elif name in ("-W", "-WRULE"):  # -WRULE, offered as "-W" by the completion
+            name = "-WRULE"
+        found.add(name)
     return found
 
 

@@ -20,6 +20,7 @@ run() {
 }
 run example "$source_dir/examples" cpu
 run every-rule "$source_dir/tests/e2e/trees/every-rule" .
+run authoring "$source_dir/tests/e2e/trees/authoring" .
 
 # A baseline that holds every finding of that program but the last one: the documents mark each
 # finding new or unchanged and give its fingerprint.

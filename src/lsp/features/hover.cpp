@@ -4,6 +4,7 @@
 
 #include "lsp/features/declaration_location.h"
 #include "lsp/features/symbol_lookup.h"
+#include "lsp/features/token_hover.h"
 #include "specification/element_declaration.h"
 
 namespace vornix {
@@ -119,12 +120,29 @@ void describeElement(HoverText& hover, const OpenDocument& document, SymbolKind 
   }
 }
 
+// A constant or an operator at `offset`: what the language makes of it.
+std::optional<Hover> tokenHover(const OpenDocument& document, std::size_t offset,
+                                PositionEncoding encoding, bool markdown) {
+  const std::string_view text = document.text.text();
+  if (offset >= text.size()) return std::nullopt;
+  const std::size_t lineStart = offset == 0 ? 0 : text.rfind('\n', offset - 1) + 1;
+  std::size_t lineEnd = text.find('\n', offset);
+  if (lineEnd == std::string_view::npos) lineEnd = text.size();
+  const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+  std::optional<TokenMeaning> meaning = constantOrOperatorAt(line, offset - lineStart);
+  if (!meaning) return std::nullopt;
+  HoverText hover(markdown);
+  hover.line(meaning->text);
+  return hover.take(
+      rangeOf(document.text, {lineStart + meaning->begin, lineStart + meaning->end}, encoding));
+}
+
 }  // namespace
 
 std::optional<Hover> hoverAt(const OpenDocument& document, std::size_t offset,
                              PositionEncoding encoding, bool markdown) {
   std::optional<SymbolAt> symbol = symbolAt(document.index, offset);
-  if (!symbol) return std::nullopt;
+  if (!symbol) return tokenHover(document, offset, encoding, markdown);
   const std::string name(symbol->name);
   HoverText hover(markdown);
   switch (symbol->kind) {

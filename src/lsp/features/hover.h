@@ -17,7 +17,8 @@ struct Hover {
 };
 
 // The hover of the name at `offset`: a declared element's declaration, a micro-operation's
-// body, the file of a generalized operator; nothing when there is no name there.
+// body, the file of a generalized operator; of a constant, its width and why; of an operator,
+// what it means in the language; nothing elsewhere.
 std::optional<Hover> hoverAt(const OpenDocument& document, std::size_t offset,
                              PositionEncoding encoding, bool markdown);
 

@@ -37,9 +37,9 @@ bool CheckScheduler::check(OpenDocument& document) {
     logLine(log_) << "the check of " << name << " failed: " << error.what() << "\n";
     document.analysis = DocumentAnalysis();
   }
-  document.analysis.findings =
-      applyRuleLevels(std::move(document.analysis.findings), document.environment->ruleLevels)
-          .findings;
+  document.analysis.findings = applyRuleLevels(std::move(document.analysis.findings),
+                                               RuleSettings{document.environment->ruleLevels})
+                                   .findings;
   if (!document.environment->usable()) {
     // Without declarations every name would be reported; only the syntax is worth showing.
     std::erase_if(document.analysis.findings,

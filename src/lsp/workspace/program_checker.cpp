@@ -6,6 +6,8 @@
 #include "common/text.h"
 #include "frontend/check_program.h"
 #include "frontend/program_source.h"
+#include "frontend/recovered_findings.h"
+#include "frontend/syntax_explanation.h"
 #include "lsp/workspace/check_environment.h"
 #include "report/finding_collector.h"
 #include "report/program_index.h"
@@ -56,6 +58,17 @@ DocumentAnalysis ProgramChecker::analyze(const std::string& path, std::string_vi
                    environment.operators.library, discarded);
   DocumentAnalysis analysis;
   analysis.findings = collectFindings(*result.store, path);
+  explainSyntaxFindings(analysis.findings, *result.store);
+  if (parseStoppedEarly(*result.store, result.parseStatus)) {
+    // One slip hides nothing: the recovering parse reads on past the syntax error.
+    CheckOptions options;
+    options.recover = true;
+    CheckResult recovered = checkProgram(ProgramSource::fromText(text), environment.declarations,
+                                         environment.operators.library, discarded, options);
+    std::vector<Finding> more = collectFindings(*recovered.store, path);
+    explainSyntaxFindings(more, *recovered.store);
+    addRecoveredFindings(analysis.findings, std::move(more));
+  }
   std::shared_ptr<const ReportBuilder> store = std::move(result.store);
   analysis.buildIndex = [store]() {
     ProgramIndex program = buildProgramIndex(*store);

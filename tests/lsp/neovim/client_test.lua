@@ -1,6 +1,6 @@
 -- Drives the language server from Neovim's own client (0.7: start_client and
 -- buf_attach_client): diagnostics with their places and codes, an edit that fixes one finding,
--- hover, definition and a rename. VORNIX_LS is the server's command line (words separated by blanks),
+-- hover, definition, a rename and a quick fix through codeAction. VORNIX_LS is the server's command line (words separated by blanks),
 -- VORNIX_PROGRAM the program to open.
 local command = vim.split(os.getenv('VORNIX_LS'), ' ', { trimempty = true })
 local program = os.getenv('VORNIX_PROGRAM')
@@ -72,6 +72,31 @@ local function run()
   local declaration = ask('textDocument/definition', 5, 5)
   check(declaration and declaration.uri:sub(-8) == 'cpu.spec' and declaration.range.start.line == 4,
         'definition of acc goes to cpu.spec: ' .. vim.inspect(declaration))
+
+  -- A name one letter off a declared one: the quick fix the server offers writes the declared
+  -- name, and the finding goes.
+  vim.api.nvim_buf_set_text(buffer, 11, 4, 11, 6, { 'zff' })
+  local misspelt = vim.wait(10000, function()
+    return summary(vim.diagnostic.get(buffer)):find('unrecognized%-name 11:4%-11:7') ~= nil
+  end, 20)
+  check(misspelt, 'the misspelt name is found: ' .. summary(vim.diagnostic.get(buffer)))
+  local range = { start = { line = 11, character = 4 }, ['end'] = { line = 11, character = 7 } }
+  local answers = vim.lsp.buf_request_sync(buffer, 'textDocument/codeAction',
+    { textDocument = { uri = uri }, range = range, context = { diagnostics = {} } }, 5000) or {}
+  local actions = answers[client] and answers[client].result or {}
+  local quickfix = nil
+  for _, action in ipairs(actions) do
+    if action.kind == 'quickfix' and action.edit and action.edit.changes then quickfix = action end
+  end
+  check(quickfix ~= nil and quickfix.title == "Replace with 'zf'",
+        'a quick fix replaces the name: ' .. vim.inspect(actions))
+  if quickfix then vim.lsp.util.apply_workspace_edit(quickfix.edit, 'utf-16') end
+  check(vim.api.nvim_buf_get_lines(buffer, 11, 12, false)[1] == 'x1: zf',
+        'the quick fix writes the name: ' .. vim.inspect(vim.api.nvim_buf_get_lines(buffer, 11, 12, false)))
+  local gone = vim.wait(10000, function()
+    return not summary(vim.diagnostic.get(buffer)):find('unrecognized%-name')
+  end, 20)
+  check(gone, 'the fixed finding goes: ' .. summary(vim.diagnostic.get(buffer)))
 
   -- Renaming y3 changes its listing in Y2 and its definition; the findings stay as they were.
   local before = summary(vim.diagnostic.get(buffer))

@@ -23,7 +23,8 @@ TEST(ParseCommandLine, AcceptedCommandLines) {
        [](const Options& o) {
          return o.positionals == Positionals{"prog", "cpu"} && !o.quiet && !o.help &&
                 o.failOn == FailLevel::Never && o.color == ColorMode::Auto &&
-                o.diagnostics == DiagnosticsFormat::None && !o.specFile && o.disabledRules.empty();
+                o.diagnostics == DiagnosticsFormat::None && !o.specFile && o.rules.levels.empty() &&
+                !o.rules.warningsAsErrors;
        }},
       {"extra positionals are kept",
        {"prog", "cpu", "more", "x.txt"},
@@ -74,8 +75,23 @@ TEST(ParseCommandLine, AcceptedCommandLines) {
       {"rules turned off",
        {"-Wno-width-constant", "-W", "no-race", "-Wno-syntax"},
        [](const Options& o) {
-         return o.disabledRules == std::set<Rule>{Rule::WidthConstant, Rule::Race, Rule::Syntax};
+         return o.rules.levels == RuleLevels{{Rule::WidthConstant, RuleLevel::Off},
+                                             {Rule::Race, RuleLevel::Off},
+                                             {Rule::Syntax, RuleLevel::Off}};
        }},
+      {"rules turned on, made errors, and the last word for a rule wins",
+       {"-Wunused-operation", "-Werror=width-constant", "-Wundefined-operation", "-Wno-race",
+        "-Werror=race"},
+       [](const Options& o) {
+         return o.rules.levels == RuleLevels{{Rule::UnusedOperation, RuleLevel::Warning},
+                                             {Rule::WidthConstant, RuleLevel::Error},
+                                             {Rule::UndefinedOperation, RuleLevel::Error},
+                                             {Rule::Race, RuleLevel::Error}} &&
+                !o.rules.warningsAsErrors;
+       }},
+      {"every warning an error",
+       {"-Werror"},
+       [](const Options& o) { return o.rules.warningsAsErrors && o.rules.levels.empty(); }},
       {"the rule list and one rule's explanation",
        {"--list-rules", "--explain", "width-constant"},
        [](const Options& o) { return o.listRules && o.explain == Rule::WidthConstant; }},
@@ -113,7 +129,9 @@ TEST(ParseCommandLine, RefusedCommandLines) {
       {{"--fail-on=info"}, "invalid value 'info' for '--fail-on' (never, error or warning)"},
       {{"--diagnostics=msvc"}, "invalid value 'msvc' for '--diagnostics' (gcc)"},
       {{"-Wno-bogus"}, "unknown option '-Wno-bogus'"},
-      {{"-Wwidth"}, "unknown option '-Wwidth'"},
+      {{"-Wwidths"}, "unknown option '-Wwidths'"},
+      {{"-Werror=bogus"}, "unknown option '-Werror=bogus'"},
+      {{"-Werrors"}, "unknown option '-Werrors'"},
       {{"-W"}, "option '-W' needs a value"},
       {{"prog", "--spec"}, "option '--spec' needs a value"},
       {{"--spec="}, "option '--spec' needs a value"},

@@ -101,7 +101,7 @@ TEST_F(ParserBuildTest, AssignmentForms) {
       {"y2", "assign c{c}@74 d{d}@79"},
       {"y3", "assign f{f}(7-0)@85 1{k4 w1}@95"},
       {"y4", "math-assign f{f}(0-7)@101 b{b}@111 c{c}@115"},
-      {"y5", "math-assign m{m}@121 a{a}(bit)@129 a{a}(bit)@136"},
+      {"y5", "math-assign m{m}@121 a{a}(3-3)@129 a{a}(bit)@136"},
       {"y6", "assign y2{}@145 x1{}@151"},
       {"y7", "math-assign b{b}@158 c{c}@163 d{d}@167"},
       {"y8", "math-assign a{a}@173 b{b}@178 c{c}@183"},

@@ -12,6 +12,7 @@
 #include "frontend/recovered_findings.h"
 #include "frontend/syntax_explanation.h"
 #include "report/finding_collector.h"
+#include "report/rule_levels.h"
 #include "specification/declaration_table.h"
 #include "specification/element_declaration.h"
 #include "specification/general_library.h"
@@ -53,6 +54,7 @@ Checked checkBoth(const std::string& program) {
   std::vector<Finding> more = collectFindings(*recovered.store, "prog.txt");
   explainSyntaxFindings(more, *recovered.store);
   addRecoveredFindings(checked.findings, std::move(more));
+  checked.findings = applyRuleLevels(std::move(checked.findings), {}).findings;
   return checked;
 }
 
@@ -123,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         RecoveryCase{"BadCharacter",
                      "Micro Instructions:\nY1 = y1 y2\n\nMicro Operations:\ny1: pc := tmp\n"
                      "y2: pc := pc & 1\ny9: tmp := 1\n\nLogical Conditions: File Draw\nx1: pc\n",
-                     {"syntax 6:14", "syntax 6:14", "+width 7:5"},
+                     // y2's line is left out, so Y1 lists an operation none defines.
+                     {"syntax 6:14", "syntax 6:14", "+width 7:5", "+undefined-operation 2:9"},
                      "this character cannot start a name, a number, a constant or an operator"}),
     [](const ::testing::TestParamInfo<RecoveryCase>& info) { return info.param.name; });
 
@@ -138,7 +141,9 @@ TEST(RecoveringParse, CountsOffsetsAsTheScannerDoesInCarriageReturnText) {
   Checked checked = checkBoth(
       "Micro Instructions:\r\nY1 = y1 y2\r\n\r\nMicro Operations:\r\ny1 pc := tmp\r\n"
       "y2: tmp := pc\r\ny3: pc := 1\r\n\r\nLogical Conditions: File Draw\r\nx1: pc\r\n");
-  EXPECT_EQ(places(checked.findings), (std::vector<std::string>{"syntax 5:4", "+width 7:5"}));
+  // y1's line is skipped, so the recovering parse finds Y1 listing an operation never defined.
+  EXPECT_EQ(places(checked.findings),
+            (std::vector<std::string>{"syntax 5:4", "+width 7:5", "+undefined-operation 2:6"}));
 }
 
 TEST(RecoveringParse, GivesUpOnALineItCannotGetPast) {

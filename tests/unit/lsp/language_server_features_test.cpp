@@ -55,6 +55,20 @@ TEST_F(FeaturesTest, HoverShowsDeclarationsBodiesAndOperatorFiles) {
   EXPECT_EQ(results[6], nullptr);
 }
 
+TEST_F(FeaturesTest, HoverExplainsConstantsAndOperators) {
+  auto results = ask({{"textDocument/hover", hover(uri_, 7, 13)},    // 1 in y3: carry := 1
+                      {"textDocument/hover", hover(uri_, 5, 8)},     // :=
+                      {"textDocument/hover", hover(uri_, 5, 15)}});  // +
+  EXPECT_EQ(results[0]["contents"]["value"].get<std::string>().substr(0, 30),
+            "decimal constant 1: width 1, a");
+  EXPECT_EQ(results[0]["range"], rangeJson(7, 13, 7, 14));
+  EXPECT_EQ(results[1]["contents"]["value"].get<std::string>().substr(0, 23),
+            "operator :=: assignment");
+  EXPECT_EQ(results[1]["range"], rangeJson(5, 8, 5, 10));
+  EXPECT_EQ(results[2]["contents"]["value"].get<std::string>().substr(0, 20),
+            "operator +: addition");
+}
+
 TEST_F(FeaturesTest, HoverFallsBackToPlainText) {
   auto results = ask({{"textDocument/hover", hover(uri_, 1, 6)}});
   EXPECT_EQ(results[0]["contents"],
@@ -111,6 +125,38 @@ TEST_F(FeaturesTest, CompletionOffersWhatFitsThePlace) {
   EXPECT_EQ(results[2]["items"][1]["detail"], "input port, width 16");
   EXPECT_EQ(labels(results[3]), declared);
   EXPECT_TRUE(labels(results[4]).empty());
+}
+
+// A name close to a declared one gets a quick fix that writes the declared name; an unknown
+// operator also gets one that creates its file in the general folder that was found.
+TEST_F(FeaturesTest, QuickFixesReplaceTheNameOrCreateTheOperatorFile) {
+  const std::string program =
+      "Micro Instructions:\nY1 = y1 y2\n\nMicro Operations:\ny1: hlt\ny2: accc := data_in\n\n"
+      "Logical Conditions: File Draw\nx1: zf\n";
+  auto range = [&](int line, int from, int to) {
+    return json{{"textDocument", {{"uri", uri_}}},
+                {"range", rangeJson(line, from, line, to)},
+                {"context", {{"diagnostics", json::array()}}}};
+  };
+  session_.initialize(json::object()).open(uri_, program);
+  session_.request(1, "textDocument/codeAction", range(4, 4, 7));
+  session_.request(2, "textDocument/codeAction", range(5, 5, 5));
+  session_.request(3, "textDocument/codeAction", range(8, 0, 6));
+  session_.run();
+  const json operatorFixes = session_.response(1)["result"];
+  ASSERT_EQ(operatorFixes.size(), 2u) << operatorFixes;
+  EXPECT_EQ(operatorFixes[0]["title"], "Replace with 'halt'");
+  EXPECT_EQ(operatorFixes[0]["kind"], "quickfix");
+  EXPECT_EQ(operatorFixes[0]["diagnostics"][0]["code"], "unknown-operator");
+  EXPECT_EQ(operatorFixes[0]["edit"]["changes"][uri_],
+            json::array({{{"range", rangeJson(4, 4, 4, 7)}, {"newText", "halt"}}}));
+  EXPECT_EQ(operatorFixes[1]["edit"]["documentChanges"][0]["kind"], "create");
+  EXPECT_EQ(operatorFixes[1]["edit"]["documentChanges"][0]["uri"],
+            tree_.uri("proj/general/hlt.txt"));
+  const json nameFixes = session_.response(2)["result"];
+  ASSERT_EQ(nameFixes.size(), 1u) << nameFixes;
+  EXPECT_EQ(nameFixes[0]["edit"]["changes"][uri_][0]["newText"], "acc");
+  EXPECT_EQ(session_.response(3)["result"], json::array());
 }
 
 TEST_F(FeaturesTest, TheOutlineIsATreeOfBlocksAndElements) {

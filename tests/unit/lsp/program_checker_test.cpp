@@ -67,14 +67,29 @@ std::string where(const TextDocument& document, TextSpan span) {
          std::to_string(end.line) + ":" + std::to_string(end.character);
 }
 
+// A missing ':' on line 5 abandons the exact parse; the race on line 2 between y2 and y3,
+// defined after it, is still reported, marked as found after the syntax error.
+TEST_F(ProgramCheckerTest, ReadsOnPastASyntaxError) {
+  DocumentAnalysis analysis = analyze(
+      "Micro Instructions:\nY1 = y2 y3\n\nMicro Operations:\ny1 acc := acc\n"
+      "y2: acc := data_in\ny3: zf := acc(0)\n\nLogical Conditions: File Draw\n");
+  std::vector<std::string> found;
+  for (const Finding& finding : analysis.findings) {
+    found.push_back(std::string(ruleId(finding.rule)) + (finding.afterSyntaxError ? "+" : ""));
+  }
+  EXPECT_EQ(found, (std::vector<std::string>{"syntax", "race+"}));
+}
+
 TEST_F(ProgramCheckerTest, ReportsTheCheckersFindingsForTheTextInMemory) {
   ASSERT_TRUE(environment_->usable()) << environment_->specificationProblem;
   DocumentAnalysis analysis = analyze(kProgram);
   std::vector<std::string> codes;
   for (const Finding& finding : analysis.findings) codes.emplace_back(ruleId(finding.rule));
   std::sort(codes.begin(), codes.end());
+  // Every finding of the check, also those of rules off by default: the levels come later.
   EXPECT_EQ(codes, (std::vector<std::string>{"race", "syntax", "unknown-operator",
-                                             "unrecognized-name", "width", "width-constant"}));
+                                             "unrecognized-name", "unused-operation",
+                                             "unused-operation", "width", "width-constant"}));
   for (const Finding& finding : analysis.findings) EXPECT_EQ(finding.file, "/p/prog.txt");
 }
 

@@ -107,8 +107,8 @@ TEST(BaselineMarksTest, MarkFindingsInOneRunAndCountOnlyTheNewOnes) {
   EXPECT_EQ(counts.counts.baselined, 2u);
 
   // A rule turned off is not recorded.
-  RuleLevels levels;
-  levels[Rule::Race] = RuleLevel::Off;
+  RuleSettings levels;
+  levels.levels[Rule::Race] = RuleLevel::Off;
   EXPECT_EQ(recordedFingerprints(checked, marks, levels).size(), 2u);
 }
 

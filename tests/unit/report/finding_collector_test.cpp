@@ -115,8 +115,22 @@ TEST_F(FindingsTest, EveryRuleWithItsLocation) {
                           "micro-operation y2 is defined here",
                           "unknown-operator error y5 10:5-10:10 unrecognized generalized "
                           "operator 'reset'",
+                          "unused-operation warning y5 10:1-10:3 micro-operation 'y5' is not "
+                          "listed by any micro-instruction",
+                          "unused-operation warning y6 11:1-11:3 micro-operation 'y6' is not "
+                          "listed by any micro-instruction",
+                          "unused-operation warning y7 12:1-12:3 micro-operation 'y7' is not "
+                          "listed by any micro-instruction",
+                          "unused-operation warning y9 14:1-14:3 micro-operation 'y9' is not "
+                          "listed by any micro-instruction",
                       }))
       << console_.str();
+}
+
+// The rules that only the findings outputs report.
+bool inTheLog(Rule rule) {
+  return rule != Rule::UndefinedOperation && rule != Rule::DuplicateDefinition &&
+         rule != Rule::BitOutsideWidth && rule != Rule::UnusedOperation;
 }
 
 // (rule, element, message) of every log line, names and operators once per element listed.
@@ -166,7 +180,7 @@ TEST_F(FindingsTest, MatchTheLogLineForLine) {
     writeReport(*result.store, log);
     std::set<std::tuple<std::string, std::string, std::string>> found;
     for (const Finding& finding : collectFindings(*result.store, "prog.txt")) {
-      if (finding.rule == Rule::Syntax) continue;
+      if (finding.rule == Rule::Syntax || !inTheLog(finding.rule)) continue;
       found.insert({std::string(ruleId(finding.rule)), finding.element, finding.message});
     }
     EXPECT_EQ(found, logLines(log.str())) << log.str();

@@ -18,16 +18,6 @@ std::vector<Finding> withSeverities(std::size_t errors, std::size_t warnings) {
   return findings;
 }
 
-TEST(WithoutRules, DropsTheRulesAndKeepsTheOrder) {
-  std::vector<Finding> kept =
-      withoutRules(testing::everyRuleFindings(), {Rule::Race, Rule::Width, Rule::Syntax});
-  std::vector<Rule> rules;
-  for (const Finding& finding : kept) rules.push_back(finding.rule);
-  EXPECT_EQ(rules, (std::vector<Rule>{Rule::UnrecognizedName, Rule::WidthConstant,
-                                      Rule::PortDirection, Rule::UnknownOperator}));
-  EXPECT_EQ(withoutRules(testing::everyRuleFindings(), {}).size(), 7u);
-}
-
 TEST(ReachesFailLevel, EachLevelAgainstEachMix) {
   struct Case {
     std::size_t errors, warnings;

@@ -17,10 +17,11 @@ TEST(RuleLevels, NamesAreTheThreeLevels) {
 
 TEST(RuleLevels, OffLeavesOutAndCountsTheOthersSetTheSeverity) {
   const std::vector<Finding> every = testing::everyRuleFindings();
-  LeveledFindings leveled = applyRuleLevels(every, {{Rule::Race, RuleLevel::Off},
-                                                    {Rule::Syntax, RuleLevel::Off},
-                                                    {Rule::Width, RuleLevel::Warning},
-                                                    {Rule::WidthConstant, RuleLevel::Error}});
+  LeveledFindings leveled =
+      applyRuleLevels(every, RuleSettings{{{Rule::Race, RuleLevel::Off},
+                                           {Rule::Syntax, RuleLevel::Off},
+                                           {Rule::Width, RuleLevel::Warning},
+                                           {Rule::WidthConstant, RuleLevel::Error}}});
   EXPECT_EQ(leveled.filteredOut, 2u);
   ASSERT_EQ(leveled.findings.size(), every.size() - 2);
   for (const Finding& finding : leveled.findings) {
@@ -32,6 +33,32 @@ TEST(RuleLevels, OffLeavesOutAndCountsTheOthersSetTheSeverity) {
     EXPECT_EQ(finding.severity, want) << ruleId(finding.rule);
   }
   EXPECT_EQ(applyRuleLevels(every, {}).findings.size(), every.size());
+}
+
+// unused-operation is off unless a level names it; bare -Werror makes every warning an error,
+// also one that a level set to warning.
+TEST(RuleLevels, OffByDefaultRulesAndWarningsAsErrors) {
+  std::vector<Finding> findings = testing::everyRuleFindings();
+  findings.push_back(testing::sampleFinding(Rule::UnusedOperation, "y7",
+                                            "micro-operation 'y7' is not listed by any "
+                                            "micro-instruction",
+                                            "prog.txt", {9, 1, 9, 3}));
+  const std::size_t every = findings.size();
+  EXPECT_EQ(defaultLevel(Rule::UnusedOperation), RuleLevel::Off);
+  EXPECT_EQ(defaultLevel(Rule::UndefinedOperation), RuleLevel::Error);
+  EXPECT_EQ(defaultLevel(Rule::WidthConstant), RuleLevel::Warning);
+
+  LeveledFindings plain = applyRuleLevels(findings, {});
+  EXPECT_EQ(plain.findings.size(), every - 1);
+  EXPECT_EQ(plain.filteredOut, 0u);  // never asked for, so not counted as left out
+
+  RuleSettings settings{
+      {{Rule::UnusedOperation, RuleLevel::Warning}, {Rule::Width, RuleLevel::Warning}}, true};
+  LeveledFindings strict = applyRuleLevels(findings, settings);
+  ASSERT_EQ(strict.findings.size(), every);
+  for (const Finding& finding : strict.findings) {
+    EXPECT_EQ(finding.severity, Severity::Error) << ruleId(finding.rule);
+  }
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ TEST(SarifReport, DriverListsEveryRuleInRuleOrder) {
     EXPECT_EQ(descriptor["fullDescription"]["text"], std::string(row.description));
     EXPECT_EQ(descriptor["help"]["text"], std::string(row.help));
     EXPECT_EQ(descriptor["defaultConfiguration"]["level"], std::string(severityName(row.severity)));
+    EXPECT_EQ(descriptor["defaultConfiguration"].value("enabled", true), row.onByDefault);
   }
 }
 
