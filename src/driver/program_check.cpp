@@ -40,6 +40,7 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
   // an earlier log as it was. With findings outputs it goes into place with their files.
   std::optional<LogFile>& log = log_;
   CheckOptions checkOptions;
+  checkOptions.threads = setup_.threads;
   checkOptions.afterParse = [&](const ReportBuilder& parsed) {
     if (!files_.log) return;
     log.emplace(*files_.log);

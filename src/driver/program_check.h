@@ -37,6 +37,7 @@ struct CheckSetup {
   FileSystem& fs;
   const DeclarationTable& declarations;
   std::string specification;  // the specification file's path
+  unsigned threads = 1;       // the threads each program's check may use
 };
 
 // The check of one program of the command line: its text, its log and, for the findings

@@ -87,7 +87,11 @@ class CommandLineRun {
       if (!options_.specFile) specBytes_ = fs_.readRegularFile(path);
       if (wantsFindings(options_)) lintSpecification(path);
       if (!load(declarations, path)) return failedLoad(path);
-      const CheckSetup setup{options_, streams_, fs_, declarations, path};
+      // One budget of threads: a single program's check draws on all of it, several programs
+      // share it, one thread each.
+      const unsigned budget = options_.jobs.value_or(defaultThreadCount());
+      const CheckSetup setup{options_,     streams_, fs_,
+                             declarations, path,     manyPrograms() ? 1u : budget};
       if (manyPrograms()) return checkMany(setup);
       ProgramCheck program(setup, options_.positionals[0]);
       check(program);

@@ -30,6 +30,9 @@ struct CheckOptions {
   // receives nothing from the parse; the trace and the log's lines of the exact parse are what
   // a plain check writes.
   bool recover = false;
+  // The threads this check may use, the calling one among them; 1 is the serial path, and
+  // every count gives the same bytes.
+  unsigned threads = 1;
 };
 
 // The outcome of one check: the store with every element and report list, and how the parse
