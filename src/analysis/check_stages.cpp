@@ -1,7 +1,10 @@
 #include "analysis/check_stages.h"
 
+#include <malloc.h>
+
 #include <memory>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "analysis/accesses.h"
@@ -16,7 +19,7 @@ namespace {
 
 // The ranges each thread's share is cut into, so that a thread that finishes early takes over
 // work from a slower one.
-constexpr std::size_t kRangesPerThread = 4;
+constexpr std::size_t kRangesPerThread = 1;
 
 // The elements in the order they are checked: the micro-operations by name, then the logical
 // conditions in text order.
@@ -57,6 +60,9 @@ struct RangeFindings {
 // joined in order: the checks' console text and reports, then the races'.
 void runInParallel(ReportBuilder& store, const GeneralLibrary& library, std::ostream& console,
                    const StageThreads& threads) {
+  // What the parse freed goes back to the system first: the calling thread's reports would
+  // have reused it, the other threads' allocate afresh.
+  malloc_trim(0);
   const std::size_t parts = std::size_t{threads.threads} * kRangesPerThread;
   const std::vector<IndexRange> checked = splitEvenly(elementCount(store), parts, threads.grain);
   const std::vector<IndexRange> searched =
@@ -74,7 +80,7 @@ void runInParallel(ReportBuilder& store, const GeneralLibrary& library, std::ost
   });
   for (std::unique_ptr<RangeFindings>& found : findings) {
     console << found->console.view();
-    store.reports.append(found->reports);
+    store.reports.append(std::move(found->reports));
     found.reset();  // each range's lists go as soon as they are joined
   }
 }

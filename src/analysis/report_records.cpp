@@ -1,26 +1,18 @@
 #include "analysis/report_records.h"
 
 namespace vornix {
-namespace {
 
-template <typename IdT, typename RecordT>
-void appendAll(IdTable<IdT, RecordT>& into, const IdTable<IdT, RecordT>& from) {
-  for (auto [id, record] : from.enumerate()) into.append(record);
-}
-
-}  // namespace
-
-void ReportRecords::append(const ReportRecords& later) {
-  appendAll(nameErrors, later.nameErrors);
-  appendAll(rangeErrors, later.rangeErrors);
-  appendAll(portErrors, later.portErrors);
-  appendAll(unknownOperators, later.unknownOperators);
+void ReportRecords::append(ReportRecords&& later) {
+  nameErrors.append(std::move(later.nameErrors));
+  rangeErrors.append(std::move(later.rangeErrors));
+  portErrors.append(std::move(later.portErrors));
+  unknownOperators.append(std::move(later.unknownOperators));
   const std::size_t memberBase = raceMembers.size();
-  appendAll(raceMembers, later.raceMembers);
-  for (auto [id, race] : later.races.enumerate()) {
-    RaceRecord moved = race;
-    moved.members.first = nextId(race.members.first, memberBase);
-    races.append(moved);
+  raceMembers.append(std::move(later.raceMembers));
+  const RaceId firstRace = races.append(std::move(later.races));
+  for (RaceId id : spanFrom(firstRace, races.nextFree())) {
+    IdSpan<RaceMemberId>& members = races[id].members;
+    members.first = nextId(members.first, memberBase);
   }
 }
 

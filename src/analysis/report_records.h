@@ -63,9 +63,9 @@ struct ReportRecords {
   IdTable<RaceMemberId, OperationId> raceMembers;
   IdTable<UnknownOperatorId, NameErrorRecord> unknownOperators;
 
-  // Puts every list of `later` after this one's own, record for record; the members of a race
-  // come along with it.
-  void append(const ReportRecords& later);
+  // Puts every list of `later` after this one's own, record for record, and leaves `later`
+  // empty; the members of a race come along with it.
+  void append(ReportRecords&& later);
 };
 
 }  // namespace vornix

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -43,6 +44,74 @@ class TaskQueue {
   std::exception_ptr failure_;
 };
 
+// The pieces of produceInOrder: which are made, how far the taker is, the first failure.
+class PieceQueue {
+ public:
+  PieceQueue(std::size_t count, std::size_t window,
+             const std::function<void(std::size_t, std::size_t)>& make)
+      : count_(count), window_(window), make_(make), ready_(window, false) {}
+
+  // A helper's loop: the next piece the window allows, until none is left or a failure stops it.
+  void makeUntilDone() {
+    while (true) {
+      std::size_t index = 0;
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock,
+                      [&] { return stopped_ || next_ >= count_ || next_ < taken_ + window_; });
+        if (stopped_ || next_ >= count_) return;
+        index = next_++;
+      }
+      try {
+        make_(index, index % window_);
+      } catch (...) {
+        stop(std::current_exception());
+        return;
+      }
+      std::lock_guard lock(mutex_);
+      ready_[index % window_] = true;
+      changed_.notify_all();
+    }
+  }
+
+  // Waits until piece `index` is made; false when a failure stopped the work.
+  bool waitFor(std::size_t index) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return stopped_ || ready_[index % window_]; });
+    return !stopped_;
+  }
+
+  void taken(std::size_t index) {
+    std::lock_guard lock(mutex_);
+    ready_[index % window_] = false;
+    taken_ = index + 1;
+    changed_.notify_all();
+  }
+
+  void stop(std::exception_ptr failure) {
+    std::lock_guard lock(mutex_);
+    if (!failure_) failure_ = std::move(failure);
+    stopped_ = true;
+    changed_.notify_all();
+  }
+
+  void rethrowFailure() {
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ private:
+  const std::size_t count_;
+  const std::size_t window_;
+  const std::function<void(std::size_t, std::size_t)>& make_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<bool> ready_;  // by slot
+  std::size_t next_ = 0;     // the next piece to make
+  std::size_t taken_ = 0;    // the pieces taken so far
+  bool stopped_ = false;
+  std::exception_ptr failure_;
+};
+
 }  // namespace
 
 std::vector<IndexRange> splitEvenly(std::size_t count, std::size_t parts, std::size_t grain) {
@@ -69,6 +138,39 @@ void runTasks(std::size_t count, unsigned threads, const std::function<void(std:
     helpers.reserve(extra);
     for (unsigned n = 0; n < extra; ++n) helpers.emplace_back([&queue] { queue.workUntilEmpty(); });
     queue.workUntilEmpty();
+  }  // the helpers are joined here
+  queue.rethrowFailure();
+}
+
+}  // namespace vornix
+
+namespace vornix {
+
+void produceInOrder(std::size_t count, unsigned threads, std::size_t window,
+                    const std::function<void(std::size_t, std::size_t)>& make,
+                    const std::function<void(std::size_t, std::size_t)>& take) {
+  window = std::max<std::size_t>(1, window);
+  if (threads <= 1 || count <= 1) {
+    for (std::size_t index = 0; index < count; ++index) {
+      make(index, index % window);
+      take(index, index % window);
+    }
+    return;
+  }
+  PieceQueue queue(count, window, make);
+  {
+    const auto helpers = static_cast<unsigned>(std::min<std::size_t>(threads - 1, count));
+    std::vector<std::jthread> makers;
+    makers.reserve(helpers);
+    for (unsigned n = 0; n < helpers; ++n) makers.emplace_back([&queue] { queue.makeUntilDone(); });
+    try {
+      for (std::size_t index = 0; index < count && queue.waitFor(index); ++index) {
+        take(index, index % window);
+        queue.taken(index);
+      }
+    } catch (...) {
+      queue.stop(std::current_exception());
+    }
   }  // the helpers are joined here
   queue.rethrowFailure();
 }
