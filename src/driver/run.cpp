@@ -314,11 +314,6 @@ class CommandLineRun {
   // specification and the general folder loaded once; what each prints comes out whole in the
   // order given. The exit status is the worst.
   int checkMany(const CheckSetup& setup) {
-    if (!options_.quiet && (options_.jsonFile == "-" || options_.sarifFile == "-")) {
-      throw Refusal{
-          "a document on standard output with several programs needs -q (their "
-          "consoles go there)"};
-    }
     std::vector<std::unique_ptr<ProgramCheck>> checks;
     std::vector<CheckedFiles> files;
     for (const std::string& name : options_.positionals) {
