@@ -17,10 +17,6 @@
 namespace vornix {
 namespace {
 
-// The ranges each thread's share is cut into, so that a thread that finishes early takes over
-// work from a slower one.
-constexpr std::size_t kRangesPerThread = 1;
-
 // The elements in the order they are checked: the micro-operations by name, then the logical
 // conditions in text order.
 std::size_t elementCount(const ReportBuilder& store) {
@@ -63,7 +59,9 @@ void runInParallel(ReportBuilder& store, const GeneralLibrary& library, std::ost
   // What the parse freed goes back to the system first: the calling thread's reports would
   // have reused it, the other threads' allocate afresh.
   malloc_trim(0);
-  const std::size_t parts = std::size_t{threads.threads} * kRangesPerThread;
+  // A range per thread for each of the two: the checks' and the races' ranges share the queue,
+  // so a thread done with one range takes the next of either.
+  const std::size_t parts = threads.threads;
   const std::vector<IndexRange> checked = splitEvenly(elementCount(store), parts, threads.grain);
   const std::vector<IndexRange> searched =
       splitEvenly(store.program.instructions.size(), parts, threads.grain);

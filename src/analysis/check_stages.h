@@ -12,10 +12,11 @@ struct GeneralLibrary;
 // order on the calling thread. With more, the element checks and the race analysis run at once,
 // each cut into consecutive ranges of at least `grain` elements or instructions that are checked
 // into report lists and console text of their own and then joined in order, so that every
-// count gives the same reports and the same console.
+// count gives the same reports and the same console. (Each range's lists start with a chunk
+// of their own, so that ranges much shorter than the grain cost more memory than time saved.)
 struct StageThreads {
   unsigned threads = 1;
-  std::size_t grain = 2048;
+  std::size_t grain = 32768;
 };
 
 // Fills the store's operation slots: every micro-operation under its name, in name order. The

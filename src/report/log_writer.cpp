@@ -134,7 +134,7 @@ class SectionWriter {
   void composeInParallel(const IdTable<IdT, RecordT>& reports) {
     const std::size_t perPiece = threads_.linesPerPiece;
     const std::size_t pieces = (reports.size() + perPiece - 1) / perPiece;
-    const std::size_t window = std::size_t{threads_.threads} * kPiecesPerThread;
+    const std::size_t window = std::size_t{threads_.threads} + kPiecesAhead;
     std::vector<std::string> texts(window);
     auto make = [&](std::size_t piece, std::size_t slot) {
       const std::size_t end = std::min(reports.size(), (piece + 1) * perPiece);
@@ -148,8 +148,9 @@ class SectionWriter {
     produceInOrder(pieces, threads_.threads, window, make, take);
   }
 
-  // The pieces a window holds per thread: enough that no helper waits for the writer.
-  static constexpr std::size_t kPiecesPerThread = 2;
+  // The pieces a window holds beyond one per thread: the writer takes a piece faster than a
+  // helper makes one, so a few more keep every helper busy.
+  static constexpr std::size_t kPiecesAhead = 2;
 
   const ReportBuilder& store_;
   BufferedWriter out_;

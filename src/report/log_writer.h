@@ -18,7 +18,7 @@ void writeLogHeader(const ReportBuilder& store, std::ostream& log);
 // text of its own, written in order, so that every count gives the same bytes.
 struct LogThreads {
   unsigned threads = 1;
-  std::size_t linesPerPiece = 2048;
+  std::size_t linesPerPiece = 1024;
 };
 
 // The five sections and, when nothing was found, the closing line.

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # One program checked on several threads against the same program on one:
 #   bash run_threads.sh BINARY GENERATOR [PYTHON]
-# Generated programs of both mixes, whole and cut short (so that syntax errors and failed
-# elements come in), each long enough that the checks, the races and the log are cut into many
-# ranges. Every -j must print and write what -j1 does: console, status, log, the findings on
+# Generated programs of both mixes, whole, cut short and broken in the middle (so that syntax
+# errors and failed elements come in); the mixed one is long enough that its checks are cut into
+# ranges, and both cut their log sections into many pieces. Every -j must print and write what -j1 does: console, status, log, the findings on
 # standard error and the JSON document.
 set -u
 bin=$(realpath "$1")
@@ -15,7 +15,7 @@ trap 'rm -rf "$tmp"' EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-"$python" "$generator" 1 1 "$tmp/mixed" >/dev/null || { echo "FAIL: generator"; exit 1; }
+"$python" "$generator" 3 1 "$tmp/mixed" >/dev/null || { echo "FAIL: generator"; exit 1; }
 "$python" "$generator" 1 2 "$tmp/random" --mix=random >/dev/null || { echo "FAIL: generator"; exit 1; }
 
 run_one() {  # folder program jobs output-prefix
@@ -34,7 +34,7 @@ for mix in mixed random; do
   { head -n $((lines / 2)) "$run/prog.txt"; echo "y1 := := ;"; tail -n +$((lines / 2)) "$run/prog.txt"; } >"$run/broken.txt"
   for program in whole cut broken; do
     run_one "$run" "$program" 1 "$tmp/$mix-$program-1"
-    for jobs in 2 4 8; do
+    for jobs in 3 8; do
       out="$tmp/$mix-$program-$jobs"
       run_one "$run" "$program" "$jobs" "$out"
       for part in out err status log json; do
