@@ -47,6 +47,23 @@ std::size_t commonSuffix(std::string_view a, std::string_view b, std::size_t lim
   return length;
 }
 
+// Puts `with` in the place of [first, last) of `items`, moving the items after them only when
+// the count changes.
+template <class T>
+void replaceRange(std::vector<T>& items, std::size_t first, std::size_t last,
+                  std::vector<T>&& with) {
+  const std::size_t common = std::min(last - first, with.size());
+  std::move(with.begin(), with.begin() + static_cast<std::ptrdiff_t>(common),
+            items.begin() + static_cast<std::ptrdiff_t>(first));
+  const auto end = items.begin() + static_cast<std::ptrdiff_t>(first + common);
+  if (common < last - first) {
+    items.erase(end, items.begin() + static_cast<std::ptrdiff_t>(last));
+  } else {
+    items.insert(end, std::make_move_iterator(with.begin() + static_cast<std::ptrdiff_t>(common)),
+                 std::make_move_iterator(with.end()));
+  }
+}
+
 // The line of `offset` (from 1) among line starts that begin with 0.
 std::uint32_t lineOf(const std::vector<std::size_t>& starts, std::size_t offset) {
   return static_cast<std::uint32_t>(std::upper_bound(starts.begin(), starts.end(), offset) -
@@ -348,6 +365,7 @@ class ElementRecheck {
     };
     std::vector<Patch> patches;
     std::sort(replaced_.begin(), replaced_.end());
+    replaced_.erase(std::unique(replaced_.begin(), replaced_.end()), replaced_.end());
     for (Finding& finding :
          reportedFindings(std::move(analysis_.findings), *document_.environment)) {
       const bool onEditedLine = program_.documentLine(finding.range.line) == edit_.line;
@@ -359,36 +377,23 @@ class ElementRecheck {
     }
     std::stable_sort(patches.begin(), patches.end(),
                      [](const Patch& a, const Patch& b) { return a.key < b.key; });
-
-    std::vector<Finding>& oldFindings = document_.analysis.findings;
-    std::vector<Finding> findings;
-    std::vector<FindingKey> keys;
-    std::vector<std::string> texts;
-    const std::size_t size = oldFindings.size() + patches.size();
-    findings.reserve(size);
-    keys.reserve(size);
-    texts.reserve(size);
-    std::size_t next = 0;
-    auto takePatchesBefore = [&](const FindingKey* key) {
-      while (next < patches.size() && (!key || patches[next].key < *key)) {
-        findings.push_back(std::move(patches[next].finding));
-        keys.push_back(patches[next].key);
-        texts.emplace_back();
-        ++next;
-      }
-    };
-    for (std::size_t at = 0; at < oldFindings.size(); ++at) {
-      const FindingKey& key = document_.findingKeys[at];
-      takePatchesBefore(&key);
-      if (std::binary_search(replaced_.begin(), replaced_.end(), key)) continue;
-      findings.push_back(std::move(oldFindings[at]));
-      keys.push_back(key);
-      texts.push_back(std::move(document_.diagnosticTexts[at]));
+    // Group by group from the last, so that the places of the earlier ones stay.
+    std::vector<FindingKey>& keys = document_.findingKeys;
+    auto patch = patches.end();
+    for (auto group = replaced_.rbegin(); group != replaced_.rend(); ++group) {
+      auto firstPatch = patch;
+      while (firstPatch != patches.begin() && std::prev(firstPatch)->key == *group) --firstPatch;
+      std::vector<Finding> findings;
+      for (auto at = firstPatch; at != patch; ++at) findings.push_back(std::move(at->finding));
+      patch = firstPatch;
+      auto [lower, upper] = std::equal_range(keys.begin(), keys.end(), *group);
+      const auto first = static_cast<std::size_t>(lower - keys.begin());
+      const auto last = static_cast<std::size_t>(upper - keys.begin());
+      const std::size_t count = findings.size();
+      replaceRange(document_.analysis.findings, first, last, std::move(findings));
+      replaceRange(keys, first, last, std::vector<FindingKey>(count, *group));
+      replaceRange(document_.diagnosticTexts, first, last, std::vector<std::string>(count));
     }
-    takePatchesBefore(nullptr);
-    oldFindings = std::move(findings);
-    document_.findingKeys = std::move(keys);
-    document_.diagnosticTexts = std::move(texts);
   }
 
   // The index of the edited line comes from the partial program's; everything after the line
@@ -418,12 +423,9 @@ class ElementRecheck {
     }
 
     auto [first, last] = usesBetween(index.uses, edit_.begin, edit_.oldEnd);
-    index.uses.erase(index.uses.begin() + static_cast<std::ptrdiff_t>(first),
-                     index.uses.begin() + static_cast<std::ptrdiff_t>(last));
-    index.uses.insert(index.uses.begin() + static_cast<std::ptrdiff_t>(first),
-                      std::make_move_iterator(lineUses.begin()),
-                      std::make_move_iterator(lineUses.end()));
-    for (std::size_t at = first + lineUses.size(); at < index.uses.size(); ++at) {
+    const std::size_t count = lineUses.size();
+    replaceRange(index.uses, first, last, std::move(lineUses));
+    for (std::size_t at = first + count; at < index.uses.size(); ++at) {
       index.uses[at].span = moved(index.uses[at].span);
     }
     for (IndexedBlock& block : index.blocks) {
