@@ -19,7 +19,9 @@ std::uint64_t wordAt(const char* text, std::size_t length) {
   return word;
 }
 
-std::uint64_t hashOf(std::string_view text) {
+}  // namespace
+
+std::uint64_t SymbolTable::hashOf(std::string_view text) {
   std::uint64_t hash = text.size() * kMultiplier;
   for (std::size_t at = 0; at < text.size(); at += 8) {
     hash = (hash ^ wordAt(text.data() + at, text.size() - at)) * kMultiplier;
@@ -27,6 +29,8 @@ std::uint64_t hashOf(std::string_view text) {
   }
   return hash ^ (hash >> 32);
 }
+
+namespace {
 
 // The number of a canonical x<n> or y<n> name from its digits: no leading zero (except "0"
 // itself) and below Symbol::kNumberLimit.
@@ -50,6 +54,12 @@ char lowered(char c) {
 
 SymbolTable::SymbolTable() {
   for (Slots& group : groups_) group.slots.resize(kInitialSlots);
+}
+
+std::optional<Symbol> SymbolTable::numberedName(std::string_view text) {
+  if (text.size() < 2 || (text[0] != 'x' && text[0] != 'y')) return std::nullopt;
+  if (auto number = canonicalNumber(text.substr(1))) return Symbol::numbered(text[0], *number);
+  return std::nullopt;
 }
 
 Symbol SymbolTable::intern(std::string_view text, TextGroup group) {
@@ -93,8 +103,11 @@ SymbolTable::Slot& SymbolTable::find(Slots& table, std::string_view text, std::u
 }
 
 Symbol SymbolTable::lookup(std::string_view text, TextGroup group) {
+  return internHashed(text, hashOf(text), group);
+}
+
+Symbol SymbolTable::internHashed(std::string_view text, std::uint64_t hash, TextGroup group) {
   const std::uint64_t head = wordAt(text.data(), text.size());
-  const std::uint64_t hash = hashOf(text);
   Slots& own = groups_[static_cast<std::size_t>(group)];
   Slot& slot = find(own, text, hash, head);
   if (slot.entry != 0) return Symbol::entry(slot.entry - 1);

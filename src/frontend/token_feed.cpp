@@ -1,5 +1,6 @@
 #include "frontend/token_feed.h"
 
+#include "frontend/scan_pipeline.h"
 #include "frontend/scanner.h"
 #include "frontend/scanner_failure.h"
 #include "parser.hpp"
@@ -23,7 +24,18 @@ int elementNameOf(ProgramBlock block) {
 }  // namespace
 
 TokenFeed::TokenFeed(Scanner& scanner, ProgramBuilder& builder, bool shortcut)
-    : scanner_(scanner), lines_(builder), shortcut_(shortcut) {}
+    : scanner_(&scanner), lines_(builder), shortcut_(shortcut) {}
+
+TokenFeed::TokenFeed(ScanPipeline& pipeline, ProgramBuilder& builder, bool shortcut)
+    : pipeline_(&pipeline), lines_(builder), shortcut_(shortcut) {}
+
+std::string TokenFeed::badCharacterMessage() const {
+  return pipeline_ != nullptr ? pipeline_->badCharacterMessage() : scanner_->badCharacterMessage();
+}
+
+void TokenFeed::flushTrace() {
+  if (pipeline_ != nullptr) pipeline_->flushTrace();
+}
 
 LexedToken TokenFeed::scan() {
   if (repairs_.empty()) return scanRaw();
@@ -58,11 +70,12 @@ LexedToken TokenFeed::scanRepaired() {
 }
 
 LexedToken TokenFeed::scanRaw() {
+  if (pipeline_ != nullptr) return pipeline_->next();
   LexedToken token;
-  token.code = scanner_.next();
-  token.offset = scanner_.tokenOffset();
-  token.length = scanner_.tokenLength();
-  token.badCharacter = scanner_.stoppedAtBadCharacter();
+  token.code = scanner_->next();
+  token.offset = scanner_->tokenOffset();
+  token.length = scanner_->tokenLength();
+  token.badCharacter = scanner_->stoppedAtBadCharacter();
   switch (token.code) {
     case ID:
     case NUM:
@@ -71,7 +84,7 @@ LexedToken TokenFeed::scanRaw() {
     case COND_NAME:
     case INST_NAME:
     case OPER_NAME:
-      token.value = scanner_.value();
+      token.value = scanner_->value();
       break;
     default:
       break;
