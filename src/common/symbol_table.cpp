@@ -19,9 +19,7 @@ std::uint64_t wordAt(const char* text, std::size_t length) {
   return word;
 }
 
-}  // namespace
-
-std::uint64_t SymbolTable::hashOf(std::string_view text) {
+std::uint64_t hashOf(std::string_view text) {
   std::uint64_t hash = text.size() * kMultiplier;
   for (std::size_t at = 0; at < text.size(); at += 8) {
     hash = (hash ^ wordAt(text.data() + at, text.size() - at)) * kMultiplier;
@@ -29,8 +27,6 @@ std::uint64_t SymbolTable::hashOf(std::string_view text) {
   }
   return hash ^ (hash >> 32);
 }
-
-namespace {
 
 // The number of a canonical x<n> or y<n> name from its digits: no leading zero (except "0"
 // itself) and below Symbol::kNumberLimit.
@@ -103,11 +99,8 @@ SymbolTable::Slot& SymbolTable::find(Slots& table, std::string_view text, std::u
 }
 
 Symbol SymbolTable::lookup(std::string_view text, TextGroup group) {
-  return internHashed(text, hashOf(text), group);
-}
-
-Symbol SymbolTable::internHashed(std::string_view text, std::uint64_t hash, TextGroup group) {
   const std::uint64_t head = wordAt(text.data(), text.size());
+  const std::uint64_t hash = hashOf(text);
   Slots& own = groups_[static_cast<std::size_t>(group)];
   Slot& slot = find(own, text, hash, head);
   if (slot.entry != 0) return Symbol::entry(slot.entry - 1);

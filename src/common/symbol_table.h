@@ -80,13 +80,8 @@ class SymbolTable {
   Symbol internLowered(std::string_view text, TextGroup group = TextGroup::Names);
   // A name token written as a letter followed by digits ("y12", "Y12", "x3"), lower-cased.
   Symbol internName(char letter, std::string_view digits);
-
-  // Entering a text in two steps, the first without the table (so that another thread can take
-  // it ahead): the symbol of a canonical x<n> or y<n> name, which needs no entry; for any other
-  // text its hash, with which internHashed enters it.
+  // The symbol of a canonical x<n> or y<n> name, which needs no entry (nor the table).
   static std::optional<Symbol> numberedName(std::string_view text);
-  static std::uint64_t hashOf(std::string_view text);
-  Symbol internHashed(std::string_view text, std::uint64_t hash, TextGroup group);
 
   SymbolText text(Symbol symbol) const;
   std::string str(Symbol symbol) const { return std::string(text(symbol).view()); }

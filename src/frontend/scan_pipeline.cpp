@@ -52,6 +52,7 @@ void ScanPipeline::scanAll() {
   while (Block* block = emptyBlock()) {
     scanTrace_.writeTo(block->trace);
     block->text.clear();
+    block->reads.clear();
     scanner_.sendTextTo(block->text);
     block->texts.clear();
     scanner_.deferValuesTo(block->texts);
@@ -65,27 +66,42 @@ void ScanPipeline::scanAll() {
 bool ScanPipeline::scanBlock(Block& block) {
   if (block.tokens.size() < blockTokens_) block.tokens.resize(blockTokens_);
   block.failure = nullptr;
+  // Offsets in the block's strings are kept in 32 bits.
+  constexpr std::size_t kFull = std::size_t{1} << 31;
   for (block.count = 0; block.count < blockTokens_;) {
+    if (scanTrace_.size() >= kFull || block.texts.size() >= kFull) return true;
     Token& token = block.tokens[block.count++];
-    token = Token{};
+    int code = 0;
     try {
-      token.lexed.code = scanner_.next();
+      code = scanner_.next();
     } catch (...) {
       block.failure = std::current_exception();
-      token.last = true;
     }
-    token.traceEnd = scanTrace_.size();
-    token.textEnd = block.text.size();
-    if (token.last) return false;
-    token.lexed.offset = scanner_.tokenOffset();
-    token.lexed.length = scanner_.tokenLength();
-    token.lexed.badCharacter = scanner_.stoppedAtBadCharacter();
-    if (isValued(token.lexed.code)) {
-      token.value = scanner_.deferredValue();
-      if (!token.value.pending) token.lexed.value = scanner_.value();
+    const std::size_t textRead = block.text.size();
+    if (textRead != (block.reads.empty() ? 0 : block.reads.back().second)) {
+      block.reads.emplace_back(block.count - 1, textRead);
     }
-    if (token.lexed.code == 0) {
-      token.last = true;
+    token.traceEnd = static_cast<std::uint32_t>(scanTrace_.size());
+    if (block.failure) {
+      token = Token{0, 0, 0, token.traceEnd, 0, Token::kLast};
+      return false;
+    }
+    token.code = static_cast<std::uint16_t>(code);
+    token.offset = scanner_.tokenOffset();
+    token.length = scanner_.tokenLength();
+    token.flags = scanner_.stoppedAtBadCharacter() ? Token::kBadCharacter : 0;
+    token.value = 0;
+    if (isValued(code)) {
+      const DeferredValue& deferred = scanner_.deferredValue();
+      if (deferred.pending) {
+        token.flags |= Token::kPending;
+        token.value = static_cast<std::uint32_t>(deferred.at);
+      } else {
+        token.value = scanner_.value().bits();
+      }
+    }
+    if (code == 0) {
+      token.flags |= Token::kLast;
       block.badByte = scanner_.badByte();
       block.openHeader = scanner_.openConditionHeader();
       return false;
@@ -126,11 +142,14 @@ void ScanPipeline::takeBlock() {
   filled_.pop_front();
   next_ = 0;
   traceWritten_ = traceTaken_ = 0;
-  textAppended_ = textTaken_ = 0;
+  textAppended_ = false;
 }
 
-LexedToken ScanPipeline::next() {
-  if (over_) return last_;
+void ScanPipeline::next(LexedToken& lexed) {
+  if (over_) {
+    lexed = last_;
+    return;
+  }
   if (current_ == nullptr || next_ == current_->count) {
     if (current_ != nullptr) {
       flushTrace();
@@ -140,24 +159,26 @@ LexedToken ScanPipeline::next() {
   }
   const Token& token = current_->tokens[next_++];
   traceTaken_ = token.traceEnd;
-  textTaken_ = token.textEnd;
-  LexedToken lexed = token.lexed;
-  if (token.value.pending) {
-    const std::string_view text(current_->texts.data() + token.value.at, token.value.length);
-    lexed.value = symbols_.internHashed(text, token.value.hash, token.value.group);
+  lexed.code = token.code;
+  lexed.value = Symbol::fromBits(token.value);
+  lexed.offset = token.offset;
+  lexed.length = token.length;
+  lexed.badCharacter = (token.flags & Token::kBadCharacter) != 0;
+  if ((token.flags & Token::kPending) != 0) {
+    const std::string_view text(current_->texts.data() + token.value, token.length);
+    const bool constant = token.code == NUM || token.code == HEXNUM || token.code == BINNUM;
+    lexed.value = symbols_.intern(text, constant ? TextGroup::Constants : TextGroup::Names);
   }
-  if (token.last) {
-    over_ = true;
-    badByte_ = current_->badByte;
-    openHeader_ = current_->openHeader;
-    last_ = lexed;
-    last_.badCharacter = false;  // read again, the end is plain
-    if (current_->failure) {
-      flushTrace();
-      std::rethrow_exception(current_->failure);
-    }
+  if ((token.flags & Token::kLast) == 0) return;
+  over_ = true;
+  badByte_ = current_->badByte;
+  openHeader_ = current_->openHeader;
+  last_ = lexed;
+  last_.badCharacter = false;  // read again, the end is plain
+  if (current_->failure) {
+    flushTrace();
+    std::rethrow_exception(current_->failure);
   }
-  return lexed;
 }
 
 void ScanPipeline::flushTrace() {
@@ -168,9 +189,15 @@ void ScanPipeline::flushTrace() {
 }
 
 void ScanPipeline::appendText() {
-  if (current_ == nullptr || textTaken_ == textAppended_) return;
-  text_.append(std::string_view(current_->text).substr(textAppended_, textTaken_ - textAppended_));
-  textAppended_ = textTaken_;
+  if (current_ == nullptr || textAppended_) return;
+  // What the tokens handed over read: all of it once the block is through.
+  std::size_t read = 0;
+  for (const auto& [first, end] : current_->reads) {
+    if (first >= next_) break;
+    read = end;
+  }
+  text_.append(std::string_view(current_->text).substr(0, read));
+  textAppended_ = true;
 }
 
 std::string ScanPipeline::badCharacterMessage() const {

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/source_text.h"
@@ -41,10 +42,10 @@ class ScanPipeline {
   ScanPipeline(const ScanPipeline&) = delete;
   ScanPipeline& operator=(const ScanPipeline&) = delete;
 
-  // The next token, its value entered, as Scanner::next would give it; at the end (also past
-  // a character that cannot start a token) the end again. Throws what the scanner threw, with
-  // the trace before it on the console.
-  LexedToken next();
+  // The next token into `token`, its value entered, as Scanner::next would give it; at the end
+  // (also past a character that cannot start a token) the end again. Throws what the scanner threw,
+  // with the trace before it on the console.
+  void next(LexedToken& token);
   // Writes the trace of every token handed over so far to the console.
   void flushTrace();
 
@@ -55,20 +56,26 @@ class ScanPipeline {
   SourceText takeText();
 
  private:
-  // One token as the scanning thread leaves it.
+  // One token as the scanning thread leaves it, in 20 bytes.
   struct Token {
-    LexedToken lexed;
-    DeferredValue value;       // when value.pending, lexed.value is to be entered
-    std::size_t traceEnd = 0;  // of the block's trace, once this token is scanned
-    std::size_t textEnd = 0;   // of the block's text
-    bool last = false;         // the end, a bad character or a failure: nothing follows
+    enum Flag : std::uint8_t { kBadCharacter = 1, kPending = 2, kLast = 4 };
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+    // The bits of the symbol, or with kPending where its text starts in the block's texts (it
+    // has the token's length).
+    std::uint32_t value = 0;
+    std::uint32_t traceEnd = 0;  // of the block's trace, once this token is scanned
+    std::uint16_t code = 0;
+    std::uint8_t flags = 0;  // kLast: the end, a bad character or a failure; nothing follows
   };
   struct Block {
     std::vector<Token> tokens;  // the first `count` of them
     std::size_t count = 0;
     std::string trace;
-    std::string text;            // as read, carriage returns and all
-    std::string texts;           // the deferred values
+    std::string text;  // as read, carriage returns and all
+    // How far `text` was read once token `first` was scanned, for each token that read.
+    std::vector<std::pair<std::size_t, std::size_t>> reads;
+    std::string texts;           // the pending values
     std::exception_ptr failure;  // thrown at the last token
     char badByte = 0;
     std::optional<TextSpan> openHeader;
@@ -90,12 +97,16 @@ class ScanPipeline {
   SymbolTable& symbols_;
   std::size_t blockTokens_;
 
+  // The three groups below lie on cache lines of their own: the two threads write theirs at
+  // every token.
+  static constexpr std::size_t kLine = 64;
+
   // The scanning thread only, once started.
-  TraceBuffer scanTrace_;
+  alignas(kLine) TraceBuffer scanTrace_;
   std::ostream scanConsole_;
   Scanner scanner_;
 
-  std::mutex mutex_;
+  alignas(kLine) std::mutex mutex_;
   std::condition_variable scanned_;           // a block was filled
   std::condition_variable freed_;             // a block was emptied, or the scan is to stop
   std::vector<std::unique_ptr<Block>> pool_;  // every block there is
@@ -104,13 +115,12 @@ class ScanPipeline {
   bool stopping_ = false;
 
   // The parse's thread only.
-  Block* current_ = nullptr;
+  alignas(kLine) Block* current_ = nullptr;
   std::size_t next_ = 0;          // of current_->tokens
   std::size_t traceWritten_ = 0;  // of current_->trace
   std::size_t traceTaken_ = 0;    // the end of the trace of the tokens handed over
-  std::size_t textAppended_ = 0;  // of current_->text
-  std::size_t textTaken_ = 0;
-  bool over_ = false;  // the last token was handed over
+  bool textAppended_ = false;     // all of current_->text
+  bool over_ = false;             // the last token was handed over
   LexedToken last_;
   SourceText text_;
   char badByte_ = 0;

@@ -22,9 +22,8 @@ struct TextSpan {
 };
 
 // A valued token's text as a scan that runs ahead of its parse leaves it: lower-cased at `at`
-// of the texts it was given, with its hash, for the parse's thread to enter into the table.
+// of the texts it was given, for the parse's thread to enter into the table.
 struct DeferredValue {
-  std::uint64_t hash = 0;
   std::uint64_t at = 0;
   std::uint32_t length = 0;
   TextGroup group = TextGroup::Names;

@@ -21,13 +21,20 @@ int elementNameOf(ProgramBlock block) {
   return 0;
 }
 
+// Room for the tokens of the longest usual line, so that holding one never reallocates.
+constexpr std::size_t kHeldRoom = 256;
+
 }  // namespace
 
 TokenFeed::TokenFeed(Scanner& scanner, ProgramBuilder& builder, bool shortcut)
-    : scanner_(&scanner), lines_(builder), shortcut_(shortcut) {}
+    : scanner_(&scanner), lines_(builder), shortcut_(shortcut) {
+  held_.reserve(kHeldRoom);
+}
 
 TokenFeed::TokenFeed(ScanPipeline& pipeline, ProgramBuilder& builder, bool shortcut)
-    : pipeline_(&pipeline), lines_(builder), shortcut_(shortcut) {}
+    : pipeline_(&pipeline), lines_(builder), shortcut_(shortcut) {
+  held_.reserve(kHeldRoom);
+}
 
 std::string TokenFeed::badCharacterMessage() const {
   return pipeline_ != nullptr ? pipeline_->badCharacterMessage() : scanner_->badCharacterMessage();
@@ -37,16 +44,26 @@ void TokenFeed::flushTrace() {
   if (pipeline_ != nullptr) pipeline_->flushTrace();
 }
 
-LexedToken TokenFeed::scan() {
-  if (repairs_.empty()) return scanRaw();
-  return scanRepaired();
+void TokenFeed::scan(LexedToken& token) {
+  if (repairs_.empty()) {
+    scanRaw(token);
+    return;
+  }
+  token = scanRepaired();
+}
+
+LexedToken& TokenFeed::scanHeld() {
+  LexedToken& token = held_.emplace_back();
+  scan(token);
+  return token;
 }
 
 LexedToken TokenFeed::scanRepaired() {
   while (queuedNext_ == queued_.size()) {
     queued_.clear();
     queuedNext_ = 0;
-    const LexedToken token = scanRaw();
+    LexedToken token;
+    scanRaw(token);
     const bool end = token.code == 0 && !token.badCharacter;
     bool dropped = false;
     while (nextRepair_ < repairs_.size() && token.offset >= repairs_[nextRepair_].start) {
@@ -69,9 +86,11 @@ LexedToken TokenFeed::scanRepaired() {
   return queued_[queuedNext_++];
 }
 
-LexedToken TokenFeed::scanRaw() {
-  if (pipeline_ != nullptr) return pipeline_->next();
-  LexedToken token;
+void TokenFeed::scanRaw(LexedToken& token) {
+  if (pipeline_ != nullptr) {
+    pipeline_->next(token);
+    return;
+  }
   token.code = scanner_->next();
   token.offset = scanner_->tokenOffset();
   token.length = scanner_->tokenLength();
@@ -87,20 +106,20 @@ LexedToken TokenFeed::scanRaw() {
       token.value = scanner_->value();
       break;
     default:
+      token.value = Symbol{};
       break;
   }
-  return token;
 }
 
 const LexedToken& TokenFeed::pull() {
   try {
-    held_.push_back(scan());
+    return scanHeld();
   } catch (const ScannerFailure& failure) {
     // Stands in for the token that could not be read: it matches nothing.
     failure_ = failure.what();
-    held_.push_back(LexedToken{});
+    held_.back() = LexedToken{};
+    return held_.back();
   }
-  return held_.back();
 }
 
 bool TokenFeed::takeElementLines() {
@@ -119,7 +138,14 @@ LexedToken TokenFeed::next() {
   if (heldNext_ == held_.size()) {
     held_.clear();
     heldNext_ = 0;
-    if (takeElementLines()) held_.push_back(scan());
+    if (takeElementLines()) {
+      try {
+        scanHeld();
+      } catch (...) {
+        held_.pop_back();
+        throw;
+      }
+    }
   }
   if (failure_ && heldNext_ + 1 == held_.size()) {
     // Everything read before the failure has been handed over.

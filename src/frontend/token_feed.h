@@ -58,9 +58,11 @@ class TokenFeed : private TokenSource {
  private:
   // Reads one more token of the line being matched.
   const LexedToken& pull() override;
-  LexedToken scan();
+  // The scans write straight into the token they are given (one copy less per token).
+  void scan(LexedToken& token);
+  LexedToken& scanHeld();  // scans onto the end of held_
   LexedToken scanRepaired();
-  LexedToken scanRaw();
+  void scanRaw(LexedToken& token);
   // Takes every complete element line from here on; false when a line must go to the parser.
   bool takeElementLines();
 
