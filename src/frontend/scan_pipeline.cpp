@@ -49,6 +49,18 @@ ScanPipeline::~ScanPipeline() {
 }
 
 void ScanPipeline::scanAll() {
+  try {
+    scanBlocks();
+  } catch (...) {
+    {
+      std::lock_guard lock(mutex_);
+      scanFailure_ = std::current_exception();
+    }
+    scanned_.notify_one();
+  }
+}
+
+void ScanPipeline::scanBlocks() {
   while (Block* block = emptyBlock()) {
     scanTrace_.writeTo(block->trace);
     block->text.clear();
@@ -69,7 +81,7 @@ bool ScanPipeline::scanBlock(Block& block) {
   // Offsets in the block's strings are kept in 32 bits.
   constexpr std::size_t kFull = std::size_t{1} << 31;
   for (block.count = 0; block.count < blockTokens_;) {
-    if (scanTrace_.size() >= kFull || block.texts.size() >= kFull) return true;
+    if (block.texts.size() >= kFull) return true;
     Token& token = block.tokens[block.count++];
     int code = 0;
     try {
@@ -81,7 +93,7 @@ bool ScanPipeline::scanBlock(Block& block) {
     if (textRead != (block.reads.empty() ? 0 : block.reads.back().second)) {
       block.reads.emplace_back(block.count - 1, textRead);
     }
-    token.traceEnd = static_cast<std::uint32_t>(scanTrace_.size());
+    token.traceEnd = scanTrace_.size();
     if (block.failure) {
       token = Token{0, 0, 0, token.traceEnd, 0, Token::kLast};
       return false;
@@ -137,7 +149,11 @@ void ScanPipeline::takeBlock() {
     empty_.push_back(current_);
     freed_.notify_one();
   }
-  scanned_.wait(lock, [&] { return !filled_.empty(); });
+  scanned_.wait(lock, [&] { return !filled_.empty() || scanFailure_; });
+  if (filled_.empty()) {
+    current_ = nullptr;
+    std::rethrow_exception(scanFailure_);
+  }
   current_ = filled_.front();
   filled_.pop_front();
   next_ = 0;

@@ -56,7 +56,7 @@ class ScanPipeline {
   SourceText takeText();
 
  private:
-  // One token as the scanning thread leaves it, in 20 bytes.
+  // One token as the scanning thread leaves it, in 24 bytes.
   struct Token {
     enum Flag : std::uint8_t { kBadCharacter = 1, kPending = 2, kLast = 4 };
     std::uint32_t offset = 0;
@@ -64,7 +64,7 @@ class ScanPipeline {
     // The bits of the symbol, or with kPending where its text starts in the block's texts (it
     // has the token's length).
     std::uint32_t value = 0;
-    std::uint32_t traceEnd = 0;  // of the block's trace, once this token is scanned
+    std::uint64_t traceEnd = 0;  // of the block's trace, once this token is scanned
     std::uint16_t code = 0;
     std::uint8_t flags = 0;  // kLast: the end, a bad character or a failure; nothing follows
   };
@@ -83,6 +83,7 @@ class ScanPipeline {
 
   // The scanning thread.
   void scanAll();
+  void scanBlocks();
   // Scans one block; false when the scan is over.
   bool scanBlock(Block& block);
   // The scanning thread's side of the queue: an empty block to fill, nullptr once stopped;
@@ -113,6 +114,9 @@ class ScanPipeline {
   std::vector<Block*> empty_;
   std::deque<Block*> filled_;
   bool stopping_ = false;
+  // What ended the scan outside a block (no memory for one): thrown once the blocks before
+  // it are through.
+  std::exception_ptr scanFailure_;
 
   // The parse's thread only.
   alignas(kLine) Block* current_ = nullptr;
