@@ -244,7 +244,7 @@ class CommandLineRun {
   int finish(ProgramCheck& check, RunDocuments* documents = nullptr) {
     if (!wantsFindings(options_)) return kLogWritten;
     const CheckedFiles& files = check.files();
-    const ProgramFindings found = check.findings();
+    const ProgramFindings& found = check.findings();
     const BaselineMarks marks =
         wantsBaseline(options_)
             ? markBaseline(found, check.source(), files.program, baseline_ ? &*baseline_ : nullptr)
