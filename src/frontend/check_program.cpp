@@ -103,7 +103,8 @@ int checkProgram(ReportBuilder& store, const ProgramSource& source,
                    : parseProgram(store, source, declarations, console, options.stackLimits, mode);
   if (options.afterParse) options.afterParse(store);
   std::ostream silent(nullptr);
-  runCheckStages(store, library, options.recover ? silent : console);
+  runCheckStages(store, library, options.recover ? silent : console,
+                 StageThreads{.threads = options.threads});
   return status;
 }
 
