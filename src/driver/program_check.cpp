@@ -53,7 +53,7 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
                                   setup_.declarations, library, console, checkOptions);
   input_.reset();
   if (files_.log) {
-    writeReport(store_, *log);
+    writeReport(store_, *log, LogThreads{.threads = setup_.threads});
     if (setup_.holdLogs) {
       log->prepareUnsynced();
     } else if (wantsFindings(setup_.options)) {
