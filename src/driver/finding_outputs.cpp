@@ -143,8 +143,11 @@ bool wantsFindings(const Options& options) {
   return false;
 }
 
-bool wantsProgramBytes(const Options& options) {
-  return wantsFindings(options);  // a baseline is among them
+SourceBytes programBytes(const Options& options, const Streams& streams) {
+  if (!wantsFindings(options)) return SourceBytes::Drop;
+  const bool showsLines =
+      options.diagnostics == DiagnosticsFormat::Gcc && showsCarets(options, streams);
+  return showsLines || wantsBaseline(options) ? SourceBytes::Keep : SourceBytes::SetAside;
 }
 
 bool wantsBaseline(const Options& options) {

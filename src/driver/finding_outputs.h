@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/source_text.h"
 #include "driver/document_target.h"
 #include "report/finding_renderer.h"
 #include "report/finding_source.h"
@@ -11,7 +12,6 @@
 
 namespace vornix {
 
-class SourceText;
 struct Options;
 struct Streams;
 
@@ -19,10 +19,11 @@ struct Streams;
 // a baseline).
 bool wantsFindings(const Options& options);
 
-// True when the check must keep the program's bytes: for those outputs, which may show its
-// lines or count its columns in code points, for a baseline, which fingerprints the findings'
-// lines, and for the recovering parse, which reads them again after a syntax error.
-bool wantsProgramBytes(const Options& options);
+// What the check keeps of the program's bytes. With findings outputs, the recovering parse
+// reads them all again after a syntax error and SARIF counts columns in code points: they are
+// set aside. Source lines under compiler-style findings and a baseline, which fingerprints the
+// findings' lines, read lines at random: for them the bytes are kept in memory.
+SourceBytes programBytes(const Options& options, const Streams& streams);
 
 // True when the findings get fingerprints: a baseline is read or written.
 bool wantsBaseline(const Options& options);

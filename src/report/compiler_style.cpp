@@ -143,8 +143,11 @@ void CompilerStyleRenderer::end(const RunMetadata&) {
   std::sort(byName.begin(), byName.end(),
             [&](std::uint32_t a, std::uint32_t b) { return files_[a] < files_[b]; });
   for (std::uint32_t place = 0; place < byName.size(); ++place) rank[byName[place]] = place;
-  std::stable_sort(keys_.begin(), keys_.end(), [&](const Key& a, const Key& b) {
-    return std::tie(rank[a.file], a.line, a.column) < std::tie(rank[b.file], b.line, b.column);
+  // The ordinal keeps findings at one place in the order they came, and sorting in place needs
+  // no second array of keys.
+  std::sort(keys_.begin(), keys_.end(), [&](const Key& a, const Key& b) {
+    return std::tie(rank[a.file], a.line, a.column, a.ordinal) <
+           std::tie(rank[b.file], b.line, b.column, b.ordinal);
   });
   BufferedWriter out(out_);
   Painter painter(out, style_.color);

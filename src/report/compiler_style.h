@@ -32,13 +32,13 @@ class FindingSource;
 //   FILE:LINE:COLUMN: note: MESSAGE
 // With carets, every such line is followed by its source line (from `sources`) and a caret line
 // that marks the token.
-// The renderer keeps a 16-byte key per finding, sorts the keys at the end and makes each finding
+// The renderer keeps a 20-byte key per finding, sorts the keys at the end and makes each finding
 // again from `source` to write it; the text goes to `out` in large pieces.
 class CompilerStyleRenderer final : public FindingRenderer {
  public:
   CompilerStyleRenderer(std::ostream& out, const FindingSource& source, const SourceTexts& sources,
                         TextStyle style);
-  void begin(const RunMetadata&) override {}
+  void begin(const RunMetadata&) override { keys_.reserve(source_.size()); }
   void add(FindingEntry& entry) override;
   void end(const RunMetadata& run) override;
 
