@@ -73,6 +73,12 @@ bool LogFile::Buffer::drain() {
   return true;
 }
 
+void LogFile::Buffer::release() {
+  std::vector<char>().swap(data_);
+  setp(nullptr, nullptr);
+  fd_ = -1;
+}
+
 LogFile::LogFile(const std::string& path) : std::ostream(nullptr), path_(path) {
   rdbuf(&buffer_);
   if (!open()) setstate(std::ios::failbit);
@@ -144,7 +150,13 @@ void LogFile::close() {
 
 void LogFile::prepare() {
   if (fd_) flush();
-  if (fd_ && good() && !buffer_.failed() && settle()) return;
+  if (fd_ && good() && !buffer_.failed() && settle()) return buffer_.release();
+  fail();
+}
+
+void LogFile::prepareUnsynced() {
+  if (fd_) flush();
+  if (fd_ && good() && !buffer_.failed() && ::close(fd_.release()) == 0) return buffer_.release();
   fail();
 }
 

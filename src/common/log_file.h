@@ -45,6 +45,10 @@ class LogFile : public std::ostream {
   void prepare();
   void commit();
 
+  // As prepare(), but the bytes are left for the caller to get onto the disk before commit()
+  // (syncFileSystems, common/file_system_sync.h): many files, one sync of their file system.
+  void prepareUnsynced();
+
   // True when the file goes to its place by a rename, so that nothing of it is seen before
   // commit(); false for a FIFO or a device, which are written as the bytes come.
   bool replacesByRename() const { return !temporary_.empty(); }
@@ -55,6 +59,8 @@ class LogFile : public std::ostream {
    public:
     Buffer();
     void attach(int fd) { fd_ = fd; }
+    // Gives the memory back once the file is complete; nothing may be written after.
+    void release();
     bool failed() const { return failed_; }
 
    protected:

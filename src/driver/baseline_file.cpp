@@ -15,10 +15,11 @@ BaselineLoad readBaselineFile(FileSystem& fs, const std::string& path) {
 }
 
 std::unique_ptr<LogFile> prepareBaselineFile(const std::string& path,
-                                             std::vector<std::string> fingerprints) {
+                                             std::vector<std::string> fingerprints,
+                                             BaselineForm form) {
   auto file = std::make_unique<LogFile>(path);
   if (!*file) throw Error("can't open " + path + " file for output");
-  writeBaseline(*file, std::move(fingerprints));
+  writeBaseline(*file, std::move(fingerprints), form);
   file->prepare();
   if (!*file) throw Error("can't write " + path + " file");
   return file;

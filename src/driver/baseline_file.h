@@ -21,11 +21,12 @@ struct BaselineLoad {
 
 BaselineLoad readBaselineFile(FileSystem& fs, const std::string& path);
 
-// Writes `fingerprints` as the baseline file `path`, complete and on disk but
-// not yet in place: the caller puts it there with commitBaselineFile, together with the run's
-// other files. Throws Error when it cannot be written.
+// Writes `fingerprints` (entries of the `form` given) as the baseline file `path`, complete and on
+// disk but not yet in place: the caller puts it there with commitBaselineFile, together with the
+// run's other files. Throws Error when it cannot be written.
 std::unique_ptr<LogFile> prepareBaselineFile(const std::string& path,
-                                             std::vector<std::string> fingerprints);
+                                             std::vector<std::string> fingerprints,
+                                             BaselineForm form);
 void commitBaselineFile(LogFile& file, const std::string& path);
 
 }  // namespace vornix

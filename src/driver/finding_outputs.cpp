@@ -5,7 +5,9 @@
 #include <string>
 
 #include "common/error.h"
+#include "common/file_system_sync.h"
 #include "common/source_text.h"
+#include "driver/baseline_file.h"
 #include "driver/document_target.h"
 #include "driver/options.h"
 #include "driver/run.h"
@@ -30,7 +32,11 @@ class DocumentOutput final : public FindingRenderer {
   DocumentOutput(DocumentTarget& target, Arguments&&... arguments)
       : target_(target), renderer_(target.stream(), std::forward<Arguments>(arguments)...) {}
   void begin(const RunMetadata& run) override { renderer_.begin(run); }
+  void beginProgram(const RunMetadata& program, const SourceText* text) override {
+    renderer_.beginProgram(program, text);
+  }
   void add(FindingEntry& entry) override { renderer_.add(entry); }
+  void endProgram(const RunMetadata& program) override { renderer_.endProgram(program); }
   void end(const RunMetadata& run) override {
     renderer_.end(run);
     target_.finish();
@@ -39,6 +45,25 @@ class DocumentOutput final : public FindingRenderer {
  private:
   DocumentTarget& target_;
   Renderer renderer_;
+};
+
+// A document's part in the turn of one program of several: the turn's begin and end are the
+// program's, and the findings of no program (the first `skipped` of the turn) are left out, the
+// document having had them once before the first program.
+class ProgramPart final : public FindingRenderer {
+ public:
+  ProgramPart(FindingRenderer& document, const SourceText* text, std::size_t skipped)
+      : document_(document), text_(text), skipped_(skipped) {}
+  void begin(const RunMetadata& program) override { document_.beginProgram(program, text_); }
+  void add(FindingEntry& entry) override {
+    if (entry.ordinal() >= skipped_) document_.add(entry);
+  }
+  void end(const RunMetadata& program) override { document_.endProgram(program); }
+
+ private:
+  FindingRenderer& document_;
+  const SourceText* text_;
+  std::size_t skipped_;
 };
 
 // No output but a point in the order of ends: there every file of the run, each complete on
@@ -152,6 +177,77 @@ SourceBytes programBytes(const Options& options, const Streams& streams) {
 
 bool wantsBaseline(const Options& options) {
   return options.baseline || options.writeBaseline;
+}
+
+FindingOutputs programOutputs(const Options& options, const Streams& streams,
+                              const FindingSource& findings, const RunMetadata& run,
+                              const SourceText& program, const SourceText& specification) {
+  FindingOutputs outputs;
+  for (const OutputRow& row : kOutputs) {
+    if (row.target != nullptr || !row.wanted(options)) continue;
+    outputs.renderers.push_back(
+        row.make(OutputContext{options, streams, findings, run, program, specification, nullptr}));
+  }
+  return outputs;
+}
+
+RunDocuments::RunDocuments(const Options& options, const Streams& streams,
+                           const SourceText& specification) {
+  // A document is made without the run's findings and metadata: it is told of them as they come.
+  const std::vector<Finding> noFindings;
+  const FindingList none(noFindings);
+  const RunMetadata run;
+  for (const OutputRow& row : kOutputs) {
+    if (row.target == nullptr || !row.wanted(options)) continue;
+    targets_.push_back(std::make_unique<DocumentTarget>(*(options.*row.target), streams.out));
+    documents_.push_back(row.make(OutputContext{options, streams, none, run, noProgram_,
+                                                specification, targets_.back().get()}));
+  }
+}
+
+RunDocuments::~RunDocuments() = default;
+
+void RunDocuments::begin(const RunMetadata& run, const FindingSource& runFindings,
+                         const RuleSettings& settings) {
+  std::vector<FindingRenderer*> documents;
+  for (const auto& document : documents_) documents.push_back(document.get());
+  for (FindingRenderer* document : documents) document->begin(run);
+  addFindings(runFindings, settings, documents);
+}
+
+std::vector<std::unique_ptr<FindingRenderer>> RunDocuments::programParts(const SourceText* text,
+                                                                         std::size_t skipped) {
+  std::vector<std::unique_ptr<FindingRenderer>> parts;
+  for (const auto& document : documents_) {
+    parts.push_back(std::make_unique<ProgramPart>(*document, text, skipped));
+  }
+  return parts;
+}
+
+void RunDocuments::hold(std::unique_ptr<LogFile> log, const std::string& path) {
+  held_.push_back(HeldFile{std::move(log), path});
+}
+
+void RunDocuments::end(const RunMetadata& run, std::unique_ptr<LogFile> baseline,
+                       const std::string& baselinePath) {
+  for (std::size_t i = 0; i < documents_.size(); ++i) {
+    if (targets_[i]->isFile()) documents_[i]->end(run);
+  }
+  for (const auto& target : targets_) target->commit();
+  if (baseline) commitBaselineFile(*baseline, baselinePath);
+  std::vector<std::string> paths;
+  for (const HeldFile& held : held_) {
+    if (held.file->replacesByRename()) paths.push_back(held.path);
+  }
+  if (!paths.empty() && !syncFileSystems(paths)) throw Error("can't write " + paths[0] + " file");
+  for (const HeldFile& held : held_) {
+    held.file->commit();
+    if (!*held.file) throw Error("can't write " + held.path + " file");
+  }
+  held_.clear();
+  for (std::size_t i = 0; i < documents_.size(); ++i) {
+    if (!targets_[i]->isFile()) documents_[i]->end(run);
+  }
 }
 
 FindingOutputs findingOutputs(const Options& options, const Streams& streams,

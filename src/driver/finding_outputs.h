@@ -60,4 +60,53 @@ FindingOutputs findingOutputs(const Options& options, const Streams& streams,
                               const SourceText& program, const SourceText& specification,
                               std::vector<PreparedFile> prepared);
 
+// The outputs of the turn of one program of several that are made for each program: the
+// compiler-style text and the quiet summary the options ask for, in their order, each seeing the
+// program as a run of its own.
+FindingOutputs programOutputs(const Options& options, const Streams& streams,
+                              const FindingSource& findings, const RunMetadata& run,
+                              const SourceText& program, const SourceText& specification);
+
+// The documents of a run of several programs (JSON, SARIF), made once for the run and told of
+// each program in its turn, and the files of the run put in place together at its end: the
+// documents first, then the baseline written, then every program's log, all synced before the
+// first rename. What a run holds does not grow with the programs' findings: each program's part
+// of a document is written out in its turn.
+class RunDocuments {
+ public:
+  // Opens the documents the options ask for; throws Error when a file cannot be opened.
+  RunDocuments(const Options& options, const Streams& streams, const SourceText& specification);
+  ~RunDocuments();
+  RunDocuments(const RunDocuments&) = delete;
+  RunDocuments& operator=(const RunDocuments&) = delete;
+
+  // Begins every document with the run and the findings of no program (the specification's).
+  void begin(const RunMetadata& run, const FindingSource& runFindings,
+             const RuleSettings& settings);
+  // Every document's part in the turn of one program, for that turn's renderFindings, whose
+  // first `skipped` findings (the specification's again) the documents leave out. `text` is the
+  // program's checked text, null when it was not read.
+  std::vector<std::unique_ptr<FindingRenderer>> programParts(const SourceText* text,
+                                                             std::size_t skipped);
+  // Keeps a program's log, complete beside its place, for the end.
+  void hold(std::unique_ptr<LogFile> log, const std::string& path);
+  // Ends the documents (in files first, on standard output last) and puts the run's files in
+  // place between: the documents, then `baseline` (null when none is written), then the logs
+  // held, after one sync of their file systems. Throws Error when a file cannot be written; the
+  // files not yet in place then take their new bytes with them.
+  void end(const RunMetadata& run, std::unique_ptr<LogFile> baseline,
+           const std::string& baselinePath);
+
+ private:
+  struct HeldFile {
+    std::unique_ptr<LogFile> file;
+    std::string path;
+  };
+
+  std::vector<std::unique_ptr<DocumentTarget>> targets_;     // outlive the documents
+  std::vector<std::unique_ptr<FindingRenderer>> documents_;  // by target
+  std::vector<HeldFile> held_;
+  SourceText noProgram_;
+};
+
 }  // namespace vornix

@@ -1,5 +1,8 @@
 #include "driver/output_conflicts.h"
 
+#include <functional>
+#include <unordered_map>
+
 namespace vornix {
 namespace {
 
@@ -9,18 +12,53 @@ constexpr char kStandardOutput[] = "-";
 struct FileKey {
   std::optional<FileIdentity> identity;
   std::string path;
-
-  bool sameFile(const FileKey& other) const {
-    if (identity && other.identity) return *identity == *other.identity;
-    return path == other.path;
-  }
 };
 
 FileKey keyOf(FileSystem& fs, const std::string& path, const std::string& directory) {
   return FileKey{fs.identify(path), normalPath(path, directory)};
 }
 
+struct IdentityHash {
+  std::size_t operator()(const FileIdentity& identity) const {
+    return std::hash<unsigned long long>()(identity.device * 0x9E3779B97F4A7C15ull ^
+                                           identity.inode);
+  }
+};
+
+// The files seen so far, by identity and by normal path, each with its place in its list. Two
+// keys are one file when their identities are equal or, failing one, their paths; a path names
+// one file at a time, so a key with an identity may be looked up by its path as well.
+class FileIndex {
+ public:
+  // The place of the first file added that is the file of `key`.
+  std::optional<std::size_t> find(const FileKey& key) const {
+    std::optional<std::size_t> found;
+    if (key.identity) {
+      if (auto place = byIdentity_.find(*key.identity); place != byIdentity_.end()) {
+        found = place->second;
+      }
+    }
+    if (auto place = byPath_.find(key.path); place != byPath_.end()) {
+      if (!found || place->second < *found) found = place->second;
+    }
+    return found;
+  }
+
+  void add(const FileKey& key, std::size_t place) {
+    if (key.identity) byIdentity_.try_emplace(*key.identity, place);
+    byPath_.try_emplace(key.path, place);
+  }
+
+ private:
+  std::unordered_map<FileIdentity, std::size_t, IdentityHash> byIdentity_;
+  std::unordered_map<std::string, std::size_t> byPath_;
+};
+
 std::string refusal(const RunFile& output, const RunFile& other) {
+  if (!output.program.empty() && !other.program.empty() && output.role == other.role) {
+    return "the programs '" + other.program + "' and '" + output.program +
+           "' would both write the " + output.role + " '" + output.path + "'";
+  }
   return "the " + output.role + " '" + output.path + "' is the " + other.role + " '" + other.path +
          "'";
 }
@@ -53,24 +91,22 @@ std::string normalPath(const std::string& path, const std::string& directory) {
 std::optional<std::string> conflictingOutput(FileSystem& fs, const std::vector<RunFile>& inputs,
                                              const std::vector<RunFile>& outputs) {
   const std::string directory = fs.currentDirectory();
-  std::vector<FileKey> inputKeys;
-  for (const RunFile& input : inputs) inputKeys.push_back(keyOf(fs, input.path, directory));
-  std::vector<FileKey> outputKeys;
-  for (const RunFile& output : outputs) {
-    if (output.path == kStandardOutput) {
-      outputKeys.push_back(FileKey{});
-      continue;
+  FileIndex inputIndex;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    inputIndex.add(keyOf(fs, inputs[i].path, directory), i);
+  }
+  FileIndex outputIndex;
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    const RunFile& output = outputs[i];
+    if (output.path == kStandardOutput) continue;
+    const FileKey key = keyOf(fs, output.path, directory);
+    if (std::optional<std::size_t> input = inputIndex.find(key)) {
+      return refusal(output, inputs[*input]);
     }
-    FileKey key = keyOf(fs, output.path, directory);
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-      if (key.sameFile(inputKeys[i])) return refusal(output, inputs[i]);
+    if (std::optional<std::size_t> earlier = outputIndex.find(key)) {
+      return refusal(output, outputs[*earlier]);
     }
-    for (std::size_t i = 0; i < outputKeys.size(); ++i) {
-      if (outputs[i].path != kStandardOutput && key.sameFile(outputKeys[i])) {
-        return refusal(output, outputs[i]);
-      }
-    }
-    outputKeys.push_back(std::move(key));
+    outputIndex.add(key, i);
   }
   return std::nullopt;
 }

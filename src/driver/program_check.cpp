@@ -38,12 +38,12 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
   files_.general = library.folder;
   // Written beside its place and moved there when complete: a run that stops early leaves
   // an earlier log as it was. With findings outputs it goes into place with their files.
-  std::optional<LogFile>& log = log_;
+  std::unique_ptr<LogFile>& log = log_;
   CheckOptions checkOptions;
   checkOptions.threads = setup_.threads;
   checkOptions.afterParse = [&](const ReportBuilder& parsed) {
     if (!files_.log) return;
-    log.emplace(*files_.log);
+    log = std::make_unique<LogFile>(*files_.log);
     if (!*log) throw Error("can't open " + *files_.log + " file for output");
     writeLogHeader(parsed, *log);
   };
@@ -53,7 +53,9 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
   input_.reset();
   if (files_.log) {
     writeReport(store_, *log);
-    if (wantsFindings(setup_.options)) {
+    if (setup_.holdLogs) {
+      log->prepareUnsynced();
+    } else if (wantsFindings(setup_.options)) {
       log->prepare();
     } else {
       log->close();

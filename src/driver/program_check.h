@@ -38,6 +38,9 @@ struct CheckSetup {
   const DeclarationTable& declarations;
   std::string specification;  // the specification file's path
   unsigned threads = 1;       // the threads each program's check may use
+  // The logs of a run of several programs with findings outputs: each is left complete beside
+  // its place, its bytes not yet synced, and the run syncs and puts them all in place at its end.
+  bool holdLogs = false;
 };
 
 // The check of one program of the command line: its text, its log and, for the findings
@@ -59,9 +62,9 @@ class ProgramCheck {
   void run(const GeneralLibrary& library, std::ostream& console, const Notes& notes);
 
   const CheckedFiles& files() const { return files_; }
-  // The log when it is complete on disk but not yet in place (a run with findings outputs puts
-  // it in place with their files); null otherwise.
-  LogFile* pendingLog() { return log_ && !committed_ ? &*log_ : nullptr; }
+  // The log when it is complete but not yet in place (a run with findings outputs puts it in
+  // place with their files), handed over; null otherwise.
+  std::unique_ptr<LogFile> takePendingLog() { return committed_ ? nullptr : std::move(log_); }
   const SourceText& source() const;
 
   // The findings of the check, those of the recovering parse after them.
@@ -75,7 +78,7 @@ class ProgramCheck {
   std::unique_ptr<InputFile> input_;
   ReportBuilder store_;
   std::unique_ptr<ReportBuilder> recovered_;  // the recovering parse's check, when it ran
-  std::optional<LogFile> log_;
+  std::unique_ptr<LogFile> log_;
   bool committed_ = false;  // the log is in place
 };
 

@@ -27,6 +27,7 @@
 #include "frontend/program_findings.h"
 #include "frontend/scanner_failure.h"
 #include "lsp/server_loop.h"
+#include "report/baseline.h"
 #include "report/baseline_marks.h"
 #include "report/finding_filter.h"
 #include "report/finding_renderer.h"
@@ -90,8 +91,13 @@ class CommandLineRun {
       // One budget of threads: a single program's check draws on all of it, several programs
       // share it, one thread each.
       const unsigned budget = options_.jobs.value_or(defaultThreadCount());
-      const CheckSetup setup{options_,     streams_, fs_,
-                             declarations, path,     manyPrograms() ? 1u : budget};
+      const CheckSetup setup{options_,
+                             streams_,
+                             fs_,
+                             declarations,
+                             path,
+                             manyPrograms() ? 1u : budget,
+                             manyPrograms() && wantsFindings(options_)};
       if (manyPrograms()) return checkMany(setup);
       ProgramCheck program(setup, options_.positionals[0]);
       check(program);
@@ -233,8 +239,9 @@ class CommandLineRun {
     check.run(operators, console_, [this](const std::string& line) { verbose(line); });
   }
 
-  // The outputs made from the findings, the quiet summary and the exit status.
-  int finish(ProgramCheck& check) {
+  // The outputs made from the findings, the quiet summary and the exit status. With several
+  // programs, `documents` are the run's, and this program's turn adds its part to them.
+  int finish(ProgramCheck& check, RunDocuments* documents = nullptr) {
     if (!wantsFindings(options_)) return kLogWritten;
     const CheckedFiles& files = check.files();
     const ProgramFindings found = check.findings();
@@ -245,21 +252,51 @@ class CommandLineRun {
     const MarkedFindings marked(found, marks);
     const FindingSource& program =
         wantsBaseline(options_) ? static_cast<const FindingSource&>(marked) : found;
-    RunMetadata run = metadata(files.specification);
-    run.program = files.program;
-    if (!files.general.empty()) run.general = files.general;
-    run.log = files.log;
+    RunMetadata run = programMetadata(files);
+    const FindingList specification(specFindings_);
+    const JoinedFindings findings(specification, program);
+    if (documents != nullptr) {
+      if (options_.writeBaseline) {
+        for (const std::string& fingerprint :
+             recordedFingerprints(program, marks, options_.rules)) {
+          baselineEntries_.push_back(programEntry(files.program, fingerprint));
+        }
+      }
+      count(findings, run);
+      std::vector<std::unique_ptr<FindingRenderer>> turn =
+          documents->programParts(&check.source(), specFindings_.size());
+      FindingOutputs outputs =
+          programOutputs(options_, streams_, findings, run, check.source(), specText_);
+      for (auto& output : outputs.renderers) turn.push_back(std::move(output));
+      std::vector<FindingRenderer*> renderers;
+      for (const auto& renderer : turn) renderers.push_back(renderer.get());
+      renderFindings(findings, options_.rules, renderers, run);
+      if (std::unique_ptr<LogFile> log = check.takePendingLog()) {
+        documents->hold(std::move(log), *files.log);
+      }
+      return run.exitStatus;
+    }
     std::vector<PreparedFile> prepared;
     std::unique_ptr<LogFile> baselineFile;
     if (options_.writeBaseline) {
       baselineFile = prepareBaselineFile(*options_.writeBaseline,
-                                         recordedFingerprints(program, marks, options_.rules));
+                                         recordedFingerprints(program, marks, options_.rules),
+                                         BaselineForm::OneProgram);
       prepared.push_back({baselineFile.get(), *options_.writeBaseline});
     }
-    if (LogFile* log = check.pendingLog()) prepared.push_back({log, *files.log});
-    const FindingList specification(specFindings_);
-    render(JoinedFindings(specification, program), run, check.source(), std::move(prepared));
+    std::unique_ptr<LogFile> log = check.takePendingLog();
+    if (log) prepared.push_back({log.get(), *files.log});
+    render(findings, run, check.source(), std::move(prepared));
     return run.exitStatus;
+  }
+
+  // What the documents say of a checked program.
+  RunMetadata programMetadata(const CheckedFiles& files) {
+    RunMetadata run = metadata(files.specification);
+    run.program = files.program;
+    if (!files.general.empty()) run.general = files.general;
+    run.log = files.log;
+    return run;
   }
 
   // With --spec (or a project specification) every name is a program.
@@ -270,15 +307,13 @@ class CommandLineRun {
     std::string out;
     std::string err;
     int status = kLogWritten;
+    std::string error;  // why the check did not complete
   };
 
   // Checks every program named, on the threads -j allows, each with its own log, the
   // specification and the general folder loaded once; what each prints comes out whole in the
   // order given. The exit status is the worst.
   int checkMany(const CheckSetup& setup) {
-    if (options_.jsonFile || options_.sarifFile || options_.writeBaseline) {
-      throw Refusal{"--json, --sarif and --write-baseline take one program"};
-    }
     std::vector<std::unique_ptr<ProgramCheck>> checks;
     std::vector<CheckedFiles> files;
     for (const std::string& name : options_.positionals) {
@@ -288,20 +323,48 @@ class CommandLineRun {
     const GeneralLibrary operators = library();
     verboseLibrary(operators);
     refuseConflicts(files, operators);
+    RunMetadata run = metadata(setup.specification);
+    run.manyPrograms = true;
+    std::optional<RunDocuments> documents;
+    if (wantsFindings(options_)) {
+      documents.emplace(options_, streams_, specText_);
+      documents->begin(run, FindingList(specFindings_), options_.rules);
+    }
     std::vector<ProgramOutput> printed(checks.size());
     int worst = kLogWritten;
     runInOrder(
         checks.size(), options_.jobs.value_or(defaultThreadCount()),
         [&](std::size_t index) { printed[index] = checkBuffered(*checks[index], operators); },
         [&](std::size_t index) {
-          worst = worse(worst, report(*checks[index], printed[index]));
+          worst = worse(worst,
+                        report(*checks[index], printed[index], documents ? &*documents : nullptr));
           checks[index].reset();
           printed[index] = {};
         });
+    if (documents) worst = endDocuments(*documents, run, worst);
     if (options_.quiet) {
       SummaryClauses clauses;
       clauses.filteredOut = totalFilteredOut_;
       streams_.err << summaryLine("total", total_, clauses) << '\n';
+    }
+    return worst;
+  }
+
+  // Ends the documents of several programs with the run's status and puts every file of the
+  // run in place; the run's status, or that of a file that could not be written.
+  int endDocuments(RunDocuments& documents, RunMetadata& run, int worst) {
+    run.exitStatus = worst;
+    run.completed = allCompleted_;
+    try {
+      std::unique_ptr<LogFile> baseline;
+      if (options_.writeBaseline) {
+        baseline = prepareBaselineFile(*options_.writeBaseline, std::move(baselineEntries_),
+                                       BaselineForm::ManyPrograms);
+      }
+      documents.end(run, std::move(baseline), options_.writeBaseline.value_or(""));
+    } catch (const Error& error) {
+      stops_ << error.displayText();
+      return kNoLog;
     }
     return worst;
   }
@@ -333,9 +396,11 @@ class CommandLineRun {
     } catch (const Error& error) {
       stops << error.displayText();
       result.status = kNoLog;
+      result.error = error.what();
     } catch (const ScannerFailure& failure) {
       err << failure.what() << '\n';
       result.status = kScannerFailure;
+      result.error = failure.what();
     }
     result.out = std::move(out).str();
     result.err = std::move(err).str();
@@ -343,16 +408,35 @@ class CommandLineRun {
   }
 
   // Prints what one program of several printed and makes its findings outputs, in its turn.
-  int report(ProgramCheck& check, const ProgramOutput& printed) {
+  int report(ProgramCheck& check, const ProgramOutput& printed, RunDocuments* documents) {
     streams_.out << printed.out;
     streams_.out.flush();
     streams_.err << printed.err;
-    if (printed.status != kLogWritten) return printed.status;
+    if (printed.status != kLogWritten) {
+      allCompleted_ = false;
+      if (documents != nullptr) failedInDocuments(*documents, check, printed);
+      return printed.status;
+    }
     try {
-      return finish(check);
+      return finish(check, documents);
     } catch (const Error& error) {
       stops_ << error.displayText();
       return kNoLog;
+    }
+  }
+
+  // A program whose check did not complete, in the documents: its files and why, no finding.
+  void failedInDocuments(RunDocuments& documents, const ProgramCheck& check,
+                         const ProgramOutput& printed) {
+    RunMetadata program = programMetadata(check.files());
+    program.log.reset();
+    program.general.reset();
+    program.error = printed.error;
+    program.completed = false;
+    program.exitStatus = printed.status;
+    for (const auto& part : documents.programParts(nullptr, 0)) {
+      part->begin(program);
+      part->end(program);
     }
   }
 
@@ -364,24 +448,29 @@ class CommandLineRun {
     return run;
   }
 
-  // Writes the outputs the options ask for; a run that completed gets its exit status from
-  // --fail-on.
-  void render(const FindingSource& findings, RunMetadata& run, const SourceText& program,
-              std::vector<PreparedFile> prepared) {
+  // Counts the findings: a run that completed gets its exit status from --fail-on, and the
+  // total line of several programs adds them.
+  void count(const FindingSource& findings, RunMetadata& run) {
     const FindingCounts counts = countFindings(findings, options_.rules);
     run.filteredOut = counts.filteredOut;
     if (run.completed) {
       run.exitStatus =
           reachesFailLevel(counts.counts, options_.failOn) ? kFindingsFailed : kLogWritten;
     }
-    const FindingOutputs outputs =
-        findingOutputs(options_, streams_, findings, run, program, specText_, std::move(prepared));
-    renderFindings(findings, options_.rules, outputs.inOrder(), run);
     total_.errors += counts.counts.errors;
     total_.warnings += counts.counts.warnings;
     total_.afterSyntaxError += counts.counts.afterSyntaxError;
     total_.baselined += counts.counts.baselined;
     totalFilteredOut_ += counts.filteredOut;
+  }
+
+  // Writes the outputs the options ask for.
+  void render(const FindingSource& findings, RunMetadata& run, const SourceText& program,
+              std::vector<PreparedFile> prepared) {
+    count(findings, run);
+    const FindingOutputs outputs =
+        findingOutputs(options_, streams_, findings, run, program, specText_, std::move(prepared));
+    renderFindings(findings, options_.rules, outputs.inOrder(), run);
   }
 
   // Refuses, before any file is written, an output that would overwrite an input of the run or
@@ -395,7 +484,7 @@ class CommandLineRun {
     }
     std::vector<RunFile> outputs;
     for (const CheckedFiles& files : programs) {
-      if (files.log) outputs.push_back({"log", *files.log});
+      if (files.log) outputs.push_back({"log", *files.log, programBaseName(files.program)});
     }
     if (options_.jsonFile) outputs.push_back({"--json file", *options_.jsonFile});
     if (options_.sarifFile) outputs.push_back({"--sarif file", *options_.sarifFile});
@@ -447,6 +536,8 @@ class CommandLineRun {
   SourceText specText_;                   // its lines, when it was read
   std::vector<Finding> specFindings_;     // the specification lint's, when findings are asked for
   std::optional<Baseline> baseline_;      // the --baseline file's, when one is given
+  std::vector<std::string> baselineEntries_;  // of every program so far, for --write-baseline
+  bool allCompleted_ = true;                  // every program's check so far ran to its end
 };
 
 }  // namespace

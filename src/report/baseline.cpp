@@ -11,6 +11,9 @@ namespace {
 constexpr char kHeader[] =
     "# Vornix baseline: one known finding a line (rule, element, "
     "occurrence, line text, message)";
+constexpr char kProgramsHeader[] =
+    "# Vornix baseline: one known finding a line (program, rule, element, "
+    "occurrence, line text, message)";
 constexpr std::size_t kFields = 5;
 
 void appendEscaped(std::string& out, std::string_view field) {
@@ -70,7 +73,8 @@ std::optional<Baseline> Baseline::parse(std::string_view text, std::string& erro
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     ++number;
     if (line.empty() || line.front() == '#') continue;
-    if (countFields(line) != kFields) {
+    const std::size_t fields = countFields(line);
+    if (fields != kFields && fields != kFields + 1) {
       error = "line " + std::to_string(number) + " is not a baseline entry";
       return std::nullopt;
     }
@@ -113,9 +117,22 @@ std::string fingerprintDigest(std::string_view fingerprint) {
   return text;
 }
 
-void writeBaseline(std::ostream& out, std::vector<std::string> fingerprints) {
+bool Baseline::contains(std::string_view program, const std::string& fingerprint) const {
+  return contains(fingerprint) || contains(programEntry(program, fingerprint));
+}
+
+std::string programEntry(std::string_view program, std::string_view fingerprint) {
+  std::string entry;
+  entry.reserve(program.size() + fingerprint.size() + 1);
+  appendEscaped(entry, program);
+  entry += '\t';
+  entry += fingerprint;
+  return entry;
+}
+
+void writeBaseline(std::ostream& out, std::vector<std::string> fingerprints, BaselineForm form) {
   std::sort(fingerprints.begin(), fingerprints.end());
-  out << kHeader << '\n';
+  out << (form == BaselineForm::OneProgram ? kHeader : kProgramsHeader) << '\n';
   for (const std::string& fingerprint : fingerprints) out << fingerprint << '\n';
 }
 

@@ -24,6 +24,8 @@ namespace vornix {
 // The baseline file is text: a comment line, then one fingerprint per line, sorted by bytes, its
 // fields separated by tabs (rule, element, occurrence, line text, message; a tab, a line feed or
 // a backslash inside a field written as \t, \n or \\), so that it reads well in a diff.
+// A baseline of several programs puts the program's file (as the command line named it) in
+// front of each fingerprint as one more field; an entry without it holds for every program.
 class Baseline {
  public:
   // Reads a baseline file; std::nullopt, with `error` saying which line is wrong, when it is not
@@ -31,6 +33,8 @@ class Baseline {
   static std::optional<Baseline> parse(std::string_view text, std::string& error);
 
   bool contains(const std::string& fingerprint) const { return known_.count(fingerprint) != 0; }
+  // True when the baseline holds `fingerprint` for the program file `program`, or for any.
+  bool contains(std::string_view program, const std::string& fingerprint) const;
   std::size_t size() const { return known_.size(); }
 
  private:
@@ -50,7 +54,13 @@ class FingerprintCounter {
 // A short, stable digest of a fingerprint, for SARIF's partialFingerprints.
 std::string fingerprintDigest(std::string_view fingerprint);
 
-// Writes a baseline file of `fingerprints`, sorted.
-void writeBaseline(std::ostream& out, std::vector<std::string> fingerprints);
+// The entry of a baseline of several programs: `fingerprint` of the program file `program`.
+std::string programEntry(std::string_view program, std::string_view fingerprint);
+
+// Writes a baseline file of `fingerprints` (of one program, or the programEntry of each finding
+// of several), sorted.
+enum class BaselineForm { OneProgram, ManyPrograms };
+void writeBaseline(std::ostream& out, std::vector<std::string> fingerprints,
+                   BaselineForm form = BaselineForm::OneProgram);
 
 }  // namespace vornix

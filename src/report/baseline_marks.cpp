@@ -19,8 +19,8 @@ BaselineMarks markBaseline(const FindingSource& source, const SourceText& progra
     marks.fingerprints.push_back(counter.next(finding, lineText));
     BaselineState state = BaselineState::None;
     if (baseline != nullptr) {
-      state = baseline->contains(marks.fingerprints.back()) ? BaselineState::Unchanged
-                                                            : BaselineState::New;
+      state = baseline->contains(programPath, marks.fingerprints.back()) ? BaselineState::Unchanged
+                                                                         : BaselineState::New;
     }
     marks.states.push_back(state);
   }

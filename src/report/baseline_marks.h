@@ -22,7 +22,8 @@ struct BaselineMarks {
 
 // Marks the findings of `source` in one pass in their order: each gets its fingerprint (its
 // line's text from `program`, the checked text of the file `programPath`) and, when `baseline`
-// is not null, its state: unchanged when the baseline holds the fingerprint, new otherwise.
+// is not null, its state: unchanged when the baseline holds the fingerprint for that program (or
+// for any), new otherwise.
 BaselineMarks markBaseline(const FindingSource& source, const SourceText& program,
                            std::string_view programPath, const Baseline* baseline);
 

@@ -22,6 +22,12 @@ FindingCounts countFindings(const FindingSource& source, const RuleSettings& set
 void renderFindings(const FindingSource& source, const RuleSettings& settings,
                     std::span<FindingRenderer* const> renderers, const RunMetadata& run) {
   for (FindingRenderer* renderer : renderers) renderer->begin(run);
+  addFindings(source, settings, renderers);
+  for (FindingRenderer* renderer : renderers) renderer->end(run);
+}
+
+void addFindings(const FindingSource& source, const RuleSettings& settings,
+                 std::span<FindingRenderer* const> renderers) {
   Finding scratch;
   for (std::size_t ordinal = 0; ordinal < source.size(); ++ordinal) {
     const Rule rule = source.ruleAt(ordinal);
@@ -30,7 +36,6 @@ void renderFindings(const FindingSource& source, const RuleSettings& settings,
     FindingEntry entry(source, ordinal, rule, *severity, scratch);
     for (FindingRenderer* renderer : renderers) renderer->add(entry);
   }
-  for (FindingRenderer* renderer : renderers) renderer->end(run);
 }
 
 void renderListedFindings(const std::vector<Finding>& findings,

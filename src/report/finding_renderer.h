@@ -12,6 +12,8 @@
 
 namespace vornix {
 
+class SourceText;
+
 // One finding as a renderer is handed it: its place, rule and severity (as the rule levels make
 // it) at once, the whole finding only when asked for (made then, once for every renderer).
 class FindingEntry {
@@ -45,11 +47,20 @@ class FindingEntry {
 // An output made from the findings of one run: told of the run first, then given every finding
 // in the collector's order, then told the run's end (with its exit status). A renderer keeps no
 // finding: what it must sort it sorts by key and makes again from the source.
+//
+// A run of several programs (run.manyPrograms) is told of each program in the order of the
+// command line: beginProgram, the program's findings, endProgram (with the program's status);
+// the findings of no program (the specification file's) come before the first program. Only the
+// renderers that hold a whole run (the documents) are told so; the others are made for each
+// program and see it as a run of its own.
 class FindingRenderer {
  public:
   virtual ~FindingRenderer() = default;
   virtual void begin(const RunMetadata& run) = 0;
+  // `text` is the program's checked text, null when it could not be read.
+  virtual void beginProgram(const RunMetadata& /*program*/, const SourceText* /*text*/) {}
   virtual void add(FindingEntry& entry) = 0;
+  virtual void endProgram(const RunMetadata& /*program*/) {}
   virtual void end(const RunMetadata& run) = 0;
 };
 
@@ -61,8 +72,12 @@ struct FindingCounts {
 };
 FindingCounts countFindings(const FindingSource& source, const RuleSettings& settings);
 
-// Runs every renderer over the findings of `source` as `settings` make them: those of a rule
-// that is off left out, the others at the severity their level gives.
+// Gives every renderer the findings of `source` as `settings` make them: those of a rule that is
+// off left out, the others at the severity their level gives.
+void addFindings(const FindingSource& source, const RuleSettings& settings,
+                 std::span<FindingRenderer* const> renderers);
+
+// The same between the renderers' begin and end.
 void renderFindings(const FindingSource& source, const RuleSettings& settings,
                     std::span<FindingRenderer* const> renderers, const RunMetadata& run);
 

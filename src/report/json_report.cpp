@@ -50,12 +50,30 @@ void writeDiagnostic(JsonWriter& out, const Finding& finding) {
   out.endObject();
 }
 
-// One member of the top object: `  "key": value`.
-void appendMember(std::string& text, std::string_view key, const Json& value) {
-  text += "  ";
+// One member of an object whose members stand at `depth`: `  "key": value`.
+void appendMember(std::string& text, std::string_view key, const Json& value, int depth = 1) {
+  text.append(static_cast<std::size_t>(depth) * 2, ' ');
   text += Json(key).dump();
   text += ": ";
-  appendIndented(text, value, 1);
+  appendIndented(text, value, depth);
+}
+
+Json optionalText(const std::optional<std::string>& text) {
+  return text ? Json(*text) : Json(nullptr);
+}
+
+void addCounts(SeverityCounts& total, const SeverityCounts& counts) {
+  total.errors += counts.errors;
+  total.warnings += counts.warnings;
+  total.afterSyntaxError += counts.afterSyntaxError;
+  total.baselined += counts.baselined;
+}
+
+Json summaryOf(const SeverityCounts& counts) {
+  Json summary{{"errors", counts.errors}, {"warnings", counts.warnings}};
+  if (counts.afterSyntaxError > 0) summary["afterSyntaxError"] = counts.afterSyntaxError;
+  if (counts.baselined > 0) summary["baselined"] = counts.baselined;
+  return summary;
 }
 
 }  // namespace
@@ -71,37 +89,90 @@ void appendIndented(std::string& text, const Json& value, int depth) {
 
 void JsonRenderer::begin(const RunMetadata& run) {
   text_ = "{\n";
+  if (run.manyPrograms) {
+    appendMember(text_, "specification", run.specification);
+    text_ += ",\n  \"diagnostics\": [";
+    return;
+  }
   appendMember(text_, "program", run.program);
   text_ += ",\n";
   appendMember(text_, "specification", run.specification);
   text_ += ",\n";
-  appendMember(text_, "general", run.general ? Json(*run.general) : Json(nullptr));
+  appendMember(text_, "general", optionalText(run.general));
   text_ += ",\n";
-  appendMember(text_, "log", run.log ? Json(*run.log) : Json(nullptr));
+  appendMember(text_, "log", optionalText(run.log));
   text_ += ",\n  \"diagnostics\": [";
+}
+
+void JsonRenderer::beginProgram(const RunMetadata& program, const SourceText*) {
+  if (programs_++ == 0) {
+    endList(1);
+    text_ += "  \"programs\": [\n    {\n";
+  } else {
+    text_ += ",\n    {\n";
+  }
+  depth_ = 3;
+  appendMember(text_, "program", program.program, depth_);
+  text_ += ",\n";
+  appendMember(text_, "general", optionalText(program.general), depth_);
+  text_ += ",\n";
+  appendMember(text_, "log", optionalText(program.log), depth_);
+  if (!program.error.empty()) {
+    text_ += ",\n";
+    appendMember(text_, "error", program.error, depth_);
+  }
+  text_ += ",\n      \"diagnostics\": [";
 }
 
 void JsonRenderer::add(FindingEntry& entry) {
   const Finding& finding = entry.finding();
   counts_.add(finding.severity, finding.afterSyntaxError, finding.baseline);
-  text_ += counts_.total() == 1 ? "\n    " : ",\n    ";
-  JsonWriter writer(text_, 2);
+  text_ += counts_.total() == 1 ? "\n" : ",\n";
+  text_.append(static_cast<std::size_t>(depth_ + 1) * 2, ' ');
+  JsonWriter writer(text_, depth_ + 1);
   writeDiagnostic(writer, finding);
-  if (text_.size() < kChunk) return;
-  out_ << text_;
-  text_.clear();
+  if (text_.size() >= kChunk) handOver();
 }
 
-void JsonRenderer::end(const RunMetadata&) {
-  text_ += counts_.total() == 0 ? "],\n" : "\n  ],\n";
-  Json summary{{"errors", counts_.errors}, {"warnings", counts_.warnings}};
-  if (counts_.afterSyntaxError > 0) summary["afterSyntaxError"] = counts_.afterSyntaxError;
-  if (counts_.baselined > 0) summary["baselined"] = counts_.baselined;
-  appendMember(text_, "summary", summary);
+void JsonRenderer::endProgram(const RunMetadata&) {
+  endDiagnostics(depth_);
+  text_ += "\n    }";
+  handOver();
+}
+
+void JsonRenderer::end(const RunMetadata& run) {
+  if (run.manyPrograms) {
+    if (programs_ == 0) {
+      endList(1);
+      text_ += "  \"programs\": [],\n";
+    } else {
+      text_ += "\n  ],\n";
+    }
+    appendMember(text_, "summary", summaryOf(total_));
+  } else {
+    endDiagnostics(1);
+  }
   text_ += "\n}\n";
+  handOver();
+  out_.flush();
+}
+
+void JsonRenderer::endList(int depth) {
+  const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+  text_ += counts_.total() == 0 ? "],\n" : "\n" + indent + "],\n";
+  addCounts(total_, counts_);
+  counts_ = {};
+}
+
+void JsonRenderer::endDiagnostics(int depth) {
+  const SeverityCounts counts = counts_;
+  endList(depth);
+  appendMember(text_, "summary", summaryOf(counts), depth);
+}
+
+void JsonRenderer::handOver() {
   out_ << text_;
   text_.clear();
-  out_.flush();
 }
 
 void writeJsonReport(std::ostream& out, const std::vector<Finding>& findings,

@@ -16,17 +16,33 @@ namespace vornix {
 // program, specification, general, log, diagnostics and a summary of counts by severity;
 // indented by two, with a final line end. Written as it goes: the head at the start, each
 // diagnostic as it comes (only its own object is built), the summary at the end.
+//
+// A run of several programs gives the specification, the diagnostics of the specification file,
+// then `programs`, one object per program with its program, general, log, diagnostics and
+// summary as above (and `error` for a program whose check did not complete), then the summary
+// of the whole run.
 class JsonRenderer final : public FindingRenderer {
  public:
   explicit JsonRenderer(std::ostream& out) : out_(out) {}
   void begin(const RunMetadata& run) override;
+  void beginProgram(const RunMetadata& program, const SourceText* text) override;
   void add(FindingEntry& entry) override;
+  void endProgram(const RunMetadata& program) override;
   void end(const RunMetadata& run) override;
 
  private:
+  // Ends the open list of diagnostics, its members at `depth`, and counts it in the total;
+  // endDiagnostics writes its summary after it.
+  void endList(int depth);
+  void endDiagnostics(int depth);
+  void handOver();
+
   std::ostream& out_;
-  std::string text_;  // what is not yet handed to out_
-  SeverityCounts counts_;
+  std::string text_;          // what is not yet handed to out_
+  SeverityCounts counts_;     // of the open list of diagnostics
+  SeverityCounts total_;      // of the lists ended, with several programs
+  int depth_ = 1;             // of the open list's members
+  std::size_t programs_ = 0;  // begun so far
 };
 
 // The document of findings already made.

@@ -5,7 +5,9 @@
 
 namespace vornix {
 
-// What the JSON and SARIF documents say about the run besides its findings.
+// What the JSON and SARIF documents say about the run besides its findings. In a run of several
+// programs the run and each of its programs have one: the run's names no program, a program's
+// its own files and how its check ended.
 struct RunMetadata {
   std::string program;                 // the micro-program's path
   std::string specification;           // the specification file's path
@@ -15,6 +17,8 @@ struct RunMetadata {
   bool completed = true;  // the checks ran to the end (whether or not the status gates on them)
   std::string workingDirectory;  // absolute, ending with "/"; relative paths start here
   std::size_t filteredOut = 0;   // findings left out by a rule turned off
+  bool manyPrograms = false;     // the run checks several programs (see FindingRenderer)
+  std::string error;             // a program whose check did not complete: why
 };
 
 }  // namespace vornix

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 
 #include "common/source_text.h"
 #include "common/version.h"
@@ -69,21 +70,32 @@ Json ruleDescriptor(const RuleRow& row) {
 
 }  // namespace
 
-// The files of the run in the order the artifacts list them: the program first, then each file
-// in the order the results first point into it.
+// The files of the run in the order the artifacts list them: the program first (each program in
+// the order they come, with several), then each file in the order the results first point into
+// it.
 class SarifRenderer::Artifacts {
  public:
-  explicit Artifacts(const RunMetadata& run) : run_(run) { indexOf(run.program); }
+  explicit Artifacts(const RunMetadata& run)
+      : specification_(run.specification), relative_(!run.workingDirectory.empty()) {
+    if (!run.manyPrograms) beginProgram(run.program);
+  }
+
+  // Makes `file` the program whose results come next, and an analysis target.
+  void beginProgram(const std::string& file) {
+    program_ = file;
+    const std::size_t index = indexOf(file);
+    if (targets_.size() <= index) targets_.resize(index + 1, false);
+    targets_[index] = true;
+  }
 
   std::size_t indexOf(const std::string& file) {
-    auto found = std::find(files_.begin(), files_.end(), file);
-    if (found != files_.end()) return static_cast<std::size_t>(found - files_.begin());
-    files_.push_back(file);
-    return files_.size() - 1;
+    auto [place, added] = indices_.try_emplace(file, files_.size());
+    if (added) files_.push_back(&place->first);
+    return place->second;
   }
 
   Json location(const std::string& file) const {
-    if (isAbsolute(file) || run_.workingDirectory.empty()) {
+    if (isAbsolute(file) || !relative_) {
       return Json{{"uri", isAbsolute(file) ? fileUri(file) : encodePath(file)}};
     }
     return Json{{"uri", encodePath(file)}, {"uriBaseId", kBaseId}};
@@ -92,7 +104,7 @@ class SarifRenderer::Artifacts {
   // The artifact location of `file` with its index in the list.
   void writeLocation(JsonWriter& out, const std::string& file) {
     out.beginObject();
-    if (isAbsolute(file) || run_.workingDirectory.empty()) {
+    if (isAbsolute(file) || !relative_) {
       out.member("uri", isAbsolute(file) ? fileUri(file) : encodePath(file));
     } else {
       out.member("uri", encodePath(file));
@@ -104,20 +116,26 @@ class SarifRenderer::Artifacts {
 
   Json list() const {
     Json artifacts = Json::array();
-    for (const std::string& file : files_) {
-      Json artifact{{"location", location(file)}};
-      if (file == run_.program) artifact["roles"] = Json::array({"analysisTarget"});
+    for (std::size_t index = 0; index < files_.size(); ++index) {
+      Json artifact{{"location", location(*files_[index])}};
+      if (index < targets_.size() && targets_[index]) {
+        artifact["roles"] = Json::array({"analysisTarget"});
+      }
       artifacts.push_back(artifact);
     }
     return artifacts;
   }
 
-  const std::string& program() const { return run_.program; }
-  const std::string& specification() const { return run_.specification; }
+  const std::string& program() const { return program_; }
+  const std::string& specification() const { return specification_; }
 
  private:
-  const RunMetadata& run_;
-  std::vector<std::string> files_;
+  std::string specification_;
+  bool relative_;        // relative paths are given against the working directory
+  std::string program_;  // the program whose results come now
+  std::unordered_map<std::string, std::size_t> indices_;
+  std::vector<const std::string*> files_;  // the keys of indices_, by index
+  std::vector<bool> targets_;              // by index: the file is a program of the run
 };
 
 namespace {
@@ -270,6 +288,12 @@ void SarifRenderer::begin(const RunMetadata& run) {
   text_ += ",\n      \"columnKind\": \"unicodeCodePoints\",\n      \"results\": [";
 }
 
+void SarifRenderer::beginProgram(const RunMetadata& program, const SourceText* text) {
+  artifacts_->beginProgram(program.program);
+  program_ = text;
+  if (!program.error.empty()) failures_.push_back({program.program, program.error});
+}
+
 void SarifRenderer::add(FindingEntry& entry) {
   converted_ = entry.finding();
   // SARIF counts columns in code points; the findings count bytes.
@@ -285,17 +309,36 @@ void SarifRenderer::add(FindingEntry& entry) {
   text_.clear();
 }
 
+void SarifRenderer::endProgram(const RunMetadata&) {
+  program_ = nullptr;  // the program's text goes with its turn
+}
+
 void SarifRenderer::end(const RunMetadata& run) {
   text_ += results_ == 0 ? "],\n      \"artifacts\": " : "\n      ],\n      \"artifacts\": ";
   appendIndented(text_, artifacts_->list(), 3);
   text_ += ",\n      \"invocations\": ";
-  appendIndented(
-      text_,
-      Json::array({Json{{"executionSuccessful", run.completed}, {"exitCode", run.exitStatus}}}), 3);
+  Json invocation{{"executionSuccessful", run.completed}, {"exitCode", run.exitStatus}};
+  if (!failures_.empty()) invocation["toolExecutionNotifications"] = notifications();
+  appendIndented(text_, Json::array({invocation}), 3);
   text_ += "\n    }\n  ]\n}\n";
   out_ << text_;
   text_.clear();
   out_.flush();
+}
+
+// One error notification for each program whose check did not complete, at the program.
+nlohmann::ordered_json SarifRenderer::notifications() const {
+  Json list = Json::array();
+  for (const auto& [file, error] : failures_) {
+    Json artifact = artifacts_->location(file);
+    artifact["index"] = artifacts_->indexOf(file);
+    list.push_back(
+        Json{{"level", "error"},
+             {"message", Json{{"text", error}}},
+             {"locations",
+              Json::array({Json{{"physicalLocation", Json{{"artifactLocation", artifact}}}}})}});
+  }
+  return list;
 }
 
 void writeSarifReport(std::ostream& out, const std::vector<Finding>& findings,

@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,10 @@ class SourceText;
 // results, then the files they point into and the invocation with its exit status. Paths that
 // are relative are given against the base "%SRCROOT%", the run's working directory. Written as
 // it goes, each result as it comes (only its own object is built), indented by two.
+//
+// A run of several programs is one SARIF run: every program an artifact and an analysis target,
+// the results of every program in that run, and one invocation with the run's exit status and
+// an error notification for each program whose check did not complete.
 class SarifRenderer final : public FindingRenderer {
  public:
   class Artifacts;
@@ -30,17 +35,22 @@ class SarifRenderer final : public FindingRenderer {
                 const SourceText* specification = nullptr);
   ~SarifRenderer() override;
   void begin(const RunMetadata& run) override;
+  void beginProgram(const RunMetadata& program, const SourceText* text) override;
   void add(FindingEntry& entry) override;
+  void endProgram(const RunMetadata& program) override;
   void end(const RunMetadata& run) override;
 
  private:
+  nlohmann::ordered_json notifications() const;
+
   std::ostream& out_;
-  const SourceText* program_;
+  const SourceText* program_;  // of the program whose results come now
   const SourceText* specification_;
   std::unique_ptr<Artifacts> artifacts_;
   Finding converted_;
   std::string text_;  // what is not yet handed to out_
   std::size_t results_ = 0;
+  std::vector<std::pair<std::string, std::string>> failures_;  // program, why its check failed
 };
 
 // The document of findings already made.

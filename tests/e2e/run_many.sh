@@ -70,7 +70,7 @@ cp "$run/p2.txt" "$tmp/b/p.txt"
 (cd "$run" && "$bin" -q "${options[@]}" "--log-dir=$tmp/logs" "$tmp/a/p" "$tmp/b/p") 2>"$tmp/refused"
 status=$?
 [ "$status" = 1 ] || fail "the same log twice: status $status, expected 1"
-grep -q "is the log" "$tmp/refused" || fail "the same log twice: $(cat "$tmp/refused")"
+grep -q "^Vornix: the programs .*/a/p. and .*/b/p. would both write the log .*/logs/p.log.$" "$tmp/refused" || fail "the same log twice: $(cat "$tmp/refused")"
 [ -z "$(ls "$tmp/logs")" ] || fail "a log was written although the run was refused"
 
 [ "$failed" = 0 ] && echo "ok: 200 programs in one call"

@@ -30,4 +30,16 @@ cp -a "$source_dir/tests/e2e/trees/every-rule/." "$tmp/baseline/"
    sed '$d' all.baseline > known.baseline &&
    "$binary" -q --baseline=known.baseline --json="$out/baseline.json" --sarif="$out/baseline.sarif" \
      prog cpu </dev/null 2>/dev/null) || { echo "the run with a baseline failed"; exit 1; }
+# Several programs in one call, one of them missing, against a baseline of the first: one document
+# for the whole run, the missing program with its error.
+mkdir -p "$tmp/many/sub"
+cp -a "$source_dir/tests/e2e/trees/every-rule/." "$tmp/many/"
+cp "$tmp/many/prog.txt" "$tmp/many/sub/two.txt"
+status=0
+(cd "$tmp/many" && "$binary" -q --spec=cpu.spec --general=general --write-baseline=first.baseline \
+   prog </dev/null 2>/dev/null &&
+   "$binary" -q --spec=cpu.spec --general=general --baseline=first.baseline \
+     --json="$out/many.json" --sarif="$out/many.sarif" prog sub/two missing \
+     </dev/null 2>/dev/null) || status=$?
+[ "$status" = 1 ] || { echo "the run of several programs ended with $status, not 1"; exit 1; }
 echo "wrote $(ls "$out" | wc -l) documents to $out"

@@ -71,6 +71,23 @@ TEST_F(OutputConflictsTest, AnOutputThatIsAnotherFileOfTheRunIsRefusedNamingBoth
   }
 }
 
+// Two programs' logs that are one file are refused naming both programs, however many files
+// the run has.
+TEST_F(OutputConflictsTest, TwoProgramsOfOneLogAreNamed) {
+  std::vector<RunFile> inputs{{"specification file", "cpu.spec"}};
+  std::vector<RunFile> outputs;
+  for (int n = 0; n < 500; ++n) {
+    outputs.push_back({"log", "logs/p" + std::to_string(n) + ".log", "d/p" + std::to_string(n)});
+  }
+  EXPECT_FALSE(conflictingOutput(real_, inputs, outputs));
+  outputs.push_back({"log", "./logs/p7.log", "e/p7"});
+  EXPECT_EQ(conflictingOutput(real_, inputs, outputs),
+            "the programs 'd/p7' and 'e/p7' would both write the log './logs/p7.log'");
+  outputs.back() = {"log", "prog.log", "prog"};
+  EXPECT_EQ(conflictingOutput(real_, {{"program", "prog.log"}}, outputs),
+            "the log 'prog.log' is the program 'prog.log'");
+}
+
 TEST_F(OutputConflictsTest, FilesOfTheirOwnAndStandardOutputPass) {
   EXPECT_FALSE(conflict("o.json", "o.sarif"));
   EXPECT_FALSE(conflict("-", "-"));  // refused elsewhere: one standard output for two documents

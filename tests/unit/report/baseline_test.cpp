@@ -61,10 +61,40 @@ TEST(BaselineTest, AWrittenBaselineIsSortedAndReadsBack) {
   EXPECT_EQ(fingerprintDigest(prints[0]).size(), 16u);
 }
 
+// A baseline of several programs holds each entry for its program's file only; an entry of a
+// one-program baseline holds for every program. Both forms read together.
+TEST(BaselineTest, AnEntryOfSeveralProgramsHoldsForItsProgramOnly) {
+  FingerprintCounter counter;
+  const std::string race = counter.next(finding(Rule::Race, "Y1", "race", 2), "Y1 = y1 y2");
+  const std::string width = counter.next(finding(Rule::Width, "y9", "width", 18), "y9: a := b");
+  std::ostringstream out;
+  writeBaseline(out, {programEntry("b/q\tx.txt", race), programEntry("a/p.txt", width)},
+                BaselineForm::ManyPrograms);
+  const std::string text = out.str() + width + "\n";
+  EXPECT_LT(text.find("a/p.txt\t"), text.find("b/q\\tx.txt\t"));
+
+  std::string error;
+  std::optional<Baseline> baseline = Baseline::parse(text, error);
+  ASSERT_TRUE(baseline) << error;
+  struct Case {
+    std::string program, fingerprint;
+    bool held;
+  };
+  const Case cases[] = {
+      {"b/q\tx.txt", race, true}, {"a/p.txt", race, false}, {"b/q.txt", race, false},
+      {"a/p.txt", width, true},   {"c/r.txt", width, true},  // the one-program entry
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(baseline->contains(c.program, c.fingerprint), c.held) << c.program;
+  }
+}
+
 TEST(BaselineTest, ALineThatIsNoEntryIsNamed) {
   std::string error;
   EXPECT_FALSE(Baseline::parse("# comment\n\nrace\tY1\n", error));
   EXPECT_EQ(error, "line 3 is not a baseline entry");
+  EXPECT_FALSE(Baseline::parse("a\tb\tc\td\te\n1\t2\t3\t4\t5\t6\t7\n", error));
+  EXPECT_EQ(error, "line 2 is not a baseline entry");
 }
 
 // The marks of a run against a baseline recorded before two lines were put in front: the
