@@ -1,5 +1,6 @@
 #include "driver/finding_outputs.h"
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "driver/baseline_file.h"
 #include "driver/document_target.h"
 #include "driver/options.h"
+#include "driver/program_batch.h"
 #include "driver/run.h"
 #include "report/compiler_style.h"
 #include "report/json_report.h"
@@ -89,6 +91,13 @@ class FileCommit final : public FindingRenderer {
   std::vector<PreparedFile> prepared_;
 };
 
+// The helper threads an output of one program's findings is written on: up to four, within
+// the run's threads.
+unsigned documentHelpers(const Options& options) {
+  const unsigned threads = options.jobs.value_or(defaultThreadCount());
+  return std::min(threads - 1, 4u);
+}
+
 class CompilerTextOutput final : public FindingRenderer {
  public:
   CompilerTextOutput(const Options& options, const Streams& streams, const FindingSource& findings,
@@ -96,7 +105,7 @@ class CompilerTextOutput final : public FindingRenderer {
                      const SourceText& specification)
       : style_(styleFor(options, streams)),
         sources_{{run.program, &program}, {run.specification, &specification}},
-        renderer_(streams.err, findings, sources_, style_),
+        renderer_(streams.err, findings, sources_, style_, documentHelpers(options)),
         showsBaselined_(options.showBaselined) {}
   void begin(const RunMetadata& run) override { renderer_.begin(run); }
   void add(FindingEntry& entry) override {
@@ -145,12 +154,13 @@ constexpr OutputRow kOutputs[] = {
      }},
     {[](const Options& o) { return o.jsonFile.has_value(); }, &Options::jsonFile,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
-       return std::make_unique<DocumentOutput<JsonRenderer>>(*c.document);
+       return std::make_unique<DocumentOutput<JsonRenderer>>(*c.document,
+                                                             documentHelpers(c.options));
      }},
     {[](const Options& o) { return o.sarifFile.has_value(); }, &Options::sarifFile,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
-       return std::make_unique<DocumentOutput<SarifRenderer>>(*c.document, &c.program,
-                                                              &c.specification);
+       return std::make_unique<DocumentOutput<SarifRenderer>>(
+           *c.document, &c.program, &c.specification, documentHelpers(c.options));
      }},
     {[](const Options& o) { return o.quiet; }, nullptr,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {

@@ -470,7 +470,9 @@ class CommandLineRun {
     count(findings, run);
     const FindingOutputs outputs =
         findingOutputs(options_, streams_, findings, run, program, specText_, std::move(prepared));
-    renderFindings(findings, options_.rules, outputs.inOrder(), run);
+    // One program's outputs take its findings at once, on the threads its check had.
+    const unsigned threads = manyPrograms() ? 1 : options_.jobs.value_or(defaultThreadCount());
+    renderFindings(findings, options_.rules, outputs.inOrder(), run, threads);
   }
 
   // Refuses, before any file is written, an output that would overwrite an input of the run or
