@@ -1,5 +1,7 @@
 #include "driver/finding_outputs.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <optional>
 #include <ostream>
@@ -83,6 +85,7 @@ class FileCommit final : public FindingRenderer {
     for (const PreparedFile& prepared : prepared_) {
       prepared.file->commit();
       if (!*prepared.file) throw Error("can't write " + prepared.path + " file");
+      if (prepared.committed) prepared.committed();
     }
   }
 
@@ -94,8 +97,7 @@ class FileCommit final : public FindingRenderer {
 // The helper threads an output of one program's findings is written on: up to four, within
 // the run's threads.
 unsigned documentHelpers(const Options& options) {
-  const unsigned threads = options.jobs.value_or(defaultThreadCount());
-  return std::min(threads - 1, 4u);
+  return std::min(outputThreads(options) - 1, 4u);
 }
 
 class CompilerTextOutput final : public FindingRenderer {
@@ -187,6 +189,14 @@ SourceBytes programBytes(const Options& options, const Streams& streams) {
 
 bool wantsBaseline(const Options& options) {
   return options.baseline || options.writeBaseline;
+}
+
+unsigned outputThreads(const Options& options) {
+  // Every thread takes address space (its stack, its own heap): under a limit of address space
+  // the outputs are written on the calling thread alone.
+  rlimit space{};
+  if (getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY) return 1;
+  return options.jobs.value_or(defaultThreadCount());
 }
 
 FindingOutputs programOutputs(const Options& options, const Streams& streams,

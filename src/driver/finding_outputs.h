@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ bool wantsFindings(const Options& options);
 // findings' lines, read lines at random: for them the bytes are kept in memory.
 SourceBytes programBytes(const Options& options, const Streams& streams);
 
+// The threads the outputs of one program's findings may take at once: those of the run, or only
+// the calling one under a limit of address space.
+unsigned outputThreads(const Options& options);
+
 // True when the findings get fingerprints: a baseline is read or written.
 bool wantsBaseline(const Options& options);
 
@@ -33,6 +38,7 @@ bool wantsBaseline(const Options& options);
 struct PreparedFile {
   LogFile* file;
   std::string path;
+  std::function<void()> committed = {};  // called once the file is in place
 };
 
 // The outputs of one run, in the order they are to be ended, and the targets of its documents.

@@ -62,7 +62,8 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
       committed_ = true;
     }
     if (!*log) throw Error("can't write " + *files_.log + " file");
-    notes("log written to " + *files_.log);
+    // A log that waits for the findings outputs is told of when it is in place.
+    if (committed_) notes("log written to " + *files_.log);
   }
   if (wantsFindings(setup_.options) && parseStoppedEarly(store_, status)) recover(library, notes);
 }

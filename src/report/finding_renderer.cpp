@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -42,9 +43,18 @@ void addFindingsInGroups(const FindingSource& source, const RuleSettings& settin
     }
   };
   {
+    // A group whose thread cannot be started takes the findings on the calling thread.
     std::vector<std::jthread> helpers;
-    for (std::size_t group = 1; group < groups; ++group) helpers.emplace_back(take, group);
+    std::size_t started = 1;
+    for (; started < groups; ++started) {
+      try {
+        helpers.emplace_back(take, started);
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
     take(0);
+    for (std::size_t group = started; group < groups; ++group) take(group);
   }
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);

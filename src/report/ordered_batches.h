@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -27,10 +28,16 @@ class OrderedBatches {
   using Format = std::function<void(Batch&)>;
   using Take = std::function<void(Batch&)>;
 
+  // A helper that cannot be started leaves the work to those that could, or to the calling
+  // thread.
   OrderedBatches(unsigned helpers, Format format, Take take)
       : format_(std::move(format)), take_(std::move(take)), limit_(2 * helpers + 1) {
     for (unsigned helper = 0; helper < helpers; ++helper) {
-      helpers_.emplace_back([this] { work(); });
+      try {
+        helpers_.emplace_back([this] { work(); });
+      } catch (const std::system_error&) {
+        break;
+      }
     }
   }
   ~OrderedBatches() {

@@ -350,7 +350,7 @@ void SarifRenderer::begin(const RunMetadata& run) {
 }
 
 void SarifRenderer::beginProgram(const RunMetadata& program, const SourceText* text) {
-  seal();
+  finishBatches();
   artifacts_->beginProgram(program.program);
   program_ = text;
   if (!program.error.empty()) failures_.push_back({program.program, program.error});
@@ -400,7 +400,13 @@ void SarifRenderer::addToBatch(FindingEntry& entry) {
 }
 
 void SarifRenderer::seal() {
-  if (batch_) batches_->add(std::move(batch_));
+  batches_->add(std::move(batch_));
+}
+
+// Every batch written out.
+void SarifRenderer::finishBatches() {
+  if (batch_) seal();
+  if (batches_) batches_->finish();
 }
 
 // Each finding of the batch made again, its columns counted and its result written, the files
@@ -435,15 +441,12 @@ void SarifRenderer::take(Batch& batch) {
 }
 
 void SarifRenderer::endProgram(const RunMetadata&) {
-  seal();
+  finishBatches();     // the program's findings and text go with its turn
   program_ = nullptr;  // the program's text goes with its turn
 }
 
 void SarifRenderer::end(const RunMetadata& run) {
-  if (batches_) {
-    seal();
-    batches_->finish();
-  }
+  finishBatches();
   text_ += results_ == 0 ? "],\n      \"artifacts\": " : "\n      ],\n      \"artifacts\": ";
   appendIndented(text_, artifacts_->list(), 3);
   text_ += ",\n      \"invocations\": ";

@@ -55,6 +55,7 @@ class SarifRenderer final : public FindingRenderer {
                     const std::string& specificationFile) const;
   void addToBatch(FindingEntry& entry);
   void seal();
+  void finishBatches();
   // On a helper thread with the batch's files; again on the owner with the run's artifacts.
   template <typename Files>
   void writeResults(Batch& batch, Files& files) const;
