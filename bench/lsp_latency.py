@@ -26,6 +26,7 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+OPERAND_NAME = re.compile(r"[A-Za-z][A-Za-z0-9_]*(?=[ \t\[(]|$)")
 
 
 class Connection:
@@ -94,11 +95,13 @@ def generate(folder, lines):
 
 
 def edit_place(text):
-    """Line and character just after the first ":= " of a micro-operation."""
+    """Line and character of the first operand that starts just after the ":= " of a
+    micro-operation: a character typed there goes into the operand's name."""
     for number, line in enumerate(text.split("\n")):
-        if line.startswith("y") and ":= " in line:
-            return number, line.index(":= ") + 3
-    raise ValueError("no assignment in the program")
+        at = line.find(":= ")
+        if line.startswith("y") and at >= 0 and OPERAND_NAME.match(line, at + 3):
+            return number, at + 3
+    raise ValueError("no assignment of an operand in the program")
 
 
 def break_line(text, number):

@@ -40,7 +40,7 @@ LanguageServer::LanguageServer(DocumentChecker& checker, FileSystem& fs, Message
       log_(log),
       documents_(fs),
       environments_(fs),
-      checks_(checker, log, [this](const OpenDocument& document) { return publish(document); }) {}
+      checks_(checker, log, [this](OpenDocument& document) { return publish(document); }) {}
 
 bool LanguageServer::send(const json& message) {
   return sendText(serialize(message));
@@ -247,9 +247,21 @@ void LanguageServer::handlePause() {
   checks_.checkChanged(documents_);
 }
 
-bool LanguageServer::publish(const OpenDocument& document) {
-  return sendText(
-      diagnosticsNotificationText(diagnosticsOf(document, client_.encoding, documents_)));
+bool LanguageServer::publish(OpenDocument& document) {
+  std::vector<std::string>& made = document.diagnosticTexts;
+  const std::vector<Finding>& findings = document.analysis.findings;
+  made.resize(findings.size());
+  const bool fewFindings =
+      std::any_of(made.begin(), made.end(), [](const std::string& text) { return !text.empty(); });
+  DiagnosticMaker maker(document, client_.encoding, documents_, fewFindings);
+  std::vector<std::string> leading;
+  for (const Diagnostic& diagnostic : maker.documentDiagnostics()) {
+    leading.push_back(diagnosticText(diagnostic));
+  }
+  for (std::size_t at = 0; at < findings.size(); ++at) {
+    if (made[at].empty()) made[at] = diagnosticText(maker.findingDiagnostic(findings[at]));
+  }
+  return sendText(diagnosticsNotificationText(document.uri, document.version, leading, made));
 }
 
 OpenDocument* LanguageServer::currentDocument(const json& params) {

@@ -78,7 +78,7 @@ class LanguageServer : public MessageHandler {
   // The open document a request names, checked if it changed and indexed; null when it is not
   // open.
   OpenDocument* currentDocument(const nlohmann::json& params);
-  bool publish(const OpenDocument& document);
+  bool publish(OpenDocument& document);
 
   MessageWriter& writer_;
   std::ostream& log_;

@@ -50,18 +50,9 @@ json toJson(const DocumentSymbol& symbol) {
 // Writes the publishDiagnostics notification of one document into one message text.
 class DiagnosticsText {
  public:
-  std::string write(const DocumentDiagnostics& diagnostics) {
-    text_.reserve(kBytesPerDiagnostic * (diagnostics.diagnostics.size() + 1));
-    text_ = R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";
-    appendJsonString(text_, diagnostics.uri);
-    text_ += ",\"version\":" + std::to_string(diagnostics.version) + ",\"diagnostics\":[";
-    bool first = true;
-    for (const Diagnostic& diagnostic : diagnostics.diagnostics) {
-      if (!first) text_.push_back(',');
-      first = false;
-      write(diagnostic);
-    }
-    text_ += "]}}";
+  std::string write(const Diagnostic& diagnostic) {
+    text_.reserve(kBytesPerDiagnostic);
+    writeDiagnostic(diagnostic);
     return std::move(text_);
   }
 
@@ -88,7 +79,7 @@ class DiagnosticsText {
     text_ += "}";
   }
 
-  void write(const Diagnostic& diagnostic) {
+  void writeDiagnostic(const Diagnostic& diagnostic) {
     text_ += "{\"range\":";
     range(diagnostic.range);
     text_ += ",\"severity\":";
@@ -355,8 +346,31 @@ json workspaceEditJson(const std::string& uri, const std::vector<TextEdit>& edit
   return {{"changes", {{uri, toJson(edits)}}}};
 }
 
-std::string diagnosticsNotificationText(const DocumentDiagnostics& diagnostics) {
-  return DiagnosticsText().write(diagnostics);
+std::string diagnosticText(const Diagnostic& diagnostic) {
+  return DiagnosticsText().write(diagnostic);
+}
+
+std::string diagnosticsNotificationText(const std::string& uri, std::int64_t version,
+                                        const std::vector<std::string>& leading,
+                                        const std::vector<std::string>& diagnostics) {
+  std::size_t size = uri.size() + 128;
+  for (const std::string& diagnostic : leading) size += diagnostic.size() + 1;
+  for (const std::string& diagnostic : diagnostics) size += diagnostic.size() + 1;
+  std::string text;
+  text.reserve(size);
+  text = R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";
+  appendJsonString(text, uri);
+  text += ",\"version\":" + std::to_string(version) + ",\"diagnostics\":[";
+  bool first = true;
+  for (const auto* list : {&leading, &diagnostics}) {
+    for (const std::string& diagnostic : *list) {
+      if (!first) text.push_back(',');
+      first = false;
+      text += diagnostic;
+    }
+  }
+  text += "]}}";
+  return text;
 }
 
 json clearedDiagnosticsJson(const std::string& uri) {

@@ -77,10 +77,15 @@ nlohmann::json toJson(const std::optional<T>& value) {
   return value ? toJson(*value) : nlohmann::json(nullptr);
 }
 
-// The publishDiagnostics notification as message text. It is written directly: a large
-// program has thousands of findings, and building them as JSON values first would cost more
-// than the check.
-std::string diagnosticsNotificationText(const DocumentDiagnostics& diagnostics);
+// One diagnostic as JSON text, and the publishDiagnostics notification of a document's
+// diagnostics so written as message text. They are written directly: a large program has
+// thousands of findings, and building them as JSON values first would cost more than the
+// check; the text of each is kept, so that a re-check writes only those it made.
+std::string diagnosticText(const Diagnostic& diagnostic);
+// `leading` come first (the document's own problems), then `diagnostics` (its findings').
+std::string diagnosticsNotificationText(const std::string& uri, std::int64_t version,
+                                        const std::vector<std::string>& leading,
+                                        const std::vector<std::string>& diagnostics);
 // The publication that clears the diagnostics of a closed document.
 nlohmann::json clearedDiagnosticsJson(const std::string& uri);
 

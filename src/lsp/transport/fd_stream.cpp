@@ -1,6 +1,8 @@
 #include "lsp/transport/fd_stream.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +25,20 @@ bool FdSource::hasPendingInput() {
     int ready = ::poll(&request, 1, 0);
     if (ready >= 0) return ready > 0;
     if (errno != EINTR) return false;
+  }
+}
+
+namespace {
+
+constexpr int kWidePipeBytes = 1 << 20;  // the usual limit for an unprivileged process
+
+}  // namespace
+
+FdSink::FdSink(int fd) : fd_(fd) {
+  struct stat status {};
+  // A pipe that cannot be widened keeps its size: it still works, only with more waits.
+  if (::fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode)) {
+    ::fcntl(fd, F_SETPIPE_SZ, kWidePipeBytes);
   }
 }
 

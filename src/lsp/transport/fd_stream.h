@@ -15,10 +15,12 @@ class FdSource : public ByteSource {
   int fd_;
 };
 
-// A byte sink over an open file descriptor (not owned).
+// A byte sink over an open file descriptor (not owned). A pipe is widened as far as the system
+// lets an unprivileged process: a large program's diagnostics are megabytes, and each filling
+// of the pipe waits for the reader.
 class FdSink : public ByteSink {
  public:
-  explicit FdSink(int fd) : fd_(fd) {}
+  explicit FdSink(int fd);
   bool write(std::string_view bytes) override;
 
  private:

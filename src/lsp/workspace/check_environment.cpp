@@ -93,4 +93,13 @@ std::unique_ptr<CheckEnvironment> loadCheckEnvironment(FileSystem& fs,
   return environment;
 }
 
+std::vector<Finding> reportedFindings(std::vector<Finding> findings,
+                                      const CheckEnvironment& environment) {
+  findings = applyRuleLevels(std::move(findings), RuleSettings{environment.ruleLevels}).findings;
+  if (!environment.usable()) {
+    std::erase_if(findings, [](const Finding& finding) { return finding.rule != Rule::Syntax; });
+  }
+  return findings;
+}
+
 }  // namespace vornix

@@ -3,8 +3,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "lsp/workspace/operator_folder.h"
+#include "report/finding.h"
 #include "report/rule_levels.h"
 #include "specification/declaration_sites.h"
 #include "specification/declaration_table.h"
@@ -31,6 +33,12 @@ struct CheckEnvironment {
 
   bool usable() const { return specificationProblem.empty(); }
 };
+
+// The findings of a check as the environment reports them: at the levels its project sets, and
+// only the syntax errors when its specification cannot be used (without declarations every name
+// would be reported).
+std::vector<Finding> reportedFindings(std::vector<Finding> findings,
+                                      const CheckEnvironment& environment);
 
 // Chooses and loads the specification of a document in `documentFolder` and finds its
 // generalized operators: those the project file found from the folder upward names, else as

@@ -1,11 +1,12 @@
 #include "lsp/workspace/check_scheduler.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "lsp/transport/server_log.h"
 #include "lsp/workspace/document_checker.h"
 #include "lsp/workspace/document_store.h"
-#include "report/rule_levels.h"
+#include "lsp/workspace/element_recheck.h"
 
 namespace vornix {
 
@@ -17,17 +18,32 @@ void CheckScheduler::checkChanged(DocumentStore& documents) {
 
 void CheckScheduler::prepare(OpenDocument& document) {
   if (document.changed) check(document);
-  if (document.indexed) return;
-  if (document.analysis.buildIndex) {
-    document.index = document.analysis.buildIndex();
-  }
-  document.indexed = true;
+  index(document);
 }
 
 bool CheckScheduler::check(OpenDocument& document) {
+  bool rechecked = false;
+  try {
+    if (document.analysis.complete && document.environment == document.checkedEnvironment) {
+      index(document);
+      rechecked = recheckEditedElement(document, checker_);
+    }
+  } catch (const std::exception& error) {
+    logLine(log_) << "the re-check of an edit failed: " << error.what() << "\n";
+  }
+  if (!rechecked) checkWhole(document);
+  document.changed = false;
+  return publish_(document);
+}
+
+void CheckScheduler::index(OpenDocument& document) {
+  if (document.indexed) return;
+  if (document.analysis.buildIndex) document.index = document.analysis.buildIndex();
+  document.indexed = true;
+}
+
+void CheckScheduler::checkWhole(OpenDocument& document) {
   const std::string& name = document.path.empty() ? document.uri : document.path;
-  // The old results are released once the new diagnostics are out.
-  DocumentAnalysis oldAnalysis = std::move(document.analysis);
   document.analysis = DocumentAnalysis();
   document.index = DocumentIndex();
   document.indexed = false;
@@ -37,16 +53,20 @@ bool CheckScheduler::check(OpenDocument& document) {
     logLine(log_) << "the check of " << name << " failed: " << error.what() << "\n";
     document.analysis = DocumentAnalysis();
   }
-  document.analysis.findings = applyRuleLevels(std::move(document.analysis.findings),
-                                               RuleSettings{document.environment->ruleLevels})
-                                   .findings;
-  if (!document.environment->usable()) {
-    // Without declarations every name would be reported; only the syntax is worth showing.
-    std::erase_if(document.analysis.findings,
-                  [](const Finding& finding) { return finding.rule != Rule::Syntax; });
+  document.analysis.findings =
+      reportedFindings(std::move(document.analysis.findings), *document.environment);
+  document.checkedText = document.text;
+  document.checkedEnvironment = document.environment;
+  document.order = FindingOrder(document.analysis.operationOrder);
+  document.findingKeys.clear();
+  for (const Finding& finding : document.analysis.findings) {
+    document.findingKeys.push_back(document.order.keyOf(finding));
   }
-  document.changed = false;
-  return publish_(document);
+  // An edit is re-checked alone only where the findings stand in the order of their keys.
+  if (!std::is_sorted(document.findingKeys.begin(), document.findingKeys.end())) {
+    document.analysis.complete = false;
+  }
+  document.diagnosticTexts.assign(document.analysis.findings.size(), std::string());
 }
 
 }  // namespace vornix

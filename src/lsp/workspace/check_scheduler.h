@@ -10,13 +10,14 @@ class DocumentStore;
 struct OpenDocument;
 
 // When documents are checked: the changed ones once the editor pauses, so that a burst of
-// changes costs one check, and a changed one at once when a request needs its results. Each
-// check is followed by the publication of its diagnostics.
+// changes costs one check, and a changed one at once when a request needs its results. An edit
+// inside one element is re-checked on what it can change (recheckEditedElement), anything else
+// by a check of the whole text. Each check is followed by the publication of its diagnostics.
 class CheckScheduler {
  public:
   // Publishes a document's diagnostics; false when the output is gone and nothing more should
   // be checked.
-  using Publisher = std::function<bool(const OpenDocument&)>;
+  using Publisher = std::function<bool(OpenDocument&)>;
 
   CheckScheduler(DocumentChecker& checker, std::ostream& log, Publisher publish)
       : checker_(checker), log_(log), publish_(std::move(publish)) {}
@@ -28,6 +29,9 @@ class CheckScheduler {
 
  private:
   bool check(OpenDocument& document);
+  void checkWhole(OpenDocument& document);
+  // Builds the document's index from its last check, once.
+  static void index(OpenDocument& document);
 
   DocumentChecker& checker_;
   std::ostream& log_;

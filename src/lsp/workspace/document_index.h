@@ -51,6 +51,11 @@ struct DocumentIndex {
 struct DocumentAnalysis {
   std::vector<Finding> findings;
   std::function<DocumentIndex()> buildIndex;
+  // Set when the whole program was read without a syntax error, so that an edit inside one
+  // element may be checked on that element alone (see element_recheck.h).
+  bool complete = false;
+  // The micro-operations' names, lower case, in the order the checks visit them.
+  std::vector<std::string> operationOrder;
 };
 
 }  // namespace vornix

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "lsp/workspace/check_environment.h"
 #include "lsp/workspace/document_index.h"
+#include "lsp/workspace/finding_order.h"
 #include "lsp/workspace/text_document.h"
 
 namespace vornix {
@@ -22,6 +24,14 @@ struct OpenDocument {
   DocumentIndex index;        // of the same text, once a feature has asked for it
   bool indexed = false;
   bool changed = true;  // the text or the environment changed since that check
+
+  // What the last check saw and made, so that the next one may redo only what an edit changed.
+  TextDocument checkedText;
+  std::shared_ptr<const CheckEnvironment> checkedEnvironment;
+  FindingOrder order;                   // of the last full check's elements
+  std::vector<FindingKey> findingKeys;  // one per finding of the analysis
+  // One per finding of the analysis: its diagnostic as published, empty until it is made.
+  std::vector<std::string> diagnosticTexts;
 };
 
 }  // namespace vornix

@@ -69,6 +69,12 @@ DocumentAnalysis ProgramChecker::analyze(const std::string& path, std::string_vi
     explainSyntaxFindings(more, *recovered.store);
     addRecoveredFindings(analysis.findings, std::move(more));
   }
+  analysis.complete = result.parseStatus == 0 && !result.store->syntaxErrors &&
+                      result.store->source.syntaxErrors.empty();
+  for (OperationId id : result.store->slots.inNameOrder()) {
+    analysis.operationOrder.push_back(
+        lowerCopy(result.store->symbols.str(result.store->program.operations[id].name)));
+  }
   std::shared_ptr<const ReportBuilder> store = std::move(result.store);
   analysis.buildIndex = [store]() {
     ProgramIndex program = buildProgramIndex(*store);

@@ -1,0 +1,494 @@
+#include "lsp/workspace/element_recheck.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/text.h"
+#include "lsp/workspace/document_checker.h"
+#include "lsp/workspace/open_document.h"
+
+namespace vornix {
+namespace {
+
+constexpr std::size_t kCompareChunk = 4096;
+constexpr std::string_view kInstructionsHeader = "Micro Instructions:";
+constexpr std::string_view kOperationsHeader = "Micro Operations:";
+constexpr std::string_view kConditionsHeader = "Logical Conditions: File Draw";
+// Stand-ins that fill a block the re-check needs no element of (no block may be empty).
+constexpr std::string_view kStandInInstruction = "Y1 = y1";
+constexpr std::string_view kStandInOperation = "y1:";
+
+constexpr FindingTable kElementCheckTables[] = {FindingTable::Names, FindingTable::Widths,
+                                                FindingTable::Ports, FindingTable::Operators};
+
+std::size_t commonPrefix(std::string_view a, std::string_view b) {
+  const std::size_t limit = std::min(a.size(), b.size());
+  std::size_t length = 0;
+  while (length + kCompareChunk <= limit &&
+         std::memcmp(a.data() + length, b.data() + length, kCompareChunk) == 0) {
+    length += kCompareChunk;
+  }
+  while (length < limit && a[length] == b[length]) ++length;
+  return length;
+}
+
+std::size_t commonSuffix(std::string_view a, std::string_view b, std::size_t limit) {
+  std::size_t length = 0;
+  while (length + kCompareChunk <= limit &&
+         std::memcmp(a.data() + a.size() - length - kCompareChunk,
+                     b.data() + b.size() - length - kCompareChunk, kCompareChunk) == 0) {
+    length += kCompareChunk;
+  }
+  while (length < limit && a[a.size() - 1 - length] == b[b.size() - 1 - length]) ++length;
+  return length;
+}
+
+// Puts `with` in the place of [first, last) of `items`, moving the items after them only when
+// the count changes.
+template <class T>
+void replaceRange(std::vector<T>& items, std::size_t first, std::size_t last,
+                  std::vector<T>&& with) {
+  const std::size_t common = std::min(last - first, with.size());
+  std::move(with.begin(), with.begin() + static_cast<std::ptrdiff_t>(common),
+            items.begin() + static_cast<std::ptrdiff_t>(first));
+  const auto end = items.begin() + static_cast<std::ptrdiff_t>(first + common);
+  if (common < last - first) {
+    items.erase(end, items.begin() + static_cast<std::ptrdiff_t>(last));
+  } else {
+    items.insert(end, std::make_move_iterator(with.begin() + static_cast<std::ptrdiff_t>(common)),
+                 std::make_move_iterator(with.end()));
+  }
+}
+
+// The line of `offset` (from 1) among line starts that begin with 0.
+std::uint32_t lineOf(const std::vector<std::size_t>& starts, std::size_t offset) {
+  return static_cast<std::uint32_t>(std::upper_bound(starts.begin(), starts.end(), offset) -
+                                    starts.begin());
+}
+
+// The one line an edit changed: its first byte, the same before and after, and its end (before
+// its line feed) before and after.
+struct LineEdit {
+  std::size_t begin = 0;
+  std::size_t oldEnd = 0;
+  std::size_t newEnd = 0;
+  std::uint32_t line = 0;  // from 1
+  std::ptrdiff_t delta() const {
+    return static_cast<std::ptrdiff_t>(newEnd) - static_cast<std::ptrdiff_t>(oldEnd);
+  }
+  std::size_t moved(std::size_t offset) const {
+    return offset > oldEnd ? static_cast<std::size_t>(static_cast<std::ptrdiff_t>(offset) + delta())
+                           : offset;
+  }
+};
+
+// The line the texts differ in, when they differ in one line only and count lines alike
+// (line feeds only, as the checker and the protocol both count them then).
+std::optional<LineEdit> lineEditOf(const TextDocument& before, std::string_view after) {
+  const std::string_view old = before.text();
+  if (old.find('\r') != std::string_view::npos || after.find('\r') != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::size_t prefix = commonPrefix(old, after);
+  const std::size_t suffix = commonSuffix(old, after, std::min(old.size(), after.size()) - prefix);
+  LineEdit edit;
+  const std::size_t previous = prefix == 0 ? std::string_view::npos : old.rfind('\n', prefix - 1);
+  edit.begin = previous == std::string_view::npos ? 0 : previous + 1;
+  edit.oldEnd = std::min(old.find('\n', prefix), old.size());
+  edit.newEnd = std::min(after.find('\n', prefix), after.size());
+  if (edit.oldEnd < old.size() - suffix || edit.newEnd < after.size() - suffix) {
+    return std::nullopt;  // a line feed was typed or taken out
+  }
+  edit.line = lineOf(before.lineStarts(), edit.begin);
+  return edit;
+}
+
+// The elements whose names stand on the edited line, all of one block.
+struct LineElements {
+  IndexedBlock* block = nullptr;
+  std::vector<std::size_t> positions;  // in block->elements
+};
+
+std::optional<LineElements> elementsOn(DocumentIndex& index, const LineEdit& edit) {
+  LineElements found;
+  for (IndexedBlock& block : index.blocks) {
+    if (block.headerSpan.begin <= edit.oldEnd && block.headerSpan.end >= edit.begin) {
+      return std::nullopt;
+    }
+    auto first = std::lower_bound(
+        block.elements.begin(), block.elements.end(), edit.begin,
+        [](const IndexedElement& element, std::size_t at) { return element.nameSpan.begin < at; });
+    for (auto element = first; element != block.elements.end(); ++element) {
+      if (element->nameSpan.begin > edit.oldEnd) break;
+      if (found.block && found.block != &block) return std::nullopt;
+      found.block = &block;
+      found.positions.push_back(static_cast<std::size_t>(element - block.elements.begin()));
+    }
+  }
+  if (!found.block) return std::nullopt;
+  return found;
+}
+
+IndexedBlock* blockOf(DocumentIndex& index, SymbolKind kind) {
+  for (IndexedBlock& block : index.blocks) {
+    if (block.kind == kind) return &block;
+  }
+  return nullptr;
+}
+
+// The element of the block whose span holds `offset`.
+const IndexedElement* elementHolding(const IndexedBlock& block, std::size_t offset) {
+  auto after = std::upper_bound(
+      block.elements.begin(), block.elements.end(), offset,
+      [](std::size_t at, const IndexedElement& element) { return at < element.nameSpan.begin; });
+  if (after == block.elements.begin()) return nullptr;
+  const IndexedElement& element = *std::prev(after);
+  return element.span.contains(offset) ? &element : nullptr;
+}
+
+// The uses whose spans start in [begin, end], as positions in index.uses (which are in text
+// order).
+std::pair<std::size_t, std::size_t> usesBetween(const std::vector<SymbolUse>& uses,
+                                                std::size_t begin, std::size_t end) {
+  auto first =
+      std::lower_bound(uses.begin(), uses.end(), begin,
+                       [](const SymbolUse& use, std::size_t at) { return use.span.begin < at; });
+  auto last = std::upper_bound(first, uses.end(), end, [](std::size_t at, const SymbolUse& use) {
+    return at < use.span.begin;
+  });
+  return {static_cast<std::size_t>(first - uses.begin()),
+          static_cast<std::size_t>(last - uses.begin())};
+}
+
+// The little program the re-check runs: lines of the document under headers of its own, each
+// remembered with the document line it came from (0 for the headers and stand-ins).
+class PartialProgram {
+ public:
+  PartialProgram() { lines_.push_back(0); }
+
+  void add(std::string_view line, std::uint32_t from = 0) {
+    if (!text_.empty()) text_ += '\n';
+    starts_.push_back(text_.size());
+    text_ += line;
+    lines_.push_back(from);
+  }
+
+  const std::string& text() const { return text_; }
+  std::uint32_t lineCount() const { return static_cast<std::uint32_t>(starts_.size()); }
+  // The document line of a line of this program; 0 for none.
+  std::uint32_t documentLine(std::uint32_t line) const {
+    return line < lines_.size() ? lines_[line] : 0;
+  }
+  // The line (from 1) of an offset of this program, and that line's first byte.
+  std::uint32_t lineAt(std::size_t offset) const { return lineOf(starts_, offset); }
+  std::size_t lineStart(std::uint32_t line) const { return starts_[line - 1]; }
+  std::size_t lineEnd(std::uint32_t line) const {
+    return line < starts_.size() ? starts_[line] - 1 : text_.size();
+  }
+
+ private:
+  std::string text_;
+  std::vector<std::size_t> starts_;
+  std::vector<std::uint32_t> lines_;  // by line from 1; [0] unused
+};
+
+class ElementRecheck {
+ public:
+  ElementRecheck(OpenDocument& document, DocumentChecker& checker, const LineEdit& edit,
+                 const LineElements& elements)
+      : document_(document),
+        checker_(checker),
+        edit_(edit),
+        elements_(elements),
+        old_(document.checkedText.text()),
+        now_(document.text.text()) {}
+
+  bool run() {
+    const SymbolKind kind = elements_.block->kind;
+    if (kind == SymbolKind::Operation) {
+      if (elements_.positions.size() != 1 || !planOperation()) return false;
+    } else if (kind == SymbolKind::Condition) {
+      planConditions();
+    } else {
+      return false;  // a micro-instruction's list changes names every program-wide rule counts
+    }
+    if (!check()) return false;
+    patchFindings();
+    patchIndex();
+    return true;
+  }
+
+ private:
+  const IndexedElement& edited(std::size_t position) const {
+    return elements_.block->elements[elements_.positions[position]];
+  }
+
+  // The text of an unchanged line of the document (from 1), without its line feed.
+  std::string_view documentLine(std::uint32_t line) const {
+    const std::vector<std::size_t>& starts = document_.checkedText.lineStarts();
+    const std::size_t begin = starts[line - 1];
+    const std::size_t end = line < starts.size() ? starts[line] - 1 : old_.size();
+    return old_.substr(begin, end - begin);
+  }
+
+  std::string_view editedLine() const {
+    return now_.substr(edit_.begin, edit_.newEnd - edit_.begin);
+  }
+
+  // The micro-instructions that list the edited micro-operation, and every micro-operation
+  // they list: their races are all the edit can change beyond the operation itself.
+  bool planOperation() {
+    DocumentIndex& index = document_.index;
+    const IndexedBlock* instructions = blockOf(index, SymbolKind::Instruction);
+    IndexedBlock* operations = elements_.block;
+    const std::string& name = edited(0).lowerName;
+    if (!instructions || !document_.order.operationGroup(name)) return false;
+    std::vector<std::string> listed{name};
+    for (const SymbolUse& use : index.uses) {
+      if (use.kind != SymbolKind::Operation || use.name != name) continue;
+      const IndexedElement* instruction = elementHolding(*instructions, use.span.begin);
+      if (!instruction) return false;
+      const std::uint32_t line =
+          lineOf(document_.checkedText.lineStarts(), instruction->span.begin);
+      if (!instructionLines_.empty() && instructionLines_.back() == line) continue;
+      instructionLines_.push_back(line);
+      auto [first, last] = usesBetween(index.uses, instruction->span.begin, instruction->span.end);
+      for (std::size_t at = first; at < last; ++at) {
+        if (index.uses[at].kind == SymbolKind::Operation) listed.push_back(index.uses[at].name);
+      }
+    }
+    std::sort(listed.begin(), listed.end());
+    listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+    for (const IndexedElement& operation : operations->elements) {
+      if (std::binary_search(listed.begin(), listed.end(), operation.lowerName)) {
+        operationLines_.push_back(
+            lineOf(document_.checkedText.lineStarts(), operation.nameSpan.begin));
+      }
+    }
+    std::sort(operationLines_.begin(), operationLines_.end());
+    operationLines_.erase(std::unique(operationLines_.begin(), operationLines_.end()),
+                          operationLines_.end());
+    program_.add(kInstructionsHeader);
+    if (instructionLines_.empty()) program_.add(kStandInInstruction);
+    for (std::uint32_t line : instructionLines_) program_.add(documentLine(line), line);
+    program_.add("");
+    program_.add(kOperationsHeader);
+    for (std::uint32_t line : operationLines_) {
+      if (line == edit_.line) editedProgramLine_ = program_.lineCount() + 1;
+      program_.add(line == edit_.line ? editedLine() : documentLine(line), line);
+    }
+    program_.add("");
+    program_.add(kConditionsHeader);
+    for (const FindingTable table : kElementCheckTables) {
+      replaced_.push_back({table, *document_.order.operationGroup(name)});
+    }
+    replaced_.push_back({FindingTable::Bits, edit_.line});
+    for (std::uint32_t line : instructionLines_) replaced_.push_back({FindingTable::Races, line});
+    return editedProgramLine_ != 0;
+  }
+
+  void planConditions() {
+    program_.add(kInstructionsHeader);
+    program_.add(kStandInInstruction);
+    program_.add("");
+    program_.add(kOperationsHeader);
+    program_.add(kStandInOperation);
+    program_.add("");
+    program_.add(kConditionsHeader);
+    editedProgramLine_ = program_.lineCount() + 1;
+    program_.add(editedLine(), edit_.line);
+    for (const FindingTable table : kElementCheckTables) {
+      replaced_.push_back({table, document_.order.conditionGroup(edit_.line)});
+    }
+    replaced_.push_back({FindingTable::Bits, edit_.line});
+  }
+
+  bool check() {
+    const std::string& name = document_.path.empty() ? document_.uri : document_.path;
+    file_ = name;
+    analysis_ = checker_.analyze(name, program_.text(), *document_.environment);
+    if (!analysis_.complete || !analysis_.buildIndex) return false;
+    index_ = analysis_.buildIndex();
+    return sameElements();
+  }
+
+  // The partial program holds the elements it was made of, the edited line's (and nothing
+  // else on that line) under the same names in the same order.
+  bool sameElements() const {
+    std::vector<std::string> now;
+    std::size_t instructions = 0;
+    std::size_t operations = 0;
+    for (const IndexedBlock& block : index_.blocks) {
+      for (const IndexedElement& element : block.elements) {
+        const std::uint32_t line = program_.lineAt(element.nameSpan.begin);
+        if (program_.documentLine(line) == 0) continue;
+        if (block.kind == SymbolKind::Instruction) ++instructions;
+        if (block.kind == SymbolKind::Operation) ++operations;
+        if (line != editedProgramLine_) continue;
+        if (block.kind != elements_.block->kind) return false;  // another block's element
+        now.push_back(element.lowerName);
+      }
+    }
+    std::vector<std::string> before;
+    for (std::size_t position = 0; position < elements_.positions.size(); ++position) {
+      before.push_back(edited(position).lowerName);
+    }
+    if (elements_.block->kind == SymbolKind::Operation &&
+        (instructions != instructionLines_.size() || operations != operationLines_.size())) {
+      return false;
+    }
+    return now == before;
+  }
+
+  // The finding belongs to what the re-check redoes; its lines are made the document's.
+  bool adopt(Finding& finding) const {
+    const std::uint32_t line = program_.documentLine(finding.range.line);
+    if (line == 0 || program_.documentLine(finding.range.endLine) != line) return false;
+    finding.range.line = finding.range.endLine = line;
+    for (RelatedLocation& place : finding.related) {
+      if (place.file != file_) continue;
+      const std::uint32_t placeLine = program_.documentLine(place.range.line);
+      if (placeLine == 0 || program_.documentLine(place.range.endLine) != placeLine) return false;
+      place.range.line = place.range.endLine = placeLine;
+    }
+    return true;
+  }
+
+  void patchFindings() {
+    struct Patch {
+      FindingKey key;
+      Finding finding;
+    };
+    std::vector<Patch> patches;
+    std::sort(replaced_.begin(), replaced_.end());
+    replaced_.erase(std::unique(replaced_.begin(), replaced_.end()), replaced_.end());
+    for (Finding& finding :
+         reportedFindings(std::move(analysis_.findings), *document_.environment)) {
+      const bool onEditedLine = program_.documentLine(finding.range.line) == edit_.line;
+      if (!onEditedLine && finding.rule != Rule::Race) continue;
+      if (!adopt(finding)) continue;
+      FindingKey key = document_.order.keyOf(finding);
+      if (!std::binary_search(replaced_.begin(), replaced_.end(), key)) continue;
+      patches.push_back({key, std::move(finding)});
+    }
+    std::stable_sort(patches.begin(), patches.end(),
+                     [](const Patch& a, const Patch& b) { return a.key < b.key; });
+    // Group by group from the last, so that the places of the earlier ones stay.
+    std::vector<FindingKey>& keys = document_.findingKeys;
+    auto patch = patches.end();
+    for (auto group = replaced_.rbegin(); group != replaced_.rend(); ++group) {
+      auto firstPatch = patch;
+      while (firstPatch != patches.begin() && std::prev(firstPatch)->key == *group) --firstPatch;
+      std::vector<Finding> findings;
+      for (auto at = firstPatch; at != patch; ++at) findings.push_back(std::move(at->finding));
+      patch = firstPatch;
+      auto [lower, upper] = std::equal_range(keys.begin(), keys.end(), *group);
+      const auto first = static_cast<std::size_t>(lower - keys.begin());
+      const auto last = static_cast<std::size_t>(upper - keys.begin());
+      const std::size_t count = findings.size();
+      replaceRange(document_.analysis.findings, first, last, std::move(findings));
+      replaceRange(keys, first, last, std::vector<FindingKey>(count, *group));
+      replaceRange(document_.diagnosticTexts, first, last, std::vector<std::string>(count));
+    }
+  }
+
+  // The index of the edited line comes from the partial program's; everything after the line
+  // moves by the change of its length.
+  void patchIndex() {
+    DocumentIndex& index = document_.index;
+    const std::size_t programBegin = program_.lineStart(editedProgramLine_);
+    const std::size_t programEnd = program_.lineEnd(editedProgramLine_);
+    auto toDocument = [&](TextSpan span) {
+      return TextSpan{span.begin - programBegin + edit_.begin,
+                      span.end - programBegin + edit_.begin};
+    };
+    std::vector<SymbolUse> lineUses;
+    auto [newFirst, newLast] = usesBetween(index_.uses, programBegin, programEnd);
+    for (std::size_t at = newFirst; at < newLast; ++at) {
+      SymbolUse use = std::move(index_.uses[at]);
+      use.span = toDocument(use.span);
+      lineUses.push_back(std::move(use));
+    }
+    std::vector<const IndexedElement*> lineElements;
+    for (const IndexedBlock& block : index_.blocks) {
+      for (const IndexedElement& element : block.elements) {
+        if (program_.lineAt(element.nameSpan.begin) == editedProgramLine_) {
+          lineElements.push_back(&element);
+        }
+      }
+    }
+
+    auto [first, last] = usesBetween(index.uses, edit_.begin, edit_.oldEnd);
+    const std::size_t count = lineUses.size();
+    replaceRange(index.uses, first, last, std::move(lineUses));
+    for (std::size_t at = first + count; at < index.uses.size(); ++at) {
+      index.uses[at].span = moved(index.uses[at].span);
+    }
+    for (IndexedBlock& block : index.blocks) {
+      block.headerSpan = moved(block.headerSpan);
+      for (IndexedElement& element : block.elements) {
+        element.span = moved(element.span);
+        element.nameSpan = moved(element.nameSpan);
+      }
+    }
+    for (std::size_t position = 0; position < elements_.positions.size(); ++position) {
+      IndexedElement& element = elements_.block->elements[elements_.positions[position]];
+      element.name = lineElements[position]->name;
+      element.span = toDocument(lineElements[position]->span);
+      element.nameSpan = toDocument(lineElements[position]->nameSpan);
+    }
+    for (IndexedBlock& block : index.blocks) {
+      block.span = block.headerSpan;
+      for (const IndexedElement& element : block.elements) {
+        block.span.end = std::max(block.span.end, element.span.end);
+      }
+    }
+  }
+
+  TextSpan moved(TextSpan span) const {
+    if (span.begin <= edit_.oldEnd) return span;
+    return {edit_.moved(span.begin), edit_.moved(span.end)};
+  }
+
+  OpenDocument& document_;
+  DocumentChecker& checker_;
+  const LineEdit& edit_;
+  const LineElements& elements_;
+  std::string_view old_;
+  std::string_view now_;
+  std::string file_;
+  PartialProgram program_;
+  std::uint32_t editedProgramLine_ = 0;
+  std::vector<std::uint32_t> instructionLines_;  // in text order
+  std::vector<std::uint32_t> operationLines_;    // in text order
+  std::vector<FindingKey> replaced_;             // the groups the re-check redoes
+  DocumentAnalysis analysis_;
+  DocumentIndex index_;
+};
+
+}  // namespace
+
+bool recheckEditedElement(OpenDocument& document, DocumentChecker& checker) {
+  if (!document.analysis.complete || !document.indexed || !document.environment ||
+      document.environment != document.checkedEnvironment || !document.environment->usable() ||
+      document.findingKeys.size() != document.analysis.findings.size() ||
+      document.diagnosticTexts.size() != document.analysis.findings.size()) {
+    return false;
+  }
+  std::optional<LineEdit> edit = lineEditOf(document.checkedText, document.text.text());
+  if (!edit) return false;
+  std::optional<LineElements> elements = elementsOn(document.index, *edit);
+  if (!elements) return false;
+  // The patch of the findings moves them out of the document: from there on it must finish.
+  ElementRecheck recheck(document, checker, *edit, *elements);
+  if (!recheck.run()) return false;
+  document.checkedText = document.text;
+  document.analysis.buildIndex = nullptr;
+  return true;
+}
+
+}  // namespace vornix

@@ -1,0 +1,304 @@
+// Differential test of the re-check of an edit: after every edit of a random sequence, what the
+// server publishes for the edited document, and its hovers and definitions, equal those of a
+// document opened with the same text and checked whole.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "lsp/workspace/check_environment.h"
+#include "lsp/workspace/program_checker.h"
+#include "protocol_session.h"
+
+namespace vornix::testing {
+namespace {
+
+// The real checker, noting every text it is given: a text that is no document's whole text is
+// the partial program of a re-check.
+class RecordingChecker : public DocumentChecker {
+ public:
+  DocumentAnalysis analyze(const std::string& path, std::string_view text,
+                           const CheckEnvironment& environment) override {
+    texts.emplace_back(text);
+    return checker_.analyze(path, text, environment);
+  }
+  std::vector<std::string> texts;
+
+ private:
+  ProgramChecker checker_;
+};
+
+constexpr char kGeneratedSpecification[] = R"(<?xml version="1.0"?>
+<external_specifications>
+  <functional_spesifications>
+    <declarations>
+      <variable name="a" width="8"/>
+      <variable name="b" width="16"/>
+      <variable name="c" width="16"/>
+      <signal name="f" width="1"/>
+      <port name="pin" width="16" direction="in"/>
+      <port name="pout" width="16" direction="out"/>
+    </declarations>
+  </functional_spesifications>
+</external_specifications>
+)";
+
+// A program of every kind of line: instructions that list defined, undefined and repeated
+// operations, bodies of every form (with undeclared names, width mismatches, port misuse, bit
+// ranges past a width, generalized calls known and unknown), duplicates, unused operations and
+// conditions, some two on a line.
+std::string generatedProgram(std::mt19937& random) {
+  const std::vector<std::string> operands = {
+      "a", "b", "c", "f", "pin", "pout", "q", "b(3)", "a(9)", "c(0-3)", "c(2-20)", "1", "x\"F\""};
+  const std::vector<std::string> targets = {"a",    "b", "c",    "f",      "pin",
+                                            "pout", "q", "b(3)", "c(2-20)"};
+  const std::vector<std::string> operators = {"+", "-", "^", "&&", "||"};
+  auto pick = [&](const std::vector<std::string>& from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+  };
+  auto number = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  std::string text = "Micro Instructions:\n";
+  for (int instruction = 1; instruction <= 14; ++instruction) {
+    text += "Y" + std::to_string(instruction) + " =";
+    for (int listed = number(1, 4); listed > 0; --listed)
+      text += " y" + std::to_string(number(1, 24));
+    text += "\n";
+  }
+  text += "\nMicro Operations:\n";
+  for (int operation = 1; operation <= 22; ++operation) {
+    const int name = number(1, 10) == 1 ? number(1, operation) : operation;  // a few duplicates
+    text += "y" + std::to_string(name) + ": ";
+    switch (number(0, 5)) {
+      case 0:
+        text += number(0, 1) ? "halt" : "nope";
+        break;
+      case 1:
+        text +=
+            pick(targets) + " := " + pick(operands) + " " + pick(operators) + " " + pick(operands);
+        break;
+      case 2:
+        text += pick(targets) + " := !" + pick(operands);
+        break;
+      default:
+        text += pick(targets) + " := " + pick(operands);
+        break;
+    }
+    text += "\n";
+  }
+  text += "\nLogical Conditions: File Draw\n";
+  for (int condition = 1; condition <= 8; ++condition) {
+    text += "x" + std::to_string(condition) + ": " + pick(targets) + " = " + pick(operands);
+    text += condition % 3 == 0 ? " " : "\n";
+  }
+  return text;
+}
+
+// One random edit of one line, as the editor sends it: mostly typing or deleting inside a body,
+// sometimes a name, a line end or a whole line.
+struct Edit {
+  int line = 0;
+  int begin = 0;
+  int endLine = 0;
+  int end = 0;
+  std::string text;
+};
+
+Edit randomEdit(const std::string& text, std::mt19937& random) {
+  // What one types into a name or a constant, mostly; now and then a token or a line end that
+  // breaks the line or the block.
+  static const std::vector<std::string> typed = {"q", "a", "b", "c", "f", "1", "3", "0", "y", " "};
+  static const std::vector<std::string> breaking = {
+      "+", "-", "(", ")", ":", "=", ":=", "!", "x\"F\"", "(0-2)", "Y", "pin", "&&", "halt", "\n"};
+  std::vector<std::size_t> starts = {0};
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\n') starts.push_back(at + 1);
+  }
+  auto number = [&](std::size_t low, std::size_t high) {
+    return std::uniform_int_distribution<std::size_t>(low, high)(random);
+  };
+  Edit edit;
+  const std::size_t line = number(0, starts.size() - 1);
+  const std::size_t lineEnd = line + 1 < starts.size() ? starts[line + 1] - 1 : text.size();
+  const std::size_t length = lineEnd - starts[line];
+  edit.line = edit.endLine = static_cast<int>(line);
+  edit.begin = static_cast<int>(number(0, length));
+  edit.end = edit.begin;
+  switch (number(0, 9)) {
+    case 0:
+    case 1:
+    case 2:
+      edit.end = static_cast<int>(std::min(length, edit.begin + number(1, 3)));
+      break;
+    case 3:  // a whole line of elsewhere in its place, now and then
+      if (number(0, 3) != 0) break;
+      edit.begin = 0;
+      edit.end = static_cast<int>(length);
+      {
+        const std::size_t other = number(0, starts.size() - 1);
+        const std::size_t otherEnd =
+            other + 1 < starts.size() ? starts[other + 1] - 1 : text.size();
+        edit.text = text.substr(starts[other], otherEnd - starts[other]);
+      }
+      return edit;
+    default:
+      break;
+  }
+  const std::vector<std::string>& pool = number(0, 3) == 0 ? breaking : typed;
+  edit.text = pool[number(0, pool.size() - 1)];
+  return edit;
+}
+
+std::size_t offsetOf(const std::string& text, int line, int character) {
+  std::size_t start = 0;
+  for (int at = 0; at < line; ++at) start = text.find('\n', start) + 1;
+  return start + static_cast<std::size_t>(character);
+}
+
+// Applies the edit to the text; returns the edit that takes it back.
+Edit apply(std::string& text, const Edit& edit) {
+  const std::size_t begin = offsetOf(text, edit.line, edit.begin);
+  const std::size_t end = offsetOf(text, edit.endLine, edit.end);
+  Edit undo{edit.line, edit.begin, edit.line, edit.begin, text.substr(begin, end - begin)};
+  for (char c : edit.text) {
+    if (c == '\n') {
+      ++undo.endLine;
+      undo.end = 0;
+    } else {
+      ++undo.end;
+    }
+  }
+  text.replace(begin, end - begin, edit.text);
+  return undo;
+}
+
+// The JSON of a message with one document's URI written as another's.
+std::string asUri(const json& value, const std::string& from, const std::string& to) {
+  std::string text = value.dump();
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+    text.replace(at, from.size(), to);
+    at += to.size();
+  }
+  return text;
+}
+
+class ElementRecheckTest : public ::testing::Test {
+ protected:
+  // Runs `edits` random edits on `program` (in proj/prog beside its specification) and checks
+  // every publication and answer against the fresh check's; returns how many edits were
+  // re-checked in part.
+  std::size_t runEdits(std::string program, int edits, unsigned seed) {
+    const std::string edited = tree_.uri("proj/prog/prog.txt");
+    const std::string fresh = tree_.uri("proj/prog/fresh.txt");
+    std::mt19937 random(seed);
+    RecordingChecker checker;
+    ProtocolSession session(fs_, &checker);
+    session.initialize().open(edited, program, 0);
+    std::set<std::string> wholeTexts = {program};
+    int id = 1;
+    std::vector<std::pair<int, int>> pairs;  // the ids of each position's two requests
+    std::vector<Edit> undo;
+    for (int version = 1; version <= edits; ++version) {
+      // Half the steps take the last edit back, as typing and deleting do, and never more than
+      // three stay: the program wanders off and comes back, through broken and whole states.
+      const bool takeBack =
+          undo.size() >= 3 || (!undo.empty() && std::bernoulli_distribution(0.5)(random));
+      const Edit edit = takeBack ? undo.back() : randomEdit(program, random);
+      if (takeBack) undo.pop_back();
+      Edit back = apply(program, edit);
+      if (!takeBack) undo.push_back(std::move(back));
+      wholeTexts.insert(program);
+      session.change(edited, version, rangeJson(edit.line, edit.begin, edit.endLine, edit.end),
+                     edit.text);
+      session.open(fresh, program, version);
+      for (int probe = 0; probe < 3; ++probe) {
+        const Edit place = randomEdit(program, random);
+        for (const char* method : {"textDocument/hover", "textDocument/definition"}) {
+          session.request(id, method, textPosition(edited, place.line, place.begin));
+          session.request(id + 1, method, textPosition(fresh, place.line, place.begin));
+          pairs.emplace_back(id, id + 1);
+          id += 2;
+        }
+      }
+    }
+    session.shutdownAndExit();
+    EXPECT_EQ(session.run(), 0) << session.log();
+
+    std::map<std::pair<std::string, int>, json> published;
+    for (const json& message : session.messages()) {
+      if (message.value("method", "") != "textDocument/publishDiagnostics") continue;
+      const json& params = message["params"];
+      published[{params["uri"], params["version"]}] = params["diagnostics"];
+    }
+    for (int version = 1; version <= edits; ++version) {
+      EXPECT_EQ(asUri(published[{edited, version}], edited, fresh),
+                asUri(published[{fresh, version}], edited, fresh))
+          << "after edit " << version;
+    }
+    for (const auto& [mine, theirs] : pairs) {
+      EXPECT_EQ(asUri(session.response(mine)["result"], edited, fresh),
+                asUri(session.response(theirs)["result"], edited, fresh));
+    }
+    std::size_t partial = 0;
+    for (const std::string& text : checker.texts) partial += wholeTexts.count(text) == 0;
+    return partial;
+  }
+
+  void writeMachine(const std::string& folder) {
+    const std::filesystem::path from = std::string(VORNIX_E2E_DIR) + "/" + folder;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(from)) {
+      if (!entry.is_regular_file() || entry.path().filename() == "prog.txt") continue;
+      std::ifstream file(entry.path(), std::ios::binary);
+      std::stringstream text;
+      text << file.rdbuf();
+      const std::string relative = std::filesystem::relative(entry.path(), from).string();
+      tree_.write((relative.rfind("general", 0) == 0 ? "proj/" : "proj/prog/") + relative,
+                  text.str());
+    }
+  }
+
+  static std::string programOf(const std::string& folder) {
+    std::ifstream file(std::string(VORNIX_E2E_DIR) + "/" + folder + "/prog.txt", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+
+  TemporaryTree tree_;
+  RealFileSystem fs_;
+};
+
+TEST_F(ElementRecheckTest, RandomEditsOfGeneratedProgramsPublishWhatAWholeCheckDoes) {
+  tree_.write("proj/prog/cpu.spec", kGeneratedSpecification);
+  tree_.write("proj/general/halt.txt", "halt\n");
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    // Many edits stay inside one body or condition line of a program without syntax errors.
+    EXPECT_GT(runEdits(generatedProgram(random), 250, seed), 25U);
+  }
+}
+
+// The fixtures' programs, each with its own machine.
+TEST_F(ElementRecheckTest, RandomEditsOfFixtureProgramsPublishWhatAWholeCheckDoes) {
+  // every-rule keeps a syntax error, so each of its edits is checked whole.
+  const std::pair<const char*, bool> fixtures[] = {{"trees/every-rule", false},
+                                                   {"trees/authoring", true},
+                                                   {"trees/example/cpu", true},
+                                                   {"cases/chk-race-rules/tree", true},
+                                                   {"cases/chk-port-rules/tree", true}};
+  for (const auto& [folder, inPart] : fixtures) {
+    SCOPED_TRACE(folder);
+    writeMachine(folder);
+    EXPECT_EQ(runEdits(programOf(folder), 120, 7) > 0, inPart);
+    std::filesystem::remove_all(tree_.path("proj"));
+  }
+}
+
+}  // namespace
+}  // namespace vornix::testing
