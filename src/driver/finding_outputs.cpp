@@ -104,10 +104,10 @@ class CompilerTextOutput final : public FindingRenderer {
  public:
   CompilerTextOutput(const Options& options, const Streams& streams, const FindingSource& findings,
                      const RunMetadata& run, const SourceText& program,
-                     const SourceText& specification)
+                     const SourceText& specification, unsigned helpers)
       : style_(styleFor(options, streams)),
         sources_{{run.program, &program}, {run.specification, &specification}},
-        renderer_(streams.err, findings, sources_, style_, documentHelpers(options)),
+        renderer_(streams.err, findings, sources_, style_, helpers),
         showsBaselined_(options.showBaselined) {}
   void begin(const RunMetadata& run) override { renderer_.begin(run); }
   void add(FindingEntry& entry) override {
@@ -138,6 +138,9 @@ struct OutputContext {
   const SourceText& program;
   const SourceText& specification;
   DocumentTarget* document;  // for a document, its target
+  // The helper threads the output is written on: none for the documents of several programs,
+  // which are told of each program's findings only for its turn.
+  unsigned helpers;
 };
 
 // The registry: each output, whether the options ask for it, the option that names its target
@@ -152,17 +155,16 @@ constexpr OutputRow kOutputs[] = {
     {[](const Options& o) { return o.diagnostics == DiagnosticsFormat::Gcc; }, nullptr,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
        return std::make_unique<CompilerTextOutput>(c.options, c.streams, c.findings, c.run,
-                                                   c.program, c.specification);
+                                                   c.program, c.specification, c.helpers);
      }},
     {[](const Options& o) { return o.jsonFile.has_value(); }, &Options::jsonFile,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
-       return std::make_unique<DocumentOutput<JsonRenderer>>(*c.document,
-                                                             documentHelpers(c.options));
+       return std::make_unique<DocumentOutput<JsonRenderer>>(*c.document, c.helpers);
      }},
     {[](const Options& o) { return o.sarifFile.has_value(); }, &Options::sarifFile,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
-       return std::make_unique<DocumentOutput<SarifRenderer>>(
-           *c.document, &c.program, &c.specification, documentHelpers(c.options));
+       return std::make_unique<DocumentOutput<SarifRenderer>>(*c.document, &c.program,
+                                                              &c.specification, c.helpers);
      }},
     {[](const Options& o) { return o.quiet; }, nullptr,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
@@ -206,7 +208,8 @@ FindingOutputs programOutputs(const Options& options, const Streams& streams,
   for (const OutputRow& row : kOutputs) {
     if (row.target != nullptr || !row.wanted(options)) continue;
     outputs.renderers.push_back(
-        row.make(OutputContext{options, streams, findings, run, program, specification, nullptr}));
+        row.make(OutputContext{options, streams, findings, run, program, specification, nullptr,
+                               documentHelpers(options)}));
   }
   return outputs;
 }
@@ -221,7 +224,7 @@ RunDocuments::RunDocuments(const Options& options, const Streams& streams,
     if (row.target == nullptr || !row.wanted(options)) continue;
     targets_.push_back(std::make_unique<DocumentTarget>(*(options.*row.target), streams.out));
     documents_.push_back(row.make(OutputContext{options, streams, none, run, noProgram_,
-                                                specification, targets_.back().get()}));
+                                                specification, targets_.back().get(), 0}));
   }
 }
 
@@ -286,7 +289,8 @@ FindingOutputs findingOutputs(const Options& options, const Streams& streams,
       document = outputs.documents.back().get();
     }
     std::unique_ptr<FindingRenderer> output =
-        row.make(OutputContext{options, streams, findings, run, program, specification, document});
+        row.make(OutputContext{options, streams, findings, run, program, specification, document,
+                               documentHelpers(options)});
     if (document != nullptr && document->isFile()) {
       files.push_back(document);
       outputs.renderers.push_back(std::move(output));
