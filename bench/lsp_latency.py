@@ -30,6 +30,8 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+PUBLICATION_HEAD = re.compile(rb'^\{"jsonrpc":"2\.0","method":"textDocument/publishDiagnostics",'
+                              rb'"params":\{"uri":"[^"]*","version":(\d+)')
 OPERAND_NAME = re.compile(r"[A-Za-z][A-Za-z0-9_]*(?=[ \t\[(]|$)")
 
 
@@ -65,15 +67,18 @@ class Connection:
                 return message
 
     def wait_for_answer(self, identifier):
-        """Returns once the answer to request `identifier` has arrived; notifications before it
-        are passed over undecoded when they are publications."""
+        """Returns once the answer to request `identifier` has arrived, and the versions of the
+        publications that came before it (read from their heads, as in wait_for_diagnostics)."""
+        versions = set()
         while True:
             body = self.receive_body()
-            if body.startswith(b'{"jsonrpc":"2.0","method":"textDocument/publishDiagnostics"'):
+            found = PUBLICATION_HEAD.match(body)
+            if found:
+                versions.add(int(found.group(1)))
                 continue
             message = json.loads(body)
             if message.get("id") == identifier and "method" not in message:
-                return message
+                return message, versions
 
     def send_together(self, messages):
         frames = b""
@@ -87,11 +92,9 @@ class Connection:
         """Returns once the diagnostics of `version` have arrived, without decoding them: the
         decoding is the client's time, not the server's. The version is read from the head of
         the message when it comes first there, as this server writes it."""
-        head = re.compile(rb'^\{"jsonrpc":"2\.0","method":"textDocument/publishDiagnostics",'
-                          rb'"params":\{"uri":"[^"]*","version":(\d+)')
         while True:
             body = self.receive_body()
-            found = head.match(body)
+            found = PUBLICATION_HEAD.match(body)
             if found:
                 if int(found.group(1)) == version:
                     return
@@ -212,11 +215,12 @@ def main():
                                 "position": {"line": hover_line, "character": hover_character}}}
             start = time.perf_counter()
             server.send_together([change(version), hover])
-            answer = server.wait_for_answer(10 + version)
+            answer, versions = server.wait_for_answer(10 + version)
             hovers.append((time.perf_counter() - start) * 1000)
             if not answer.get("result"):
                 raise ValueError("the hover found nothing: %s" % answer)
-            server.wait_for_diagnostics(version)
+            if version not in versions:
+                server.wait_for_diagnostics(version)
         server.send({"jsonrpc": "2.0", "id": 2, "method": "shutdown"})
         server.wait_for(lambda m: m.get("id") == 2)
         server.send({"jsonrpc": "2.0", "method": "exit"})
