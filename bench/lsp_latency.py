@@ -209,6 +209,7 @@ def main():
             timings.append((time.perf_counter() - start) * 1000)
         hover_line, hover_character = hover_place(text)
         hovers = []
+        empty = 0  # answers without a hover (a syntax error can hide the operand)
         for version in range(arguments.edits + 1, 2 * arguments.edits + 1):
             hover = {"jsonrpc": "2.0", "id": 10 + version, "method": "textDocument/hover",
                      "params": {"textDocument": {"uri": uri},
@@ -217,8 +218,7 @@ def main():
             server.send_together([change(version), hover])
             answer, versions = server.wait_for_answer(10 + version)
             hovers.append((time.perf_counter() - start) * 1000)
-            if not answer.get("result"):
-                raise ValueError("the hover found nothing: %s" % answer)
+            empty += not answer.get("result")
             if version not in versions:
                 server.wait_for_diagnostics(version)
         server.send({"jsonrpc": "2.0", "id": 2, "method": "shutdown"})
@@ -230,7 +230,8 @@ def main():
           f"{len(first['params']['diagnostics'])} diagnostics"
           + (f", a syntax error on line {broken}" if broken else ""))
     print(f"didChange -> publishDiagnostics over {len(timings)} edits: {summary(timings)}")
-    print(f"hover sent with a didChange -> its answer over {len(hovers)} edits: {summary(hovers)}")
+    print(f"hover sent with a didChange -> its answer over {len(hovers)} edits: {summary(hovers)}"
+          + (f" ({empty} found nothing)" if empty else ""))
     print(f"server exit status: {status}")
 
 
