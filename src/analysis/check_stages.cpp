@@ -1,27 +1,85 @@
 #include "analysis/check_stages.h"
 
+#include <malloc.h>
+
+#include <memory>
+#include <sstream>
+#include <utility>
+#include <vector>
+
 #include "analysis/accesses.h"
 #include "analysis/expression_checks.h"
 #include "analysis/generalized_calls.h"
 #include "analysis/race_analysis.h"
 #include "analysis/report_builder.h"
+#include "common/parallel_tasks.h"
 
 namespace vornix {
 namespace {
 
-void checkElements(ReportBuilder& store, const GeneralLibrary& library, std::ostream& console) {
-  ExpressionChecks checks(store.program, store.declarations, store.reports);
-  GeneralizedCallCheck calls(store, library, console);
+// The elements in the order they are checked: the micro-operations by name, then the logical
+// conditions in text order.
+std::size_t elementCount(const ReportBuilder& store) {
+  return store.slots.inNameOrder().size() + store.program.conditions.size();
+}
+
+// Checks the elements at the positions `range` into `reports`, the generalized calls announced
+// on `console`.
+void checkElements(const ReportBuilder& store, IndexRange range, const GeneralLibrary& library,
+                   ReportRecords& reports, std::ostream& console) {
+  ExpressionChecks checks(store.program, store.declarations, reports);
+  GeneralizedCallCheck calls(store, reports, library, console);
   auto element = [&](Symbol name, Expression expression) {
     checks.check(name, expression);
     calls.walk(name, recordedAccesses(store.program, store.declarations, expression));
   };
-  for (OperationId id : store.slots.inNameOrder()) {
-    const MicroOperationRecord& operation = store.program.operations[id];
-    element(operation.name, operation.body);
+  const std::vector<OperationId>& operations = store.slots.inNameOrder();
+  for (std::size_t at = range.begin; at < range.end; ++at) {
+    if (at < operations.size()) {
+      const MicroOperationRecord& operation = store.program.operations[operations[at]];
+      element(operation.name, operation.body);
+    } else {
+      const LogicalConditionRecord& condition =
+          store.program.conditions[idAt<ConditionId>(at - operations.size())];
+      element(condition.name, condition.condition);
+    }
   }
-  for (auto [id, condition] : store.program.conditions.enumerate()) {
-    element(condition.name, condition.condition);
+}
+
+// What one range's work found, until it is joined to the store's.
+struct RangeFindings {
+  ReportRecords reports;
+  std::ostringstream console;
+};
+
+// The element checks and the race analysis at once, each range into findings of its own,
+// joined in order: the checks' console text and reports, then the races'.
+void runInParallel(ReportBuilder& store, const GeneralLibrary& library, std::ostream& console,
+                   const StageThreads& threads) {
+  // What the parse freed goes back to the system first: the calling thread's reports would
+  // have reused it, the other threads' allocate afresh.
+  malloc_trim(0);
+  // A range per thread for each of the two: the checks' and the races' ranges share the queue,
+  // so a thread done with one range takes the next of either.
+  const std::size_t parts = threads.threads;
+  const std::vector<IndexRange> checked = splitEvenly(elementCount(store), parts, threads.grain);
+  const std::vector<IndexRange> searched =
+      splitEvenly(store.program.instructions.size(), parts, threads.grain);
+  std::vector<std::unique_ptr<RangeFindings>> findings(checked.size() + searched.size());
+  for (auto& range : findings) range = std::make_unique<RangeFindings>();
+  const ReportBuilder& parsed = store;
+  runTasks(findings.size(), threads.threads, [&](std::size_t task) {
+    RangeFindings& found = *findings[task];
+    if (task < checked.size()) {
+      checkElements(parsed, checked[task], library, found.reports, found.console);
+    } else {
+      findRaceConditions(parsed, searched[task - checked.size()], found.reports);
+    }
+  });
+  for (std::unique_ptr<RangeFindings>& found : findings) {
+    console << found->console.view();
+    store.reports.append(std::move(found->reports));
+    found.reset();  // each range's lists go as soon as they are joined
   }
 }
 
@@ -31,10 +89,16 @@ void linkMicroOperations(ReportBuilder& store) {
   store.slots.build(store.program, store.symbols);
 }
 
-void runCheckStages(ReportBuilder& store, const GeneralLibrary& library, std::ostream& console) {
+void runCheckStages(ReportBuilder& store, const GeneralLibrary& library, std::ostream& console,
+                    const StageThreads& threads) {
   listGeneralizedOperators(library, console);
-  checkElements(store, library, console);
-  findRaceConditions(store);
+  if (threads.threads > 1) {
+    runInParallel(store, library, console, threads);
+  } else {
+    checkElements(store, {0, elementCount(store)}, library, store.reports, console);
+    findRaceConditions(store);
+  }
+  nameNearestOperators(store, library);
 }
 
 }  // namespace vornix

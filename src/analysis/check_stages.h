@@ -1,11 +1,23 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 
 namespace vornix {
 
 class ReportBuilder;
 struct GeneralLibrary;
+
+// How the stages after the parse share out their work. With one thread everything runs in
+// order on the calling thread. With more, the element checks and the race analysis run at once,
+// each cut into consecutive ranges of at least `grain` elements or instructions that are checked
+// into report lists and console text of their own and then joined in order, so that every
+// count gives the same reports and the same console. (Each range's lists start with a chunk
+// of their own, so that ranges much shorter than the grain cost more memory than time saved.)
+struct StageThreads {
+  unsigned threads = 1;
+  std::size_t grain = 32768;
+};
 
 // Fills the store's operation slots: every micro-operation under its name, in name order. The
 // parse ends with it.
@@ -14,7 +26,8 @@ void linkMicroOperations(ReportBuilder& store);
 // Every stage after the parse, in order: the operator listing, one pass over the
 // micro-operations (in name order) and the logical conditions (in text order) with the element
 // checks and the generalized-call and port walk, and the race analysis of the
-// micro-instructions.
-void runCheckStages(ReportBuilder& store, const GeneralLibrary& library, std::ostream& console);
+// micro-instructions; last the nearest operator of each unknown one.
+void runCheckStages(ReportBuilder& store, const GeneralLibrary& library, std::ostream& console,
+                    const StageThreads& threads = {});
 
 }  // namespace vornix

@@ -15,9 +15,9 @@ void listGeneralizedOperators(const GeneralLibrary& library, std::ostream& conso
   console << "END OF GENERALS\n";
 }
 
-GeneralizedCallCheck::GeneralizedCallCheck(ReportBuilder& store, const GeneralLibrary& library,
-                                           std::ostream& console)
-    : store_(store), library_(library), console_(console) {}
+GeneralizedCallCheck::GeneralizedCallCheck(const ReportBuilder& store, ReportRecords& reports,
+                                           const GeneralLibrary& library, std::ostream& console)
+    : store_(store), reports_(reports), library_(library), console_(console) {}
 
 bool GeneralizedCallCheck::isKnown(Symbol callee) {
   if (auto answer = known_.find(callee)) return *answer != 0;
@@ -26,29 +26,35 @@ bool GeneralizedCallCheck::isKnown(Symbol callee) {
   return known;
 }
 
-Symbol GeneralizedCallCheck::nearestOperator(Symbol callee) {
-  if (auto answer = nearest_.find(callee)) return Symbol::fromBits(*answer);
-  NearestName nearest(store_.symbols.text(callee).view());
-  for (const std::string& name : library_.operators) nearest.offer(name);
-  const Symbol found =
-      nearest.nearest() ? store_.symbols.intern(*nearest.nearest()) : Symbol::none();
-  nearest_.set(callee, found.bits());
-  return found;
-}
-
 void GeneralizedCallCheck::walk(Symbol element, const RecordedAccesses& accesses) {
   for (const RecordedAccess& access : accesses) {
     const Operand& operand = store_.program.operands[access.operand];
     if (access.kind == AccessKind::GeneralizedCall) {
       console_ << "GENERAL CHECK: " << store_.symbols.text(operand.name).view() << '\n';
       if (!isKnown(operand.name)) {
-        store_.reports.unknownOperators.append(
-            {element, access.operand, nearestOperator(operand.name)});
+        reports_.unknownOperators.append({element, access.operand});
       }
       continue;
     }
     const ElementKind kind = store_.declarations[operand.declaration].kind;
-    if (portMisuse(kind, access.kind)) store_.reports.portErrors.append({element, access.operand});
+    if (portMisuse(kind, access.kind)) reports_.portErrors.append({element, access.operand});
+  }
+}
+
+void nameNearestOperators(ReportBuilder& store, const GeneralLibrary& library) {
+  SymbolMap answers;  // for each callee asked about, the symbol suggested, as bits
+  IdTable<UnknownOperatorId, NameErrorRecord>& reports = store.reports.unknownOperators;
+  for (UnknownOperatorId id : reports.ids()) {
+    NameErrorRecord& report = reports[id];
+    const Symbol callee = store.program.operands[report.site].name;
+    if (auto answer = answers.find(callee)) {
+      report.nearest = Symbol::fromBits(*answer);
+      continue;
+    }
+    NearestName nearest(store.symbols.text(callee).view());
+    for (const std::string& name : library.operators) nearest.offer(name);
+    report.nearest = nearest.nearest() ? store.symbols.intern(*nearest.nearest()) : Symbol::none();
+    answers.set(callee, report.nearest.bits());
   }
 }
 

@@ -11,6 +11,7 @@ namespace vornix {
 
 class ReportBuilder;
 struct GeneralLibrary;
+struct ReportRecords;
 
 // The operator listing of the console: "BEGIN OF GENERALS", a line per operator file,
 // "END OF GENERALS".
@@ -18,23 +19,28 @@ void listGeneralizedOperators(const GeneralLibrary& library, std::ostream& conso
 
 // The walk over the recorded accesses of the micro-operations (in name order) and the logical
 // conditions (in text order): each generalized call is announced on the console and compared
-// with the library (an unknown one is reported), and every access passes the port rule.
+// with the library (an unknown one is reported in `reports`, its nearest operator left for
+// nameNearestOperators), and every access passes the port rule. The store is only read, so
+// walks of different elements may run on several threads, each with reports of its own.
 class GeneralizedCallCheck {
  public:
-  GeneralizedCallCheck(ReportBuilder& store, const GeneralLibrary& library, std::ostream& console);
+  GeneralizedCallCheck(const ReportBuilder& store, ReportRecords& reports,
+                       const GeneralLibrary& library, std::ostream& console);
 
   void walk(Symbol element, const RecordedAccesses& accesses);
 
  private:
   bool isKnown(Symbol callee);
-  // The library's operator closest to an unknown callee's name; none() when none is close.
-  Symbol nearestOperator(Symbol callee);
 
-  ReportBuilder& store_;
+  const ReportBuilder& store_;
+  ReportRecords& reports_;
   const GeneralLibrary& library_;
   BufferedWriter console_;
-  SymbolMap known_;    // the library's answer for each callee asked about: 1 known, 0 unknown
-  SymbolMap nearest_;  // nearestOperator's answer for each unknown callee, as symbol bits
+  SymbolMap known_;  // the library's answer for each callee asked about: 1 known, 0 unknown
 };
+
+// Gives every unknown operator report the library's operator closest to the callee's name (none
+// when none is close), in report order; a name suggested is entered into the store's symbols.
+void nameNearestOperators(ReportBuilder& store, const GeneralLibrary& library);
 
 }  // namespace vornix

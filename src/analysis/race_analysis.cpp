@@ -24,7 +24,8 @@ struct Touch {
 
 class RaceFinder {
  public:
-  explicit RaceFinder(ReportBuilder& store) : store_(store) {}
+  RaceFinder(const ReportBuilder& store, ReportRecords& reports)
+      : store_(store), reports_(reports) {}
 
   void instruction(InstructionId id) {
     const MicroInstructionRecord& instruction = store_.program.instructions[id];
@@ -71,7 +72,7 @@ class RaceFinder {
       if (touch == begin || touch->key != (touch - 1)->key) ++operations;
     }
     if (roles != (kRead | kWritten) || operations < 2) return;
-    ReportRecords& reports = store_.reports;
+    ReportRecords& reports = reports_;
     const RaceMemberId first = reports.raceMembers.nextFree();
     for (auto touch = begin; touch != end; ++touch) {
       if (touch == begin || touch->key != (touch - 1)->key) {
@@ -82,15 +83,23 @@ class RaceFinder {
         {instruction, begin->element(), spanFrom(first, reports.raceMembers.nextFree())});
   }
 
-  ReportBuilder& store_;
+  const ReportBuilder& store_;
+  ReportRecords& reports_;
   std::vector<Touch> touches_;
 };
 
 }  // namespace
 
 void findRaceConditions(ReportBuilder& store) {
-  RaceFinder finder(store);
-  for (InstructionId id : store.program.instructions.ids()) finder.instruction(id);
+  findRaceConditions(store, {0, store.program.instructions.size()}, store.reports);
+}
+
+void findRaceConditions(const ReportBuilder& store, IndexRange instructions,
+                        ReportRecords& reports) {
+  RaceFinder finder(store, reports);
+  for (std::size_t index = instructions.begin; index < instructions.end; ++index) {
+    finder.instruction(idAt<InstructionId>(index));
+  }
 }
 
 }  // namespace vornix

@@ -62,6 +62,10 @@ struct ReportRecords {
   IdTable<RaceId, RaceRecord> races;
   IdTable<RaceMemberId, OperationId> raceMembers;
   IdTable<UnknownOperatorId, NameErrorRecord> unknownOperators;
+
+  // Puts every list of `later` after this one's own, record for record, and leaves `later`
+  // empty; the members of a race come along with it.
+  void append(ReportRecords&& later);
 };
 
 }  // namespace vornix

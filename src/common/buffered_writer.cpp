@@ -19,6 +19,11 @@ BufferedWriter& BufferedWriter::operator<<(std::int64_t value) {
   return *this << std::string_view(digits, static_cast<std::size_t>(result.ptr - digits));
 }
 
+void BufferedWriter::write(std::string_view text) {
+  flush();
+  out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
 void BufferedWriter::flush() {
   if (buffer_.empty()) return;
   out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));

@@ -32,6 +32,10 @@ class BufferedWriter {
   // Decimal, as a stream writes an integer.
   BufferedWriter& operator<<(std::int64_t value);
 
+  // A long text straight to the stream, after everything buffered: it is not copied into the
+  // buffer first.
+  void write(std::string_view text);
+
   void flush();
 
  private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cstddef>
@@ -36,11 +37,25 @@ class ChunkedVector {
   T& back() { return (*this)[size_ - 1]; }
 
   void push_back(const T& value) {
-    if ((size_ & kMask) == 0 && (size_ >> kShift) == chunks_.size()) {
-      chunks_.push_back(std::make_unique_for_overwrite<T[]>(kPerChunk));
+    if (full()) addChunk();
+    put(value);
+  }
+
+  // Appends every record of `later`, which is left empty, and takes over its chunks as they are
+  // read out (the last one it had kept for the next append): joining a table filled elsewhere
+  // (on another thread, say) needs about one chunk more than the two hold, not a second copy.
+  void append(ChunkedVector&& later) {
+    for (std::size_t chunk = 0; chunk < later.chunks_.size(); ++chunk) {
+      const std::size_t end = std::min(later.size_, (chunk + 1) << kShift);
+      for (std::size_t at = chunk << kShift; at < end; ++at) {
+        if (full()) addChunk();
+        put(later.chunks_[chunk][at & kMask]);
+      }
+      spare_.push_back(std::move(later.chunks_[chunk]));
     }
-    chunks_[size_ >> kShift][size_ & kMask] = value;
-    ++size_;
+    later.chunks_.clear();
+    later.size_ = 0;
+    if (spare_.size() > 1) spare_.resize(1);
   }
 
   // Drops everything from `count` on; the chunks stay for later appends.
@@ -49,7 +64,23 @@ class ChunkedVector {
   }
 
  private:
+  // True when the next record needs a chunk that is not there yet.
+  bool full() const { return (size_ & kMask) == 0 && (size_ >> kShift) == chunks_.size(); }
+  void addChunk() {
+    if (spare_.empty()) {
+      chunks_.push_back(std::make_unique_for_overwrite<T[]>(kPerChunk));
+      return;
+    }
+    chunks_.push_back(std::move(spare_.back()));
+    spare_.pop_back();
+  }
+  void put(const T& value) {
+    chunks_[size_ >> kShift][size_ & kMask] = value;
+    ++size_;
+  }
+
   std::vector<std::unique_ptr<T[]>> chunks_;
+  std::vector<std::unique_ptr<T[]>> spare_;  // emptied by append, for the chunks to come
   std::size_t size_ = 0;
 };
 

@@ -124,6 +124,14 @@ class IdTable {
     records_.push_back(record);
     return id;
   }
+  // Appends every record of `later` (which is left empty) in its order; the first gets the id
+  // returned.
+  IdT append(IdTable&& later) {
+    const IdT first = nextFree();
+    assert(indexOf(first) + later.size() < indexOf(none<IdT>()));
+    records_.append(std::move(later.records_));
+    return first;
+  }
   RecordT& operator[](IdT id) { return records_[indexOf(id)]; }
   const RecordT& operator[](IdT id) const { return records_[indexOf(id)]; }
 

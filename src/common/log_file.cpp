@@ -18,6 +18,8 @@ namespace vornix {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 16;
+// How much of the log is written before the disk is asked to start on it.
+constexpr off_t kWritebackStep = off_t{8} << 20;
 constexpr int kNameAttempts = 16;
 constexpr mode_t kPermissionBits = 07777;
 
@@ -63,13 +65,32 @@ int LogFile::Buffer::sync() {
   return drain() ? 0 : -1;
 }
 
+std::streamsize LogFile::Buffer::xsputn(const char* text, std::streamsize count) {
+  if (static_cast<std::size_t>(count) < kBufferSize / 2) return std::streambuf::xsputn(text, count);
+  if (!drain() || !writeOut(std::string_view(text, static_cast<std::size_t>(count)))) return 0;
+  return count;
+}
+
 bool LogFile::Buffer::drain() {
   if (failed_) return false;
-  if (!writeAll(fd_, std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())))) {
-    failed_ = true;
+  if (!writeOut(std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())))) {
     return false;
   }
   setp(data_.data(), data_.data() + data_.size());
+  return true;
+}
+
+bool LogFile::Buffer::writeOut(std::string_view text) {
+  if (!writeAll(fd_, text)) {
+    failed_ = true;
+    return false;
+  }
+  written_ += static_cast<off_t>(text.size());
+  if (written_ - started_ >= kWritebackStep) {
+    // Only a hint: a FIFO or a device refuses it, and a file's sync still follows.
+    sync_file_range(fd_, started_, written_ - started_, SYNC_FILE_RANGE_WRITE);
+    started_ = written_;
+  }
   return true;
 }
 

@@ -54,7 +54,9 @@ class LogFile : public std::ostream {
   bool replacesByRename() const { return !temporary_.empty(); }
 
  private:
-  // Writes to the descriptor in large blocks; remembers the first failure.
+  // Writes to the descriptor in large blocks (a long text straight from where it is), and starts
+  // the disk's writing of every few megabytes as they come, so that little is left for the sync
+  // when the log is complete; remembers the first failure.
   class Buffer : public std::streambuf {
    public:
     Buffer();
@@ -65,14 +67,18 @@ class LogFile : public std::ostream {
 
    protected:
     int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* text, std::streamsize count) override;
     int sync() override;
 
    private:
     bool drain();
+    bool writeOut(std::string_view text);
 
     std::vector<char> data_;
     int fd_ = -1;
     bool failed_ = false;
+    off_t written_ = 0;  // bytes handed to the file
+    off_t started_ = 0;  // bytes whose writing to the disk has been started
   };
 
   bool open();

@@ -1,6 +1,7 @@
 #include "common/nearest_name.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace vornix {
@@ -18,8 +19,20 @@ std::size_t difference(std::size_t a, std::size_t b) {
 
 std::size_t nameDistance(std::string_view a, std::string_view b, std::size_t limit) {
   if (difference(a.size(), b.size()) > limit) return limit + 1;
-  // Three rows of the distance matrix: two rows back, the previous one and the current one.
-  std::vector<std::size_t> before(b.size() + 1), previous(b.size() + 1), current(b.size() + 1);
+  // Three rows of the distance matrix: two rows back, the previous one and the current one; on
+  // the stack for names of ordinary length, since a name is compared with every declared one.
+  constexpr std::size_t kStackWidth = 64;
+  const std::size_t width = b.size() + 1;
+  std::array<std::size_t, 3 * kStackWidth> stackRows;
+  std::vector<std::size_t> heapRows;
+  std::size_t* rows = stackRows.data();
+  if (width > kStackWidth) {
+    heapRows.resize(3 * width);
+    rows = heapRows.data();
+  }
+  std::size_t* before = rows;
+  std::size_t* previous = rows + width;
+  std::size_t* current = rows + 2 * width;
   for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
   for (std::size_t i = 1; i <= a.size(); ++i) {
     current[0] = i;

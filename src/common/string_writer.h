@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vornix {
 
@@ -11,6 +12,10 @@ namespace vornix {
 // routine can write a log line or a finding's message.
 class StringWriter {
  public:
+  StringWriter() = default;
+  // Composes into `buffer`, emptied first: a string taken earlier keeps its capacity.
+  explicit StringWriter(std::string buffer) : text_(std::move(buffer)) { text_.clear(); }
+
   StringWriter& operator<<(std::string_view text) {
     text_.append(text);
     return *this;

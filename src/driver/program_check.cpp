@@ -53,7 +53,7 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
                                   setup_.declarations, library, console, checkOptions);
   input_.reset();
   if (files_.log) {
-    writeReport(store_, *log);
+    writeReport(store_, *log, LogThreads{.threads = setup_.threads});
     if (setup_.holdLogs) {
       log->prepareUnsynced();
     } else if (wantsFindings(setup_.options)) {
@@ -65,7 +65,9 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
     if (!*log) throw Error("can't write " + *files_.log + " file");
     notes("log written to " + *files_.log);
   }
-  if (wantsFindings(setup_.options) && parseStoppedEarly(store_, status)) recover(library, notes);
+  if (!wantsFindings(setup_.options)) return;
+  if (parseStoppedEarly(store_, status)) recover(library, notes);
+  findings_.emplace(store_, recovered_.get(), files_.program);
 }
 
 // Checks the program again with the recovering parse, for the findings after the syntax
@@ -78,10 +80,6 @@ void ProgramCheck::recover(const GeneralLibrary& library, const Notes& notes) {
   checkProgram(*recovered_, ProgramSource::fromText(store_.source.text.bytes()),
                setup_.declarations, library, silent, options);
   notes("checked again past the syntax error");
-}
-
-ProgramFindings ProgramCheck::findings() const {
-  return ProgramFindings(store_, recovered_.get(), files_.program);
 }
 
 }  // namespace vornix

@@ -67,8 +67,9 @@ class ProgramCheck {
   std::unique_ptr<LogFile> takePendingLog() { return committed_ ? nullptr : std::move(log_); }
   const SourceText& source() const;
 
-  // The findings of the check, those of the recovering parse after them.
-  ProgramFindings findings() const;
+  // The findings of the check, those of the recovering parse after them; made by run() (on the
+  // check's thread) when the run has findings outputs.
+  const ProgramFindings& findings() const { return *findings_; }
 
  private:
   void recover(const GeneralLibrary& library, const Notes& notes);
@@ -78,6 +79,7 @@ class ProgramCheck {
   std::unique_ptr<InputFile> input_;
   ReportBuilder store_;
   std::unique_ptr<ReportBuilder> recovered_;  // the recovering parse's check, when it ran
+  std::optional<ProgramFindings> findings_;
   std::unique_ptr<LogFile> log_;
   bool committed_ = false;  // the log is in place
 };

@@ -213,15 +213,41 @@ class CommandLineRun {
 
   // A load that failed: the console has said why and no log is written. The findings outputs
   // still carry the specification's findings, in a run that did not complete.
+  // With several programs the documents list every program, none of them checked.
   int failedLoad(const std::string& path) {
     if (!wantsFindings(options_)) return kNoLog;
-    refuseConflicts(
-        {CheckedFiles{programBaseName(options_.positionals[0]) + ".txt", std::nullopt, path, ""}},
-        GeneralLibrary{});
+    std::vector<CheckedFiles> programs;
+    for (const std::string& name : options_.positionals) {
+      programs.push_back(CheckedFiles{programBaseName(name) + ".txt", std::nullopt, path, ""});
+      if (!manyPrograms()) break;
+    }
+    refuseConflicts(programs, GeneralLibrary{});
     RunMetadata run = metadata(path);
     run.exitStatus = kNoLog;
     run.completed = false;
-    render(FindingList(specFindings_), run, SourceText(), {});
+    const FindingList specification(specFindings_);
+    if (!manyPrograms()) {
+      render(specification, run, SourceText(), {});
+      return kNoLog;
+    }
+    run.manyPrograms = true;
+    RunDocuments documents(options_, streams_, specText_);
+    documents.begin(run, specification, options_.rules);
+    for (const CheckedFiles& files : programs) {
+      RunMetadata program = run;
+      program.manyPrograms = false;
+      program.program = files.program;
+      program.error = "not checked: the specification file did not load";
+      for (const auto& part : documents.programParts(nullptr, 0)) {
+        part->begin(program);
+        part->end(program);
+      }
+    }
+    // The text outputs show the specification's findings once, as for one program.
+    const FindingOutputs text =
+        programOutputs(options_, streams_, specification, run, SourceText(), specText_);
+    renderFindings(specification, options_.rules, text.inOrder(), run);
+    documents.end(run, nullptr, "");
     return kNoLog;
   }
 
@@ -244,7 +270,7 @@ class CommandLineRun {
   int finish(ProgramCheck& check, RunDocuments* documents = nullptr) {
     if (!wantsFindings(options_)) return kLogWritten;
     const CheckedFiles& files = check.files();
-    const ProgramFindings found = check.findings();
+    const ProgramFindings& found = check.findings();
     const BaselineMarks marks =
         wantsBaseline(options_)
             ? markBaseline(found, check.source(), files.program, baseline_ ? &*baseline_ : nullptr)

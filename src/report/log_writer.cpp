@@ -9,6 +9,8 @@
 
 #include "analysis/report_builder.h"
 #include "common/buffered_writer.h"
+#include "common/parallel_tasks.h"
+#include "common/string_writer.h"
 #include "common/symbol_map.h"
 #include "report/report_text.h"
 
@@ -25,9 +27,35 @@ constexpr std::string_view kRacesTitle = "Race conditions:\n";
 constexpr std::string_view kGeneralsTitle = "Unrecognized generalized operators:\n";
 constexpr std::string_view kNoErrorsLine = "No errors detected     ";
 
+template <typename Writer>
+void line(Writer& out, const ReportBuilder& store, const RangeErrorRecord& record) {
+  if (record.warning) out << kWarningLead;
+  writeSymbol(out, store, record.element);
+  out << kElementSeparator;
+  writeRangeMessage(out, store, record);
+  out << '\n';
+}
+
+template <typename Writer>
+void line(Writer& out, const ReportBuilder& store, const PortErrorRecord& record) {
+  writeSymbol(out, store, record.element);
+  out << kElementSeparator;
+  writePortMessage(out, store, record);
+  out << '\n';
+}
+
+template <typename Writer>
+void line(Writer& out, const ReportBuilder& store, const RaceRecord& record) {
+  writeInstructionName(out, store, record.instruction);
+  out << kElementSeparator;
+  writeRaceMessage(out, store, record);
+  out << '\n';
+}
+
 class SectionWriter {
  public:
-  SectionWriter(const ReportBuilder& store, std::ostream& log) : store_(store), out_(log) {}
+  SectionWriter(const ReportBuilder& store, std::ostream& log, const LogThreads& threads)
+      : store_(store), out_(log), threads_(threads) {}
 
   // The title, a line per report and an empty line; nothing for an empty list. True when
   // nothing was written.
@@ -35,7 +63,11 @@ class SectionWriter {
   bool plain(std::string_view title, const IdTable<IdT, RecordT>& reports) {
     if (reports.empty()) return true;
     out_ << title;
-    for (auto [id, record] : reports.enumerate()) line(record);
+    if (threads_.threads > 1 && reports.size() > threads_.linesPerPiece) {
+      composeInParallel(reports);
+    } else {
+      for (auto [id, record] : reports.enumerate()) line(out_, store_, record);
+    }
     out_ << '\n';
     return false;
   }
@@ -96,28 +128,33 @@ class SectionWriter {
   BufferedWriter& out() { return out_; }
 
  private:
-  void line(const RangeErrorRecord& record) {
-    if (record.warning) out_ << kWarningLead;
-    writeSymbol(out_, store_, record.element);
-    out_ << kElementSeparator;
-    writeRangeMessage(out_, store_, record);
-    out_ << '\n';
+  // The lines in pieces of linesPerPiece reports, composed on the helper threads a window of
+  // pieces ahead (so that only a window's text is held at once) and written in order.
+  template <typename IdT, typename RecordT>
+  void composeInParallel(const IdTable<IdT, RecordT>& reports) {
+    const std::size_t perPiece = threads_.linesPerPiece;
+    const std::size_t pieces = (reports.size() + perPiece - 1) / perPiece;
+    const std::size_t window = std::size_t{threads_.threads} + kPiecesAhead;
+    std::vector<std::string> texts(window);
+    auto make = [&](std::size_t piece, std::size_t slot) {
+      const std::size_t end = std::min(reports.size(), (piece + 1) * perPiece);
+      StringWriter text(std::move(texts[slot]));
+      for (std::size_t at = piece * perPiece; at < end; ++at) {
+        line(text, store_, reports[idAt<IdT>(at)]);
+      }
+      texts[slot] = text.take();
+    };
+    auto take = [&](std::size_t, std::size_t slot) { out_.write(texts[slot]); };
+    produceInOrder(pieces, threads_.threads, window, make, take);
   }
-  void line(const PortErrorRecord& record) {
-    writeSymbol(out_, store_, record.element);
-    out_ << kElementSeparator;
-    writePortMessage(out_, store_, record);
-    out_ << '\n';
-  }
-  void line(const RaceRecord& record) {
-    writeInstructionName(out_, store_, record.instruction);
-    out_ << kElementSeparator;
-    writeRaceMessage(out_, store_, record);
-    out_ << '\n';
-  }
+
+  // The pieces a window holds beyond one per thread: the writer takes a piece faster than a
+  // helper makes one, so a few more keep every helper busy.
+  static constexpr std::size_t kPiecesAhead = 2;
 
   const ReportBuilder& store_;
   BufferedWriter out_;
+  const LogThreads& threads_;
 };
 
 }  // namespace
@@ -135,9 +172,9 @@ void writeLogHeader(const ReportBuilder& store, std::ostream& log) {
   out << "\n\n";
 }
 
-void writeReport(const ReportBuilder& store, std::ostream& log) {
+void writeReport(const ReportBuilder& store, std::ostream& log, const LogThreads& threads) {
   const ReportRecords& reports = store.reports;
-  SectionWriter sections(store, log);
+  SectionWriter sections(store, log, threads);
   const bool noNames = sections.grouped(kNamesTitle, reports.nameErrors);
   const bool noRanges = sections.plain(kRangesTitle, reports.rangeErrors);
   const bool noPorts = sections.plain(kPortsTitle, reports.portErrors);

@@ -4,6 +4,7 @@
 // log, the findings, the program index). It reads analysis's store beside it, and uses
 // specification and common.
 
+#include <cstddef>
 #include <iosfwd>
 
 namespace vornix {
@@ -12,7 +13,15 @@ class ReportBuilder;
 
 // The syntax-error header; nothing when the store has no syntax errors.
 void writeLogHeader(const ReportBuilder& store, std::ostream& log);
+// How the log's lines are composed: with one thread in order on the calling one; with more, the
+// lines of a long section in pieces of `linesPerPiece` reports on the threads, each piece into a
+// text of its own, written in order, so that every count gives the same bytes.
+struct LogThreads {
+  unsigned threads = 1;
+  std::size_t linesPerPiece = 1024;
+};
+
 // The five sections and, when nothing was found, the closing line.
-void writeReport(const ReportBuilder& store, std::ostream& log);
+void writeReport(const ReportBuilder& store, std::ostream& log, const LogThreads& threads = {});
 
 }  // namespace vornix

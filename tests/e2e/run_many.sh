@@ -63,6 +63,45 @@ tail -n 1 "$tmp/many/quiet" | grep -q '^total: ' || fail "no total line"
 status=$?
 [ "$status" = 3 ] || fail "exit status $status with findings at the fail level, expected 3"
 
+# The documents of all of them in one call: one JSON entry per program in the order given, each
+# as the program's own document has it (the findings in the specification file given once, before
+# the programs), one SARIF run with every program; the logs as before.
+(cd "$run" && "$bin" -q -j 4 "${options[@]}" --json="$tmp/many.json" --sarif="$tmp/many.sarif" \
+   "${names[@]}") </dev/null 2>/dev/null
+status=$?
+[ "$status" = 1 ] || fail "documents: exit status $status, expected 1 (the missing program)"
+for name in p1 p2 p150; do
+  (cd "$run" && "$bin" -q "${options[@]}" --json="$tmp/one/$name.json" "$name") </dev/null 2>/dev/null
+done
+for name in "${names[@]}"; do
+  [ "$name" = missing ] && continue
+  cmp -s "$tmp/one/$name.log" "$run/$name.log" || fail "$name.log differs after the documents"
+done
+"$python" - "$tmp" "${names[@]}" <<'EOF' || fail "the documents of the one call"
+import json, sys
+tmp, names = sys.argv[1], sys.argv[2:]
+many = json.load(open(f"{tmp}/many.json"))
+entries = many["programs"]
+assert [e["program"] for e in entries] == [n + ".txt" for n in names], "programs out of order"
+for name in ("p1", "p2", "p150"):
+    one = json.load(open(f"{tmp}/one/{name}.json"))
+    entry = entries[names.index(name)]
+    for key in ("program", "general", "log"):
+        assert entry[key] == one[key], f"{name}: {key}"
+    assert many["diagnostics"] + entry["diagnostics"] == one["diagnostics"], name
+missing = entries[names.index("missing")]
+assert missing["log"] is None and "missing.txt" in missing["error"], missing
+total = sum(e["summary"]["errors"] for e in entries)
+total += sum(d["severity"] == "error" for d in many["diagnostics"])
+assert many["summary"]["errors"] == total, "the total errors"
+run = json.load(open(f"{tmp}/many.sarif"))["runs"][0]
+targets = [a["location"]["uri"] for a in run["artifacts"] if "roles" in a]
+assert targets == [n + ".txt" for n in names], "SARIF artifacts"
+results = sum(len(e["diagnostics"]) for e in entries) + len(many["diagnostics"])
+assert len(run["results"]) == results, "SARIF results"
+assert run["invocations"][0]["exitCode"] == 1, "SARIF exit code"
+EOF
+
 # Two programs whose logs would be one file are refused before any file is written.
 mkdir "$tmp/a" "$tmp/b" "$tmp/logs"
 cp "$run/p1.txt" "$tmp/a/p.txt"

@@ -40,7 +40,7 @@ class GeneralizedCallCheckTest : public ::testing::Test {
   std::string walk(const std::vector<std::pair<std::string, Expression>>& elements) {
     std::ostringstream console;
     {
-      GeneralizedCallCheck check(builder_.store, library_, console);
+      GeneralizedCallCheck check(builder_.store, builder_.store.reports, library_, console);
       const ReportBuilder& store = builder_.store;
       for (const auto& [name, expression] : elements) {
         check.walk(builder_.store.symbols.intern(name),

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace vornix {
 namespace {
 
@@ -18,6 +20,10 @@ TEST(NameDistanceTest, CountsEditsAndTranspositionsIgnoringCase) {
   };
   for (const Case& c : cases) EXPECT_EQ(nameDistance(c.a, c.b, 5), c.distance) << c.a << c.b;
   EXPECT_EQ(nameDistance("a", "abcdefgh", 2), 3u);  // stops at the limit
+  // Names longer than the rows kept on the stack.
+  const std::string longName(100, 'r');
+  EXPECT_EQ(nameDistance(longName, longName + "eg", 5), 2u);
+  EXPECT_EQ(nameDistance(longName + "ab", longName + "BA", 5), 1u);
 }
 
 TEST(NearestNameTest, SuggestsOnlyCloseNamesAndPrefersTheFirstOfEqualOnes) {

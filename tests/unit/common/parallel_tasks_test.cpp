@@ -1,0 +1,111 @@
+#include "common/parallel_tasks.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vornix {
+namespace {
+
+TEST(ParallelTasks, SplitEvenlyCoversEveryPositionInOrder) {
+  struct Case {
+    std::size_t count;
+    std::size_t parts;
+    std::size_t grain;
+    std::vector<std::size_t> sizes;
+  };
+  const Case cases[] = {
+      {0, 4, 1, {}},
+      {10, 1, 1, {10}},
+      {10, 3, 1, {3, 3, 4}},
+      {10, 4, 4, {5, 5}},  // no range below the grain
+      {3, 8, 100, {3}},    // too few for two: one range all the same
+      {7, 0, 1, {7}},      // no parts asked for: one
+      {5, 8, 1, {1, 1, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<IndexRange> ranges = splitEvenly(c.count, c.parts, c.grain);
+    std::vector<std::size_t> sizes;
+    std::size_t at = 0;
+    for (const IndexRange& range : ranges) {
+      EXPECT_EQ(range.begin, at) << c.count << "/" << c.parts;
+      at = range.end;
+      sizes.push_back(range.size());
+    }
+    EXPECT_EQ(at, c.count);
+    EXPECT_EQ(sizes, c.sizes) << c.count << "/" << c.parts << "/" << c.grain;
+  }
+}
+
+TEST(ParallelTasks, RunTasksRunsEachIndexOnceAndRethrowsAFailure) {
+  for (const unsigned threads : {1u, 2u, 7u}) {
+    std::vector<std::atomic<int>> runs(200);
+    runTasks(runs.size(), threads, [&](std::size_t index) { ++runs[index]; });
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+      ASSERT_EQ(runs[index].load(), 1) << index << " on " << threads;
+    }
+    std::atomic<int> started{0};
+    EXPECT_THROW(runTasks(100, threads,
+                          [&](std::size_t index) {
+                            ++started;
+                            if (index == 3) throw std::runtime_error("task 3");
+                          }),
+                 std::runtime_error);
+    EXPECT_GE(started.load(), 4);
+  }
+}
+
+TEST(ParallelTasks, ProduceInOrderTakesEveryPieceInOrderWithinTheWindow) {
+  struct Case {
+    unsigned threads;
+    std::size_t window;
+    std::size_t count;
+  };
+  for (const Case c : {Case{1, 1, 5}, Case{2, 1, 40}, Case{4, 3, 100}, Case{9, 16, 7}}) {
+    std::vector<std::string> slots(c.window);
+    std::vector<std::size_t> taken;
+    std::atomic<std::size_t> made{0};
+    std::size_t aheadMost = 0;
+    produceInOrder(
+        c.count, c.threads, c.window,
+        [&](std::size_t piece, std::size_t slot) {
+          slots[slot] = "piece " + std::to_string(piece);
+          ++made;
+        },
+        [&](std::size_t piece, std::size_t slot) {
+          EXPECT_EQ(slots[slot], "piece " + std::to_string(piece));
+          aheadMost = std::max(aheadMost, made.load() - piece);
+          taken.push_back(piece);
+        });
+    ASSERT_EQ(taken.size(), c.count);
+    for (std::size_t i = 0; i < c.count; ++i) EXPECT_EQ(taken[i], i);
+    EXPECT_LE(aheadMost, c.window) << c.threads << " threads, window " << c.window;
+  }
+}
+
+TEST(ParallelTasks, ProduceInOrderStopsOnAFailureOfEitherSide) {
+  for (const bool inMake : {true, false}) {
+    std::vector<std::size_t> taken;
+    auto make = [&](std::size_t piece, std::size_t) {
+      if (inMake && piece == 5) throw std::runtime_error("make");
+    };
+    auto take = [&](std::size_t piece, std::size_t) {
+      if (!inMake && piece == 5) throw std::runtime_error("take");
+      taken.push_back(piece);
+    };
+    EXPECT_THROW(produceInOrder(50, 4, 4, make, take), std::runtime_error);
+    // Nothing after the failing piece is taken; a failed make may stop the takes before it.
+    if (inMake) {
+      EXPECT_LE(taken.size(), 5u);
+    } else {
+      EXPECT_EQ(taken.size(), 5u);
+    }
+    for (std::size_t i = 0; i < taken.size(); ++i) EXPECT_EQ(taken[i], i);
+  }
+}
+
+}  // namespace
+}  // namespace vornix
