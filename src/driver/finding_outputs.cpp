@@ -247,6 +247,13 @@ std::vector<std::unique_ptr<FindingRenderer>> RunDocuments::programParts(const S
   return parts;
 }
 
+void RunDocuments::addUnchecked(const RunMetadata& program) {
+  for (const auto& document : documents_) {
+    document->beginProgram(program, nullptr);
+    document->endProgram(program);
+  }
+}
+
 void RunDocuments::hold(std::unique_ptr<LogFile> log, const std::string& path) {
   held_.push_back(HeldFile{std::move(log), path});
 }

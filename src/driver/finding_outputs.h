@@ -94,6 +94,8 @@ class RunDocuments {
   // program's checked text, null when it was not read.
   std::vector<std::unique_ptr<FindingRenderer>> programParts(const SourceText* text,
                                                              std::size_t skipped);
+  // A program that was not checked (program.error says why): in every document, without findings.
+  void addUnchecked(const RunMetadata& program);
   // Keeps a program's log, complete beside its place, for the end.
   void hold(std::unique_ptr<LogFile> log, const std::string& path);
   // Ends the documents (in files first, on standard output last) and puts the run's files in

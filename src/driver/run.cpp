@@ -238,10 +238,7 @@ class CommandLineRun {
       program.manyPrograms = false;
       program.program = files.program;
       program.error = "not checked: the specification file did not load";
-      for (const auto& part : documents.programParts(nullptr, 0)) {
-        part->begin(program);
-        part->end(program);
-      }
+      documents.addUnchecked(program);
     }
     // The text outputs show the specification's findings once, as for one program.
     const FindingOutputs text =
@@ -288,15 +285,7 @@ class CommandLineRun {
           baselineEntries_.push_back(programEntry(files.program, fingerprint));
         }
       }
-      count(findings, run);
-      std::vector<std::unique_ptr<FindingRenderer>> turn =
-          documents->programParts(&check.source(), specFindings_.size());
-      FindingOutputs outputs =
-          programOutputs(options_, streams_, findings, run, check.source(), specText_);
-      for (auto& output : outputs.renderers) turn.push_back(std::move(output));
-      std::vector<FindingRenderer*> renderers;
-      for (const auto& renderer : turn) renderers.push_back(renderer.get());
-      renderFindings(findings, options_.rules, renderers, run);
+      renderTurn(findings, run, check.source(), *documents);
       if (std::unique_ptr<LogFile> log = check.takePendingLog()) {
         documents->hold(std::move(log), *files.log);
         heldLogs_.push_back(*files.log);
@@ -451,6 +440,7 @@ class CommandLineRun {
     try {
       return finish(check, documents);
     } catch (const Error& error) {
+      allCompleted_ = false;
       stops_ << error.displayText();
       return kNoLog;
     }
@@ -465,10 +455,7 @@ class CommandLineRun {
     program.error = printed.error;
     program.completed = false;
     program.exitStatus = printed.status;
-    for (const auto& part : documents.programParts(nullptr, 0)) {
-      part->begin(program);
-      part->end(program);
-    }
+    documents.addUnchecked(program);
   }
 
   RunMetadata metadata(const std::string& specification) {
@@ -504,6 +491,20 @@ class CommandLineRun {
     // One program's outputs take its findings at once, on the threads its check had.
     const unsigned threads = manyPrograms() ? 1 : outputThreads(options_);
     renderFindings(findings, options_.rules, outputs.inOrder(), run, threads);
+  }
+
+  // Writes one program's turn of a run of several: its part of the run's documents and the text
+  // outputs made for it.
+  void renderTurn(const FindingSource& findings, RunMetadata& run, const SourceText& program,
+                  RunDocuments& documents) {
+    count(findings, run);
+    std::vector<std::unique_ptr<FindingRenderer>> turn =
+        documents.programParts(&program, specFindings_.size());
+    FindingOutputs outputs = programOutputs(options_, streams_, findings, run, program, specText_);
+    for (auto& output : outputs.renderers) turn.push_back(std::move(output));
+    std::vector<FindingRenderer*> renderers;
+    for (const auto& renderer : turn) renderers.push_back(renderer.get());
+    renderFindings(findings, options_.rules, renderers, run);
   }
 
   // Refuses, before any file is written, an output that would overwrite an input of the run or
