@@ -82,6 +82,7 @@ class HeldInputFile : public InputFile {
     position_ += got;
     return got;
   }
+  std::optional<std::uint64_t> regularSize() const override { return bytes_.size(); }
 
  private:
   std::string bytes_;
@@ -90,7 +91,8 @@ class HeldInputFile : public InputFile {
 
 class DescriptorInputFile : public InputFile {
  public:
-  explicit DescriptorInputFile(UniqueFd fd) : fd_(std::move(fd)) {}
+  DescriptorInputFile(UniqueFd fd, std::optional<std::uint64_t> regularSize)
+      : fd_(std::move(fd)), regularSize_(regularSize) {}
 
   std::optional<std::size_t> read(char* buffer, std::size_t size) override {
     for (;;) {
@@ -99,9 +101,11 @@ class DescriptorInputFile : public InputFile {
       if (errno != EINTR) return std::nullopt;
     }
   }
+  std::optional<std::uint64_t> regularSize() const override { return regularSize_; }
 
  private:
   UniqueFd fd_;
+  std::optional<std::uint64_t> regularSize_;
 };
 
 }  // namespace
@@ -158,7 +162,9 @@ std::unique_ptr<InputFile> RealFileSystem::openForReading(const std::string& pat
   UniqueFd fd = openPath(path, O_RDONLY | O_NOCTTY | O_CLOEXEC);
   struct stat info {};
   if (!fd || fstat(fd.get(), &info) != 0 || S_ISDIR(info.st_mode)) return nullptr;
-  return std::make_unique<DescriptorInputFile>(std::move(fd));
+  std::optional<std::uint64_t> regularSize;
+  if (S_ISREG(info.st_mode)) regularSize = static_cast<std::uint64_t>(info.st_size);
+  return std::make_unique<DescriptorInputFile>(std::move(fd), regularSize);
 }
 
 std::optional<FileIdentity> RealFileSystem::identify(const std::string& path) {

@@ -5,6 +5,7 @@
 // It uses nothing else of the checker.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ class InputFile {
   // Reads up to `size` more bytes into `buffer`: how many were read, 0 at the end,
   // std::nullopt when the file cannot be read.
   virtual std::optional<std::size_t> read(char* buffer, std::size_t size) = 0;
+  // The size of a regular file, which can be read ahead of its use; std::nullopt for a pipe, a
+  // terminal or a device, whose every read may wait or take what nobody else gets.
+  virtual std::optional<std::uint64_t> regularSize() const { return std::nullopt; }
 };
 
 // What tells two names of one file apart from names of two files.

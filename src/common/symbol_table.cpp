@@ -52,6 +52,12 @@ SymbolTable::SymbolTable() {
   for (Slots& group : groups_) group.slots.resize(kInitialSlots);
 }
 
+std::optional<Symbol> SymbolTable::numberedName(std::string_view text) {
+  if (text.size() < 2 || (text[0] != 'x' && text[0] != 'y')) return std::nullopt;
+  if (auto number = canonicalNumber(text.substr(1))) return Symbol::numbered(text[0], *number);
+  return std::nullopt;
+}
+
 Symbol SymbolTable::intern(std::string_view text, TextGroup group) {
   if (text.size() >= 2 && (text[0] == 'x' || text[0] == 'y')) {
     if (auto number = canonicalNumber(text.substr(1))) return Symbol::numbered(text[0], *number);

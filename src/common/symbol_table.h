@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,8 @@ class SymbolTable {
   Symbol internLowered(std::string_view text, TextGroup group = TextGroup::Names);
   // A name token written as a letter followed by digits ("y12", "Y12", "x3"), lower-cased.
   Symbol internName(char letter, std::string_view digits);
+  // The symbol of a canonical x<n> or y<n> name, which needs no entry (nor the table).
+  static std::optional<Symbol> numberedName(std::string_view text);
 
   SymbolText text(Symbol symbol) const;
   std::string str(Symbol symbol) const { return std::string(text(symbol).view()); }

@@ -8,6 +8,7 @@
 #include "frontend/parser_context.h"
 #include "frontend/program_builder.h"
 #include "frontend/recovering_parse.h"
+#include "frontend/scan_pipeline.h"
 #include "frontend/scanner.h"
 #include "frontend/token_feed.h"
 
@@ -29,14 +30,14 @@ SyntaxErrorRecord errorAt(std::string message, const TextSpan& span) {
 
 // Puts the syntax error the exact parse made at the end of the text on the unfinished header
 // that swallowed the rest of it; notes, when recovering, each header closed at its line's end.
-void placeHeaderErrors(SourceRecords& source, const Scanner& scanner) {
+void placeHeaderErrors(SourceRecords& source, const std::optional<TextSpan>& open,
+                       const std::vector<TextSpan>& closedHeaders) {
   std::vector<SyntaxErrorRecord>& errors = source.syntaxErrors;
-  const auto& open = scanner.openConditionHeader();
   if (open && !errors.empty() && errors.back().atEnd) {
     errors.back() = errorAt(std::move(errors.back().message), *open);
   }
-  if (scanner.closedHeaders().empty()) return;
-  for (const TextSpan& header : scanner.closedHeaders()) {
+  if (closedHeaders.empty()) return;
+  for (const TextSpan& header : closedHeaders) {
     errors.push_back(errorAt(kConditionHeaderMessage, header));
   }
   std::stable_sort(errors.begin(), errors.end(),
@@ -45,25 +46,45 @@ void placeHeaderErrors(SourceRecords& source, const Scanner& scanner) {
                    });
 }
 
+// The parse of the feed's tokens into `store`, with what the scan (a Scanner or a ScanPipeline)
+// leaves after it.
+template <class Scan>
+int parseFeed(ReportBuilder& store, Scan& scan, TokenFeed& feed, ProgramBuilder& builder,
+              std::ostream& console, const ParserStackLimits& stackLimits,
+              const std::vector<TextSpan>& closedHeaders) {
+  ParseContext context(feed, builder, console, store.source, stackLimits);
+  const int status = parseMicroProgram(context);
+  placeHeaderErrors(store.source, scan.openConditionHeader(), closedHeaders);
+  store.program.dropPending();
+  store.source.text = scan.takeText();
+  store.syntaxErrors = status == 1 || !store.failedElements.empty();
+  linkMicroOperations(store);
+  return status;
+}
+
+// Whether the text can be read ahead of the parse: held in memory or a regular file.
+bool canReadAhead(const ProgramSource& source) {
+  return source.file() == nullptr || source.file()->regularSize().has_value();
+}
+
 }  // namespace
 
 int parseProgram(ReportBuilder& store, const ProgramSource& source,
                  const DeclarationTable& declarations, std::ostream& console,
                  const ParserStackLimits& stackLimits, const ParseMode& mode) {
   store.declarations.bind(declarations, store.symbols);
+  ProgramBuilder builder(store);
+  const bool shortcut = stackLimits.maxDepth >= kShortcutStackDepth;
+  if (mode.scanAheadBlockTokens > 0 && !mode.recovering && canReadAhead(source)) {
+    ScanPipeline pipeline(source, console, store.symbols, mode.scanAheadBlockTokens);
+    TokenFeed feed(pipeline, builder, shortcut);
+    return parseFeed(store, pipeline, feed, builder, console, stackLimits, {});
+  }
   Scanner scanner(source, console, store.symbols);
   if (mode.recovering) scanner.closeBrokenHeaders();
-  ProgramBuilder builder(store);
-  TokenFeed feed(scanner, builder, stackLimits.maxDepth >= kShortcutStackDepth);
+  TokenFeed feed(scanner, builder, shortcut);
   feed.useRepairs(mode.repairs);
-  ParseContext context(scanner, feed, builder, console, store.source, stackLimits);
-  int status = parseMicroProgram(context);
-  placeHeaderErrors(store.source, scanner);
-  store.program.dropPending();
-  store.source.text = scanner.takeText();
-  store.syntaxErrors = status == 1 || !store.failedElements.empty();
-  linkMicroOperations(store);
-  return status;
+  return parseFeed(store, scanner, feed, builder, console, stackLimits, scanner.closedHeaders());
 }
 
 bool parseStoppedEarly(const ReportBuilder& store, int parseStatus) {
@@ -75,9 +96,11 @@ bool parseStoppedEarly(const ReportBuilder& store, int parseStatus) {
 int checkProgram(ReportBuilder& store, const ProgramSource& source,
                  const DeclarationTable& declarations, const GeneralLibrary& library,
                  std::ostream& console, const CheckOptions& options) {
+  ParseMode mode;
+  if (options.threads >= 2) mode.scanAheadBlockTokens = options.scanBlockTokens;
   int status = options.recover
                    ? parseRecovering(store, source.text(), declarations, options.stackLimits)
-                   : parseProgram(store, source, declarations, console, options.stackLimits);
+                   : parseProgram(store, source, declarations, console, options.stackLimits, mode);
   if (options.afterParse) options.afterParse(store);
   std::ostream silent(nullptr);
   runCheckStages(store, library, options.recover ? silent : console,

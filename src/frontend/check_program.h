@@ -5,6 +5,7 @@
 // It may use analysis, report, specification and common; nothing here knows files by name,
 // options or exit statuses.
 
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -31,8 +32,11 @@ struct CheckOptions {
   // a plain check writes.
   bool recover = false;
   // The threads this check may use, the calling one among them; 1 is the serial path, and
-  // every count gives the same bytes.
+  // every count gives the same bytes. From 2 on, a program that can be read ahead (text in
+  // memory, a regular file) is scanned on a thread of its own, ahead of the parse, which takes
+  // the tokens in blocks of scanBlockTokens.
   unsigned threads = 1;
+  std::size_t scanBlockTokens = 4096;
 };
 
 // The outcome of one check: the store with every element and report list, and how the parse

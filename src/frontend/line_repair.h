@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -23,6 +24,9 @@ struct LineRepair {
 struct ParseMode {
   bool recovering = false;
   std::span<const LineRepair> repairs;
+  // Above 0 (and not recovering, and the text can be read ahead): the text is scanned on a
+  // thread of its own ahead of the parse, which takes its tokens in blocks of this many.
+  std::size_t scanAheadBlockTokens = 0;
 };
 
 }  // namespace vornix

@@ -296,7 +296,7 @@ int yylex(YYSTYPE* value, vornix::ParseContext& ctx) {
       noteHeader(ctx, token.code);
       break;
     case 0:
-      if (token.badCharacter) noteSyntaxError(ctx, ctx.scanner.badCharacterMessage());
+      if (token.badCharacter) noteSyntaxError(ctx, ctx.feed.badCharacterMessage());
       break;
     default:
       break;
@@ -309,6 +309,7 @@ void yyerror(vornix::ParseContext& ctx, const char* message) {
   if (ctx.scannerFailure) return;
   std::string text =
       std::strcmp(message, "memory exhausted") == 0 ? "parser stack overflow" : message;
+  ctx.feed.flushTrace();
   ctx.console << "ERROR: " << text << '\n';
   noteSyntaxError(ctx, std::move(text));
 }
@@ -353,6 +354,7 @@ static int yyreport_syntax_error(const yypcontext_t* context, vornix::ParseConte
   } catch (const std::bad_alloc&) {
     message = "parse error; also virtual memory exceeded";
   }
+  ctx.feed.flushTrace();
   out << "ERROR: " << message << '\n';
   noteSyntaxError(ctx, std::move(message));
   return 0;

@@ -10,23 +10,16 @@
 namespace vornix {
 
 class ProgramBuilder;
-class Scanner;
 class TokenFeed;
 struct ParserStacks;
 struct SourceRecords;
 
 // Everything one parse reads and writes; the parser keeps nothing outside it.
 struct ParseContext {
-  ParseContext(Scanner& scanner, TokenFeed& feed, ProgramBuilder& builder, std::ostream& console,
+  ParseContext(TokenFeed& feed, ProgramBuilder& builder, std::ostream& console,
                SourceRecords& source, ParserStackLimits stackLimits)
-      : scanner(scanner),
-        feed(feed),
-        builder(builder),
-        console(console),
-        source(source),
-        stackLimits(stackLimits) {}
+      : feed(feed), builder(builder), console(console), source(source), stackLimits(stackLimits) {}
 
-  Scanner& scanner;
   TokenFeed& feed;          // the tokens, some element lines already taken into the store
   ProgramBuilder& builder;  // adds the records of each rule to the store
   std::ostream& console;    // the syntax error lines

@@ -80,13 +80,13 @@ std::optional<std::size_t> SourceReader::readBlock(char* buf, std::size_t room,
   std::optional<std::size_t> got = failed_ ? std::nullopt : readRaw(buf, want);
   if (!got) return std::nullopt;
   if (*got == 0) return 0;
-  text_.append(std::string_view(buf, *got));
+  note(std::string_view(buf, *got));
   std::size_t kept = dropCarriageReturns(buf, *got - 1);
   char last = buf[*got - 1];
   // A carriage return that ends the block: the byte after it decides.
   if (last == '\r' && peek() == '\n') {
     skip();
-    text_.append("\n");
+    note("\n");
     last = '\n';
   }
   buf[kept++] = last;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -51,8 +52,20 @@ class SourceReader {
   // The text of everything delivered so far.
   const SourceText& text() const { return text_; }
   SourceText takeText() { return std::move(text_); }
+  // From here on the bytes delivered are appended to `bytes` as they were read (carriage returns
+  // and all) instead of going into text(): a scan that runs ahead of its parse hands them over
+  // only as far as the parse gets.
+  void sendTextTo(std::string& bytes) { divertedText_ = &bytes; }
 
  private:
+  void note(std::string_view bytes) {
+    if (divertedText_ != nullptr) {
+      divertedText_->append(bytes);
+      return;
+    }
+    text_.append(bytes);
+  }
+
   std::optional<std::size_t> readRaw(char* buf, std::size_t want);
   std::optional<char> peek();  // the next byte without consuming it; std::nullopt at the end
   void skip();
@@ -62,6 +75,7 @@ class SourceReader {
   std::optional<char> peeked_;  // a byte of the file read ahead
   bool failed_ = false;         // a read of the file failed
   SourceText text_;
+  std::string* divertedText_ = nullptr;
 };
 
 }  // namespace vornix

@@ -21,16 +21,29 @@ struct TextSpan {
   std::uint32_t length = 0;
 };
 
+// A valued token's text as a scan that runs ahead of its parse leaves it: lower-cased at `at`
+// of the texts it was given, for the parse's thread to enter into the table.
+struct DeferredValue {
+  std::uint64_t at = 0;
+  std::uint32_t length = 0;
+  TextGroup group = TextGroup::Names;
+  bool pending = false;  // false: the token's value is a numbered name, ScannerState::value
+};
+
 // The state one scan shares with the generated scanner's actions (flex's "extra" data).
 struct ScannerState {
-  ScannerState(const ProgramSource& source, std::ostream& console, SymbolTable& symbols)
+  ScannerState(const ProgramSource& source, std::ostream& console, SymbolTable* symbols)
       : reader(source), console(console), trace(console), symbols(symbols) {}
 
   SourceReader reader;
   std::ostream& console;  // the scanner's messages
   TraceWriter trace;      // the token trace, into the same console
-  SymbolTable& symbols;   // where the valued tokens' texts are entered
-  Symbol value{};         // the lower-cased text of the most recent valued token
+  // Where the valued tokens' texts are entered; nullptr when they are deferred, lower-cased
+  // into deferredTexts.
+  SymbolTable* symbols;
+  std::string* deferredTexts = nullptr;
+  DeferredValue deferred;  // of the most recent valued token, when deferring
+  Symbol value{};          // the lower-cased text of the most recent valued token
   // Offsets in the text as scanned (carriage returns before line feeds dropped).
   std::uint64_t position = 0;    // just past the last matched text
   std::uint64_t tokenStart = 0;  // of the last matched text
@@ -47,6 +60,8 @@ struct ScannerState {
 
 // True for the message of Scanner::badCharacterMessage.
 bool isBadCharacterMessage(std::string_view message);
+// That message for `byte`.
+std::string badCharacterMessage(char byte);
 
 // How a scan reads its tokens: the common ones (blanks, line ends, names, decimal numbers,
 // operators) by a hand-written loop in front of the generated scanner, or every one through the
@@ -59,6 +74,9 @@ class Scanner {
  public:
   Scanner(const ProgramSource& source, std::ostream& console, SymbolTable& symbols,
           ScanMode mode = ScanMode::HandFirst);
+  // A scan that enters no text into any table: each valued token's text is lower-cased onto
+  // the end of the string deferValuesTo names last (see deferredValue).
+  Scanner(const ProgramSource& source, std::ostream& console);
   ~Scanner();
   Scanner(const Scanner&) = delete;
   Scanner& operator=(const Scanner&) = delete;
@@ -84,7 +102,8 @@ class Scanner {
   bool stoppedAtBadCharacter() const { return state_.badCharacter; }
   // That character's line of the console without its "ERROR" lead:
   // "token can not start with: '&'" (a NUL byte shows as nothing).
-  std::string badCharacterMessage() const;
+  std::string badCharacterMessage() const { return vornix::badCharacterMessage(state_.badByte); }
+  char badByte() const { return state_.badByte; }
   // The "Logical Conditions:" that no "File Draw" completed; std::nullopt when every header
   // seen was complete.
   const std::optional<TextSpan>& openConditionHeader() const { return state_.openConditionHeader; }
@@ -94,10 +113,18 @@ class Scanner {
   // The text read so far.
   SourceText takeText() { return state_.reader.takeText(); }
 
+  // A scan that defers its values: where the texts of the next valued tokens go, and the
+  // deferred text of the most recent valued token (when not pending, value() is its symbol).
+  void deferValuesTo(std::string& texts) { state_.deferredTexts = &texts; }
+  const DeferredValue& deferredValue() const { return state_.deferred; }
+  // The bytes read from here on go to `bytes` instead of the text (SourceReader::sendTextTo).
+  void sendTextTo(std::string& bytes) { state_.reader.sendTextTo(bytes); }
+
  private:
   // The next token from flex's tables; kept out of line so that next() stays small for the
   // tokens the hand-written loop reads.
   [[gnu::noinline]] int nextFromTables();
+  void start();
 
   ScannerState state_;
   bool handFirst_;

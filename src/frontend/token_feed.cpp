@@ -1,5 +1,6 @@
 #include "frontend/token_feed.h"
 
+#include "frontend/scan_pipeline.h"
 #include "frontend/scanner.h"
 #include "frontend/scanner_failure.h"
 #include "parser.hpp"
@@ -20,21 +21,49 @@ int elementNameOf(ProgramBlock block) {
   return 0;
 }
 
+// Room for the tokens of the longest usual line, so that holding one never reallocates.
+constexpr std::size_t kHeldRoom = 256;
+
 }  // namespace
 
 TokenFeed::TokenFeed(Scanner& scanner, ProgramBuilder& builder, bool shortcut)
-    : scanner_(scanner), lines_(builder), shortcut_(shortcut) {}
+    : scanner_(&scanner), lines_(builder), shortcut_(shortcut) {
+  held_.reserve(kHeldRoom);
+}
 
-LexedToken TokenFeed::scan() {
-  if (repairs_.empty()) return scanRaw();
-  return scanRepaired();
+TokenFeed::TokenFeed(ScanPipeline& pipeline, ProgramBuilder& builder, bool shortcut)
+    : pipeline_(&pipeline), lines_(builder), shortcut_(shortcut) {
+  held_.reserve(kHeldRoom);
+}
+
+std::string TokenFeed::badCharacterMessage() const {
+  return pipeline_ != nullptr ? pipeline_->badCharacterMessage() : scanner_->badCharacterMessage();
+}
+
+void TokenFeed::flushTrace() {
+  if (pipeline_ != nullptr) pipeline_->flushTrace();
+}
+
+void TokenFeed::scan(LexedToken& token) {
+  if (repairs_.empty()) {
+    scanRaw(token);
+    return;
+  }
+  token = scanRepaired();
+}
+
+LexedToken& TokenFeed::scanHeld() {
+  LexedToken& token = held_.emplace_back();
+  scan(token);
+  return token;
 }
 
 LexedToken TokenFeed::scanRepaired() {
   while (queuedNext_ == queued_.size()) {
     queued_.clear();
     queuedNext_ = 0;
-    const LexedToken token = scanRaw();
+    LexedToken token;
+    scanRaw(token);
     const bool end = token.code == 0 && !token.badCharacter;
     bool dropped = false;
     while (nextRepair_ < repairs_.size() && token.offset >= repairs_[nextRepair_].start) {
@@ -57,12 +86,15 @@ LexedToken TokenFeed::scanRepaired() {
   return queued_[queuedNext_++];
 }
 
-LexedToken TokenFeed::scanRaw() {
-  LexedToken token;
-  token.code = scanner_.next();
-  token.offset = scanner_.tokenOffset();
-  token.length = scanner_.tokenLength();
-  token.badCharacter = scanner_.stoppedAtBadCharacter();
+void TokenFeed::scanRaw(LexedToken& token) {
+  if (pipeline_ != nullptr) {
+    pipeline_->next(token);
+    return;
+  }
+  token.code = scanner_->next();
+  token.offset = scanner_->tokenOffset();
+  token.length = scanner_->tokenLength();
+  token.badCharacter = scanner_->stoppedAtBadCharacter();
   switch (token.code) {
     case ID:
     case NUM:
@@ -71,23 +103,23 @@ LexedToken TokenFeed::scanRaw() {
     case COND_NAME:
     case INST_NAME:
     case OPER_NAME:
-      token.value = scanner_.value();
+      token.value = scanner_->value();
       break;
     default:
+      token.value = Symbol{};
       break;
   }
-  return token;
 }
 
 const LexedToken& TokenFeed::pull() {
   try {
-    held_.push_back(scan());
+    return scanHeld();
   } catch (const ScannerFailure& failure) {
     // Stands in for the token that could not be read: it matches nothing.
     failure_ = failure.what();
-    held_.push_back(LexedToken{});
+    held_.back() = LexedToken{};
+    return held_.back();
   }
-  return held_.back();
 }
 
 bool TokenFeed::takeElementLines() {
@@ -106,7 +138,14 @@ LexedToken TokenFeed::next() {
   if (heldNext_ == held_.size()) {
     held_.clear();
     heldNext_ = 0;
-    if (takeElementLines()) held_.push_back(scan());
+    if (takeElementLines()) {
+      try {
+        scanHeld();
+      } catch (...) {
+        held_.pop_back();
+        throw;
+      }
+    }
   }
   if (failure_ && heldNext_ + 1 == held_.size()) {
     // Everything read before the failure has been handed over.

@@ -15,6 +15,7 @@
 namespace vornix {
 
 class ProgramBuilder;
+class ScanPipeline;
 class Scanner;
 
 // The tokens the parser reads. Each comes straight from the scanner, except while the list of a
@@ -27,8 +28,10 @@ class Scanner;
 // itself: the same messages at the same places of the console, the same recovery.
 class TokenFeed : private TokenSource {
  public:
-  // `shortcut` false: every token goes to the parser.
+  // `shortcut` false: every token goes to the parser. The tokens come from a scan on this
+  // thread or from one ahead of the parse on a thread of its own.
   TokenFeed(Scanner& scanner, ProgramBuilder& builder, bool shortcut);
+  TokenFeed(ScanPipeline& pipeline, ProgramBuilder& builder, bool shortcut);
 
   // The next token for the parser. Throws ScannerFailure when the scanner fails fatally.
   LexedToken next();
@@ -46,16 +49,25 @@ class TokenFeed : private TokenSource {
   // How many element lines went into the store without the parser.
   std::size_t linesTaken() const { return linesTaken_; }
 
+  // The console line of the character that cannot start a token at which the scan stopped.
+  std::string badCharacterMessage() const;
+  // Puts the trace of every token read so far on the console: the parse calls it before it
+  // writes a line of its own.
+  void flushTrace();
+
  private:
   // Reads one more token of the line being matched.
   const LexedToken& pull() override;
-  LexedToken scan();
+  // The scans write straight into the token they are given (one copy less per token).
+  void scan(LexedToken& token);
+  LexedToken& scanHeld();  // scans onto the end of held_
   LexedToken scanRepaired();
-  LexedToken scanRaw();
+  void scanRaw(LexedToken& token);
   // Takes every complete element line from here on; false when a line must go to the parser.
   bool takeElementLines();
 
-  Scanner& scanner_;
+  Scanner* scanner_ = nullptr;
+  ScanPipeline* pipeline_ = nullptr;
   ElementLines lines_;
   bool shortcut_;
   std::optional<ProgramBlock> openList_;

@@ -5,7 +5,9 @@
 namespace vornix {
 
 TraceWriter::TraceWriter(std::ostream& console)
-    : console_(console), buffer_(dynamic_cast<ConsoleBuffer*>(console.rdbuf())) {}
+    : console_(console),
+      buffer_(dynamic_cast<ConsoleBuffer*>(console.rdbuf())),
+      held_(dynamic_cast<TraceBuffer*>(console.rdbuf())) {}
 
 void TraceWriter::lineThroughStream(std::string_view prefix, std::string_view text) {
   console_.write(prefix.data(), static_cast<std::streamsize>(prefix.size()));

@@ -4,12 +4,14 @@
 #include <string_view>
 
 #include "common/console_buffer.h"
+#include "frontend/trace_buffer.h"
 
 namespace vornix {
 
-// Where the token trace goes: straight into the console buffer when the stream writes to one
-// (one room check a line), nowhere when the stream has no buffer at all (the language server
-// checks with such a console: nobody reads its trace), through the stream otherwise.
+// Where the token trace goes: straight into the console buffer or a trace buffer when the
+// stream writes to one (one room check a line), nowhere when the stream has no buffer at all (the
+// language server checks with such a console: nobody reads its trace), through the stream
+// otherwise.
 class TraceWriter {
  public:
   explicit TraceWriter(std::ostream& console);
@@ -17,6 +19,10 @@ class TraceWriter {
   void line(std::string_view prefix, std::string_view text) {
     if (buffer_) {
       buffer_->appendLine(prefix, text);
+      return;
+    }
+    if (held_) {
+      held_->appendLine(prefix, text);
       return;
     }
     if (console_.rdbuf() == nullptr) return;
@@ -28,6 +34,7 @@ class TraceWriter {
 
   std::ostream& console_;
   ConsoleBuffer* buffer_;
+  TraceBuffer* held_;
 };
 
 }  // namespace vornix

@@ -36,7 +36,7 @@ Parse parse(const std::string& input, bool shortcut) {
   Scanner scanner(source, console, store.symbols);
   ProgramBuilder builder(store);
   TokenFeed feed(scanner, builder, shortcut);
-  ParseContext context(scanner, feed, builder, console, store.source, ParserStackLimits{});
+  ParseContext context(feed, builder, console, store.source, ParserStackLimits{});
   const int status = parseMicroProgram(context);
   store.program.dropPending();
 

@@ -1,0 +1,229 @@
+#include "frontend/scan_pipeline.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "parser.hpp"
+
+namespace vornix {
+namespace {
+
+// Blocks scanned and not yet parsed, at most: enough to ride out the parse's slower stretches.
+constexpr std::size_t kQueuedBlocks = 8;
+
+bool isValued(int code) {
+  switch (code) {
+    case ID:
+    case NUM:
+    case HEXNUM:
+    case BINNUM:
+    case COND_NAME:
+    case INST_NAME:
+    case OPER_NAME:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+ScanPipeline::ScanPipeline(const ProgramSource& source, std::ostream& console, SymbolTable& symbols,
+                           std::size_t blockTokens)
+    : console_(console),
+      symbols_(symbols),
+      blockTokens_(std::max<std::size_t>(blockTokens, 1)),
+      // A console without a buffer takes no trace: nor does the scan's own.
+      scanConsole_(console.rdbuf() == nullptr ? nullptr : &scanTrace_),
+      scanner_(source, scanConsole_),
+      text_(source.bytes()),
+      scanning_([this] { scanAll(); }) {}
+
+ScanPipeline::~ScanPipeline() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  freed_.notify_one();
+  scanning_.join();
+}
+
+void ScanPipeline::scanAll() {
+  try {
+    scanBlocks();
+  } catch (...) {
+    {
+      std::lock_guard lock(mutex_);
+      scanFailure_ = std::current_exception();
+    }
+    scanned_.notify_one();
+  }
+}
+
+void ScanPipeline::scanBlocks() {
+  while (Block* block = emptyBlock()) {
+    scanTrace_.writeTo(block->trace);
+    block->text.clear();
+    block->reads.clear();
+    scanner_.sendTextTo(block->text);
+    block->texts.clear();
+    scanner_.deferValuesTo(block->texts);
+    const bool more = scanBlock(*block);
+    scanTrace_.finish();
+    handOver(block);
+    if (!more) return;
+  }
+}
+
+bool ScanPipeline::scanBlock(Block& block) {
+  if (block.tokens.size() < blockTokens_) block.tokens.resize(blockTokens_);
+  block.failure = nullptr;
+  // Offsets in the block's strings are kept in 32 bits.
+  constexpr std::size_t kFull = std::size_t{1} << 31;
+  for (block.count = 0; block.count < blockTokens_;) {
+    if (block.texts.size() >= kFull) return true;
+    Token& token = block.tokens[block.count++];
+    int code = 0;
+    try {
+      code = scanner_.next();
+    } catch (...) {
+      block.failure = std::current_exception();
+    }
+    const std::size_t textRead = block.text.size();
+    if (textRead != (block.reads.empty() ? 0 : block.reads.back().second)) {
+      block.reads.emplace_back(block.count - 1, textRead);
+    }
+    token.traceEnd = scanTrace_.size();
+    if (block.failure) {
+      token = Token{0, 0, 0, token.traceEnd, 0, Token::kLast};
+      return false;
+    }
+    token.code = static_cast<std::uint16_t>(code);
+    token.offset = scanner_.tokenOffset();
+    token.length = scanner_.tokenLength();
+    token.flags = scanner_.stoppedAtBadCharacter() ? Token::kBadCharacter : 0;
+    token.value = 0;
+    if (isValued(code)) {
+      const DeferredValue& deferred = scanner_.deferredValue();
+      if (deferred.pending) {
+        token.flags |= Token::kPending;
+        token.value = static_cast<std::uint32_t>(deferred.at);
+      } else {
+        token.value = scanner_.value().bits();
+      }
+    }
+    if (code == 0) {
+      token.flags |= Token::kLast;
+      block.badByte = scanner_.badByte();
+      block.openHeader = scanner_.openConditionHeader();
+      return false;
+    }
+  }
+  return true;
+}
+
+ScanPipeline::Block* ScanPipeline::emptyBlock() {
+  std::unique_lock lock(mutex_);
+  freed_.wait(lock, [&] { return stopping_ || !empty_.empty() || pool_.size() < kQueuedBlocks; });
+  if (stopping_) return nullptr;
+  if (empty_.empty()) {
+    pool_.push_back(std::make_unique<Block>());
+    return pool_.back().get();
+  }
+  Block* block = empty_.back();
+  empty_.pop_back();
+  return block;
+}
+
+void ScanPipeline::handOver(Block* block) {
+  {
+    std::lock_guard lock(mutex_);
+    filled_.push_back(block);
+  }
+  scanned_.notify_one();
+}
+
+void ScanPipeline::takeBlock() {
+  std::unique_lock lock(mutex_);
+  if (current_ != nullptr) {
+    empty_.push_back(current_);
+    freed_.notify_one();
+  }
+  scanned_.wait(lock, [&] { return !filled_.empty() || scanFailure_; });
+  if (filled_.empty()) {
+    current_ = nullptr;
+    std::rethrow_exception(scanFailure_);
+  }
+  current_ = filled_.front();
+  filled_.pop_front();
+  next_ = 0;
+  traceWritten_ = traceTaken_ = 0;
+  textAppended_ = false;
+}
+
+void ScanPipeline::next(LexedToken& lexed) {
+  if (over_) {
+    lexed = last_;
+    return;
+  }
+  if (current_ == nullptr || next_ == current_->count) {
+    if (current_ != nullptr) {
+      flushTrace();
+      appendText();
+    }
+    takeBlock();
+  }
+  const Token& token = current_->tokens[next_++];
+  traceTaken_ = token.traceEnd;
+  lexed.code = token.code;
+  lexed.value = Symbol::fromBits(token.value);
+  lexed.offset = token.offset;
+  lexed.length = token.length;
+  lexed.badCharacter = (token.flags & Token::kBadCharacter) != 0;
+  if ((token.flags & Token::kPending) != 0) {
+    const std::string_view text(current_->texts.data() + token.value, token.length);
+    const bool constant = token.code == NUM || token.code == HEXNUM || token.code == BINNUM;
+    lexed.value = symbols_.intern(text, constant ? TextGroup::Constants : TextGroup::Names);
+  }
+  if ((token.flags & Token::kLast) == 0) return;
+  over_ = true;
+  badByte_ = current_->badByte;
+  openHeader_ = current_->openHeader;
+  last_ = lexed;
+  last_.badCharacter = false;  // read again, the end is plain
+  if (current_->failure) {
+    flushTrace();
+    std::rethrow_exception(current_->failure);
+  }
+}
+
+void ScanPipeline::flushTrace() {
+  if (current_ == nullptr || traceTaken_ == traceWritten_) return;
+  console_.write(current_->trace.data() + traceWritten_,
+                 static_cast<std::streamsize>(traceTaken_ - traceWritten_));
+  traceWritten_ = traceTaken_;
+}
+
+void ScanPipeline::appendText() {
+  if (current_ == nullptr || textAppended_) return;
+  // What the tokens handed over read: all of it once the block is through.
+  std::size_t read = 0;
+  for (const auto& [first, end] : current_->reads) {
+    if (first >= next_) break;
+    read = end;
+  }
+  text_.append(std::string_view(current_->text).substr(0, read));
+  textAppended_ = true;
+}
+
+std::string ScanPipeline::badCharacterMessage() const {
+  return vornix::badCharacterMessage(badByte_);
+}
+
+SourceText ScanPipeline::takeText() {
+  flushTrace();
+  appendText();
+  return std::move(text_);
+}
+
+}  // namespace vornix

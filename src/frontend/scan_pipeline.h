@@ -1,0 +1,136 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "common/source_text.h"
+#include "common/symbol_table.h"
+#include "frontend/element_lines.h"
+#include "frontend/program_source.h"
+#include "frontend/scanner.h"
+#include "frontend/trace_buffer.h"
+
+namespace vornix {
+
+// The scan of one program on a thread of its own, ahead of the parse that reads its tokens
+// here. That thread reads the text, scans it, writes the trace into the block's buffer and
+// lower-cases and hashes the valued tokens' texts; the parse's thread enters them into its
+// table, and appends a block's trace and text to its own as far as it has read tokens. So
+// whatever the parse writes to the console between tokens stands where a scan on its own thread
+// would have put it, and what the scan read past the token at which the parse stopped (or a
+// read error there) is dropped. A fatal scanner error reaches the parse at the token where the
+// scanner met it. Only for sources that can be read ahead: text in memory, a regular file.
+class ScanPipeline {
+ public:
+  // The tokens are handed over in blocks of `blockTokens` (at least 1), a few blocks at most
+  // scanned and not yet parsed.
+  ScanPipeline(const ProgramSource& source, std::ostream& console, SymbolTable& symbols,
+               std::size_t blockTokens);
+  // Stops the scanning thread and drops what it read ahead.
+  ~ScanPipeline();
+  ScanPipeline(const ScanPipeline&) = delete;
+  ScanPipeline& operator=(const ScanPipeline&) = delete;
+
+  // The next token into `token`, its value entered, as Scanner::next would give it; at the end
+  // (also past a character that cannot start a token) the end again. Throws what the scanner threw,
+  // with the trace before it on the console.
+  void next(LexedToken& token);
+  // Writes the trace of every token handed over so far to the console.
+  void flushTrace();
+
+  // After the last token the parse took, as Scanner's functions of the same names give them.
+  std::string badCharacterMessage() const;
+  const std::optional<TextSpan>& openConditionHeader() const { return openHeader_; }
+  // The text as far as the tokens handed over were read; also writes out the trace.
+  SourceText takeText();
+
+ private:
+  // One token as the scanning thread leaves it, in 24 bytes.
+  struct Token {
+    enum Flag : std::uint8_t { kBadCharacter = 1, kPending = 2, kLast = 4 };
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+    // The bits of the symbol, or with kPending where its text starts in the block's texts (it
+    // has the token's length).
+    std::uint32_t value = 0;
+    std::uint64_t traceEnd = 0;  // of the block's trace, once this token is scanned
+    std::uint16_t code = 0;
+    std::uint8_t flags = 0;  // kLast: the end, a bad character or a failure; nothing follows
+  };
+  struct Block {
+    std::vector<Token> tokens;  // the first `count` of them
+    std::size_t count = 0;
+    std::string trace;
+    std::string text;  // as read, carriage returns and all
+    // How far `text` was read once token `first` was scanned, for each token that read.
+    std::vector<std::pair<std::size_t, std::size_t>> reads;
+    std::string texts;           // the pending values
+    std::exception_ptr failure;  // thrown at the last token
+    char badByte = 0;
+    std::optional<TextSpan> openHeader;
+  };
+
+  // The scanning thread.
+  void scanAll();
+  void scanBlocks();
+  // Scans one block; false when the scan is over.
+  bool scanBlock(Block& block);
+  // The scanning thread's side of the queue: an empty block to fill, nullptr once stopped;
+  // and a filled one handed over.
+  Block* emptyBlock();
+  void handOver(Block* block);
+  // The parse's side: takes the next filled block (the last one read returns to the pool).
+  void takeBlock();
+  void appendText();
+
+  std::ostream& console_;
+  SymbolTable& symbols_;
+  std::size_t blockTokens_;
+
+  // The three groups below lie on cache lines of their own: the two threads write theirs at
+  // every token.
+  static constexpr std::size_t kLine = 64;
+
+  // The scanning thread only, once started.
+  alignas(kLine) TraceBuffer scanTrace_;
+  std::ostream scanConsole_;
+  Scanner scanner_;
+
+  alignas(kLine) std::mutex mutex_;
+  std::condition_variable scanned_;           // a block was filled
+  std::condition_variable freed_;             // a block was emptied, or the scan is to stop
+  std::vector<std::unique_ptr<Block>> pool_;  // every block there is
+  std::vector<Block*> empty_;
+  std::deque<Block*> filled_;
+  bool stopping_ = false;
+  // What ended the scan outside a block (no memory for one): thrown once the blocks before
+  // it are through.
+  std::exception_ptr scanFailure_;
+
+  // The parse's thread only.
+  alignas(kLine) Block* current_ = nullptr;
+  std::size_t next_ = 0;          // of current_->tokens
+  std::size_t traceWritten_ = 0;  // of current_->trace
+  std::size_t traceTaken_ = 0;    // the end of the trace of the tokens handed over
+  bool textAppended_ = false;     // all of current_->text
+  bool over_ = false;             // the last token was handed over
+  LexedToken last_;
+  SourceText text_;
+  char badByte_ = 0;
+  std::optional<TextSpan> openHeader_;
+
+  std::thread scanning_;  // last: starts once everything else is in place
+};
+
+}  // namespace vornix
