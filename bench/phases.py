@@ -28,7 +28,7 @@ PHASES = [
     ("checks", re.compile(r"checkElements|ExpressionChecks|GeneralizedCallCheck|nameNearestOperators|"
                           r"runCheckStages|runInParallel|ReportRecords::append")),
     ("parse", re.compile(r"parseProgram|parseMicroProgram|Scanner|TokenFeed|yyparse|yylex|"
-                         r"ProgramBuilder|linkMicroOperations|OperationSlots")),
+                         r"ProgramBuilder|linkMicroOperations|OperationSlots|ScanPipeline|TraceBuffer")),
     ("specification", re.compile(r"loadSpecification|DeclarationTable|loadGeneralLibrary")),
 ]
 
