@@ -27,7 +27,7 @@ PHASES = [
     ("races", re.compile(r"RaceFinder|findRaceConditions")),
     ("checks", re.compile(r"checkElements|ExpressionChecks|GeneralizedCallCheck|nameNearestOperators|"
                           r"runCheckStages|runInParallel|ReportRecords::append")),
-    ("parse", re.compile(r"parseProgram|parseMicroProgram|Scanner|TokenFeed|yyparse|yylex|"
+    ("parse", re.compile(r"parseProgram|parseMicroProgram|Scanner|ScanPipeline|TokenFeed|yyparse|yylex|"
                          r"ProgramBuilder|linkMicroOperations|OperationSlots")),
     ("specification", re.compile(r"loadSpecification|DeclarationTable|loadGeneralLibrary")),
 ]
