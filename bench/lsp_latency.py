@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Latency of the language server: the time from a didChange on a program of about 5,000 lines
-to the publishDiagnostics for that change, over 100 edits.
+to the publishDiagnostics for that change, over 100 edits; then the time from a hover sent with
+a didChange to the hover's answer, over as many edits.
 
 Usage:
     lsp_latency.py [SERVER] [--lines N] [--edits N] [--syntax-error-line N]
@@ -11,6 +12,9 @@ one character into an operand of a micro-operation or takes it out again, so eve
 a program of the same size; the next edit is sent only once the previous one's diagnostics
 have arrived. The time ends when the last byte of the notification has been read (decoding it
 is the client's work). Prints the median, the quartiles and the extremes in milliseconds.
+The hovers ask about the first operand of the last micro-operation, each written in one piece
+with an edit as above (as an editor asks while the user types); the time ends when the answer
+has been read, and the edit's diagnostics are awaited before the next one.
 With --syntax-error-line, that line (or the first after it with one) loses its first ':' or
 '=', so the exact parse stops there and every check also runs the recovering parse.
 """
@@ -26,6 +30,8 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+PUBLICATION_HEAD = re.compile(rb'^\{"jsonrpc":"2\.0","method":"textDocument/publishDiagnostics",'
+                              rb'"params":\{"uri":"[^"]*","version":(\d+)')
 OPERAND_NAME = re.compile(r"[A-Za-z][A-Za-z0-9_]*(?=[ \t\[(]|$)")
 
 
@@ -60,15 +66,35 @@ class Connection:
             if predicate(message):
                 return message
 
+    def wait_for_answer(self, identifier):
+        """Returns once the answer to request `identifier` has arrived, and the versions of the
+        publications that came before it (read from their heads, as in wait_for_diagnostics)."""
+        versions = set()
+        while True:
+            body = self.receive_body()
+            found = PUBLICATION_HEAD.match(body)
+            if found:
+                versions.add(int(found.group(1)))
+                continue
+            message = json.loads(body)
+            if message.get("id") == identifier and "method" not in message:
+                return message, versions
+
+    def send_together(self, messages):
+        frames = b""
+        for message in messages:
+            body = json.dumps(message).encode()
+            frames += b"Content-Length: %d\r\n\r\n" % len(body) + body
+        self.process.stdin.write(frames)
+        self.process.stdin.flush()
+
     def wait_for_diagnostics(self, version):
         """Returns once the diagnostics of `version` have arrived, without decoding them: the
         decoding is the client's time, not the server's. The version is read from the head of
         the message when it comes first there, as this server writes it."""
-        head = re.compile(rb'^\{"jsonrpc":"2\.0","method":"textDocument/publishDiagnostics",'
-                          rb'"params":\{"uri":"[^"]*","version":(\d+)')
         while True:
             body = self.receive_body()
-            found = head.match(body)
+            found = PUBLICATION_HEAD.match(body)
             if found:
                 if int(found.group(1)) == version:
                     return
@@ -102,6 +128,23 @@ def edit_place(text):
         if line.startswith("y") and at >= 0 and OPERAND_NAME.match(line, at + 3):
             return number, at + 3
     raise ValueError("no assignment of an operand in the program")
+
+
+def hover_place(text):
+    """Line and character of the first operand of the last micro-operation."""
+    lines = text.split("\n")
+    for number in range(len(lines) - 1, -1, -1):
+        line = lines[number]
+        at = line.find(": ")
+        if line.startswith("y") and ":= " in line and OPERAND_NAME.match(line, at + 2):
+            return number, at + 2
+    raise ValueError("no micro-operation with an operand in the program")
+
+
+def summary(timings):
+    quartiles = statistics.quantiles(timings, n=4)
+    return (f"median {statistics.median(timings):.2f} ms, quartiles {quartiles[0]:.2f} / "
+            f"{quartiles[2]:.2f} ms, min {min(timings):.2f} ms, max {max(timings):.2f} ms")
 
 
 def break_line(text, number):
@@ -148,32 +191,47 @@ def main():
 
         first = server.wait_for(published(0))
         line, character = edit_place(text)
+
+        def change(version):
+            end = character + (0 if version % 2 else 1)
+            return {"jsonrpc": "2.0", "method": "textDocument/didChange",
+                    "params": {"textDocument": {"uri": uri, "version": version},
+                               "contentChanges": [{
+                                   "range": {"start": {"line": line, "character": character},
+                                             "end": {"line": line, "character": end}},
+                                   "text": "q" if version % 2 else ""}]}}
+
         timings = []
         for version in range(1, arguments.edits + 1):
-            if version % 2:
-                change = {"range": {"start": {"line": line, "character": character},
-                                    "end": {"line": line, "character": character}}, "text": "q"}
-            else:
-                change = {"range": {"start": {"line": line, "character": character},
-                                    "end": {"line": line, "character": character + 1}}, "text": ""}
             start = time.perf_counter()
-            server.send({"jsonrpc": "2.0", "method": "textDocument/didChange",
-                         "params": {"textDocument": {"uri": uri, "version": version},
-                                    "contentChanges": [change]}})
+            server.send(change(version))
             server.wait_for_diagnostics(version)
             timings.append((time.perf_counter() - start) * 1000)
+        hover_line, hover_character = hover_place(text)
+        hovers = []
+        empty = 0  # answers without a hover (a syntax error can hide the operand)
+        for version in range(arguments.edits + 1, 2 * arguments.edits + 1):
+            hover = {"jsonrpc": "2.0", "id": 10 + version, "method": "textDocument/hover",
+                     "params": {"textDocument": {"uri": uri},
+                                "position": {"line": hover_line, "character": hover_character}}}
+            start = time.perf_counter()
+            server.send_together([change(version), hover])
+            answer, versions = server.wait_for_answer(10 + version)
+            hovers.append((time.perf_counter() - start) * 1000)
+            empty += not answer.get("result")
+            if version not in versions:
+                server.wait_for_diagnostics(version)
         server.send({"jsonrpc": "2.0", "id": 2, "method": "shutdown"})
         server.wait_for(lambda m: m.get("id") == 2)
         server.send({"jsonrpc": "2.0", "method": "exit"})
         status = server.process.wait(timeout=10)
 
-    quartiles = statistics.quantiles(timings, n=4)
     print(f"program: {text.count(chr(10))} lines, {len(text)} bytes, "
           f"{len(first['params']['diagnostics'])} diagnostics"
           + (f", a syntax error on line {broken}" if broken else ""))
-    print(f"didChange -> publishDiagnostics over {len(timings)} edits: "
-          f"median {statistics.median(timings):.2f} ms, quartiles {quartiles[0]:.2f} / "
-          f"{quartiles[2]:.2f} ms, min {min(timings):.2f} ms, max {max(timings):.2f} ms")
+    print(f"didChange -> publishDiagnostics over {len(timings)} edits: {summary(timings)}")
+    print(f"hover sent with a didChange -> its answer over {len(hovers)} edits: {summary(hovers)}"
+          + (f" ({empty} found nothing)" if empty else ""))
     print(f"server exit status: {status}")
 
 

@@ -23,7 +23,7 @@ import tempfile
 
 FREQUENCY = 999
 PHASES = [
-    ("log composition", re.compile(r"writeReport|SectionWriter|writeLogHeader|composeInParallel")),
+    ("log composition", re.compile(r"writeReport|SectionWriter|composeInParallel")),
     ("races", re.compile(r"RaceFinder|findRaceConditions")),
     ("checks", re.compile(r"checkElements|ExpressionChecks|GeneralizedCallCheck|nameNearestOperators|"
                           r"runCheckStages|runInParallel|ReportRecords::append")),

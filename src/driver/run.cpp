@@ -213,15 +213,38 @@ class CommandLineRun {
 
   // A load that failed: the console has said why and no log is written. The findings outputs
   // still carry the specification's findings, in a run that did not complete.
+  // With several programs the documents list every program, none of them checked.
   int failedLoad(const std::string& path) {
     if (!wantsFindings(options_)) return kNoLog;
-    refuseConflicts(
-        {CheckedFiles{programBaseName(options_.positionals[0]) + ".txt", std::nullopt, path, ""}},
-        GeneralLibrary{});
+    std::vector<CheckedFiles> programs;
+    for (const std::string& name : options_.positionals) {
+      programs.push_back(CheckedFiles{programBaseName(name) + ".txt", std::nullopt, path, ""});
+      if (!manyPrograms()) break;
+    }
+    refuseConflicts(programs, GeneralLibrary{});
     RunMetadata run = metadata(path);
     run.exitStatus = kNoLog;
     run.completed = false;
-    render(FindingList(specFindings_), run, SourceText(), {});
+    const FindingList specification(specFindings_);
+    if (!manyPrograms()) {
+      render(specification, run, SourceText(), {});
+      return kNoLog;
+    }
+    run.manyPrograms = true;
+    RunDocuments documents(options_, streams_, specText_);
+    documents.begin(run, specification, options_.rules);
+    for (const CheckedFiles& files : programs) {
+      RunMetadata program = run;
+      program.manyPrograms = false;
+      program.program = files.program;
+      program.error = "not checked: the specification file did not load";
+      documents.addUnchecked(program);
+    }
+    // The text outputs show the specification's findings once, as for one program.
+    const FindingOutputs text =
+        programOutputs(options_, streams_, specification, run, SourceText(), specText_);
+    renderFindings(specification, options_.rules, text.inOrder(), run);
+    documents.end(run, nullptr, "");
     return kNoLog;
   }
 
@@ -262,17 +285,10 @@ class CommandLineRun {
           baselineEntries_.push_back(programEntry(files.program, fingerprint));
         }
       }
-      count(findings, run);
-      std::vector<std::unique_ptr<FindingRenderer>> turn =
-          documents->programParts(&check.source(), specFindings_.size());
-      FindingOutputs outputs =
-          programOutputs(options_, streams_, findings, run, check.source(), specText_);
-      for (auto& output : outputs.renderers) turn.push_back(std::move(output));
-      std::vector<FindingRenderer*> renderers;
-      for (const auto& renderer : turn) renderers.push_back(renderer.get());
-      renderFindings(findings, options_.rules, renderers, run);
+      renderTurn(findings, run, check.source(), *documents);
       if (std::unique_ptr<LogFile> log = check.takePendingLog()) {
         documents->hold(std::move(log), *files.log);
+        heldLogs_.push_back(*files.log);
       }
       return run.exitStatus;
     }
@@ -285,7 +301,10 @@ class CommandLineRun {
       prepared.push_back({baselineFile.get(), *options_.writeBaseline});
     }
     std::unique_ptr<LogFile> log = check.takePendingLog();
-    if (log) prepared.push_back({log.get(), *files.log});
+    if (log) {
+      prepared.push_back(
+          {log.get(), *files.log, [this, &files] { verbose("log written to " + *files.log); }});
+    }
     render(findings, run, check.source(), std::move(prepared));
     return run.exitStatus;
   }
@@ -362,6 +381,7 @@ class CommandLineRun {
                                        BaselineForm::ManyPrograms);
       }
       documents.end(run, std::move(baseline), options_.writeBaseline.value_or(""));
+      for (const std::string& log : heldLogs_) verbose("log written to " + log);
     } catch (const Error& error) {
       stops_ << error.displayText();
       return kNoLog;
@@ -420,6 +440,7 @@ class CommandLineRun {
     try {
       return finish(check, documents);
     } catch (const Error& error) {
+      allCompleted_ = false;
       stops_ << error.displayText();
       return kNoLog;
     }
@@ -434,10 +455,7 @@ class CommandLineRun {
     program.error = printed.error;
     program.completed = false;
     program.exitStatus = printed.status;
-    for (const auto& part : documents.programParts(nullptr, 0)) {
-      part->begin(program);
-      part->end(program);
-    }
+    documents.addUnchecked(program);
   }
 
   RunMetadata metadata(const std::string& specification) {
@@ -470,7 +488,23 @@ class CommandLineRun {
     count(findings, run);
     const FindingOutputs outputs =
         findingOutputs(options_, streams_, findings, run, program, specText_, std::move(prepared));
-    renderFindings(findings, options_.rules, outputs.inOrder(), run);
+    // One program's outputs take its findings at once, on the threads its check had.
+    const unsigned threads = manyPrograms() ? 1 : outputThreads(options_);
+    renderFindings(findings, options_.rules, outputs.inOrder(), run, threads);
+  }
+
+  // Writes one program's turn of a run of several: its part of the run's documents and the text
+  // outputs made for it.
+  void renderTurn(const FindingSource& findings, RunMetadata& run, const SourceText& program,
+                  RunDocuments& documents) {
+    count(findings, run);
+    std::vector<std::unique_ptr<FindingRenderer>> turn =
+        documents.programParts(&program, specFindings_.size());
+    FindingOutputs outputs = programOutputs(options_, streams_, findings, run, program, specText_);
+    for (auto& output : outputs.renderers) turn.push_back(std::move(output));
+    std::vector<FindingRenderer*> renderers;
+    for (const auto& renderer : turn) renderers.push_back(renderer.get());
+    renderFindings(findings, options_.rules, renderers, run);
   }
 
   // Refuses, before any file is written, an output that would overwrite an input of the run or
@@ -532,6 +566,7 @@ class CommandLineRun {
   std::string loaderLines_;  // what loading the specification printed, with several programs
   SeverityCounts total_;     // the findings of every program, for the total line
   std::size_t totalFilteredOut_ = 0;
+  std::vector<std::string> heldLogs_;     // the logs the documents of several programs put in place
   std::optional<std::string> specBytes_;  // the specification file as read, once
   SourceText specText_;                   // its lines, when it was read
   std::vector<Finding> specFindings_;     // the specification lint's, when findings are asked for

@@ -270,36 +270,56 @@ OpenDocument* LanguageServer::currentDocument(const json& params) {
   return document;
 }
 
-json LanguageServer::hover(const json& params) {
-  Position position = positionFromJson(params.at("position"));
-  OpenDocument* document = currentDocument(params);
+json LanguageServer::atPosition(const json& params, Readiness readiness,
+                                const PositionFeature& feature) {
+  const Position position = positionFromJson(params.at("position"));
+  OpenDocument* document = documents_.find(uriOf(params));
   if (!document) return nullptr;
-  return toJson(hoverAt(*document, document->text.offsetAt(position, client_.encoding),
-                        client_.encoding, client_.markdownHover));
+  const bool lastIndex = readiness == Readiness::LastIndex && document->changed &&
+                         document->checkedEnvironment && checks_.indexLast(*document);
+  if (!lastIndex) {
+    checks_.prepare(*document);
+    return feature(*document, document->text.offsetAt(position, client_.encoding));
+  }
+  // The last index describes the text of the last check: the feature reads that text while it
+  // runs (the swaps move no bytes).
+  struct CheckedText {
+    OpenDocument& document;
+    explicit CheckedText(OpenDocument& open) : document(open) {
+      std::swap(document.text, document.checkedText);
+    }
+    ~CheckedText() { std::swap(document.text, document.checkedText); }
+  } checked(*document);
+  return feature(*document, document->text.offsetAt(position, client_.encoding));
+}
+
+json LanguageServer::hover(const json& params) {
+  return atPosition(
+      params, Readiness::LastIndex, [&](const OpenDocument& document, std::size_t offset) {
+        return toJson(hoverAt(document, offset, client_.encoding, client_.markdownHover));
+      });
 }
 
 json LanguageServer::definition(const json& params) {
-  Position position = positionFromJson(params.at("position"));
-  OpenDocument* document = currentDocument(params);
-  if (!document) return nullptr;
-  return toJson(definitionAt(*document, document->text.offsetAt(position, client_.encoding),
-                             client_.encoding));
+  return atPosition(params, Readiness::LastIndex,
+                    [&](const OpenDocument& document, std::size_t offset) {
+                      return toJson(definitionAt(document, offset, client_.encoding));
+                    });
 }
 
 json LanguageServer::references(const json& params) {
-  Position position = positionFromJson(params.at("position"));
-  bool includeDeclaration = includeDeclarationFromJson(params);
-  OpenDocument* document = currentDocument(params);
-  if (!document) return nullptr;
-  return toJson(referencesAt(*document, document->text.offsetAt(position, client_.encoding),
-                             client_.encoding, includeDeclaration));
+  const bool includeDeclaration = includeDeclarationFromJson(params);
+  return atPosition(
+      params, Readiness::Checked, [&](const OpenDocument& document, std::size_t offset) {
+        return toJson(referencesAt(document, offset, client_.encoding, includeDeclaration));
+      });
 }
 
 json LanguageServer::completion(const json& params) {
-  Position position = positionFromJson(params.at("position"));
-  OpenDocument* document = currentDocument(params);
-  if (!document) return nullptr;
-  return toJson(completionAt(*document, document->text.offsetAt(position, client_.encoding)));
+  return atPosition(params, Readiness::LastIndex,
+                    [&](const OpenDocument& document, std::size_t offset) {
+                      return toJson(completionAt(document, offset));
+                    });
 }
 
 json LanguageServer::codeAction(const json& params) {
@@ -330,23 +350,23 @@ json LanguageServer::workspaceSymbol(const json& params) {
 }
 
 json LanguageServer::prepareRename(const json& params) {
-  Position position = positionFromJson(params.at("position"));
-  OpenDocument* document = currentDocument(params);
-  if (!document) return nullptr;
-  return toJson(prepareRenameAt(*document, document->text.offsetAt(position, client_.encoding),
-                                client_.encoding));
+  return atPosition(params, Readiness::Checked,
+                    [&](const OpenDocument& document, std::size_t offset) {
+                      return toJson(prepareRenameAt(document, offset, client_.encoding));
+                    });
 }
 
 json LanguageServer::rename(const json& params) {
-  Position position = positionFromJson(params.at("position"));
-  std::string newName = newNameFromJson(params);
-  OpenDocument* document = currentDocument(params);
-  if (!document) return nullptr;
-  std::optional<RenameEdits> renamed = renameAt(
-      *document, document->text.offsetAt(position, client_.encoding), newName, client_.encoding);
-  if (!renamed) throw RequestFailure(RpcError::RequestFailed, "there is no element name here");
-  if (!renamed->refusal.empty()) throw RequestFailure(RpcError::RequestFailed, renamed->refusal);
-  return workspaceEditJson(document->uri, renamed->edits);
+  const std::string newName = newNameFromJson(params);
+  return atPosition(
+      params, Readiness::Checked, [&](const OpenDocument& document, std::size_t offset) {
+        std::optional<RenameEdits> renamed = renameAt(document, offset, newName, client_.encoding);
+        if (!renamed)
+          throw RequestFailure(RpcError::RequestFailed, "there is no element name here");
+        if (!renamed->refusal.empty())
+          throw RequestFailure(RpcError::RequestFailed, renamed->refusal);
+        return workspaceEditJson(document.uri, renamed->edits);
+      });
 }
 
 json LanguageServer::foldingRange(const json& params) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -78,6 +79,16 @@ class LanguageServer : public MessageHandler {
   // The open document a request names, checked if it changed and indexed; null when it is not
   // open.
   OpenDocument* currentDocument(const nlohmann::json& params);
+  // How current a request's document must be: checked if it changed, or as of its last check
+  // (whose index answers at once while a check of the latest changes waits for the editor's
+  // pause) when there was one.
+  enum class Readiness { Checked, LastIndex };
+  using PositionFeature =
+      std::function<nlohmann::json(const OpenDocument& document, std::size_t offset)>;
+  // The answer of a feature at the request's position (its byte offset in the document's text
+  // as of `readiness`); null when the document is not open.
+  nlohmann::json atPosition(const nlohmann::json& params, Readiness readiness,
+                            const PositionFeature& feature);
   bool publish(OpenDocument& document);
 
   MessageWriter& writer_;

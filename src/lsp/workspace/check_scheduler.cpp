@@ -18,14 +18,14 @@ void CheckScheduler::checkChanged(DocumentStore& documents) {
 
 void CheckScheduler::prepare(OpenDocument& document) {
   if (document.changed) check(document);
-  index(document);
+  if (!indexLast(document)) document.indexed = true;  // the check made no index: an empty one
 }
 
 bool CheckScheduler::check(OpenDocument& document) {
   bool rechecked = false;
   try {
     if (document.analysis.complete && document.environment == document.checkedEnvironment) {
-      index(document);
+      indexLast(document);
       rechecked = recheckEditedElement(document, checker_);
     }
   } catch (const std::exception& error) {
@@ -36,10 +36,12 @@ bool CheckScheduler::check(OpenDocument& document) {
   return publish_(document);
 }
 
-void CheckScheduler::index(OpenDocument& document) {
-  if (document.indexed) return;
-  if (document.analysis.buildIndex) document.index = document.analysis.buildIndex();
+bool CheckScheduler::indexLast(OpenDocument& document) {
+  if (document.indexed) return true;
+  if (!document.analysis.buildIndex) return false;
+  document.index = document.analysis.buildIndex();
   document.indexed = true;
+  return true;
 }
 
 void CheckScheduler::checkWhole(OpenDocument& document) {

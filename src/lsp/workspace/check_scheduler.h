@@ -26,12 +26,13 @@ class CheckScheduler {
   void checkChanged(DocumentStore& documents);
   // Checks the document if it changed and builds its index: ready for a feature.
   void prepare(OpenDocument& document);
+  // Builds the index of the document's last check, without checking its changes; false when
+  // there is none to build.
+  static bool indexLast(OpenDocument& document);
 
  private:
   bool check(OpenDocument& document);
   void checkWhole(OpenDocument& document);
-  // Builds the document's index from its last check, once.
-  static void index(OpenDocument& document);
 
   DocumentChecker& checker_;
   std::ostream& log_;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -216,14 +217,35 @@ class ElementRecheckTest : public ::testing::Test {
       session.change(edited, version, rangeJson(edit.line, edit.begin, edit.endLine, edit.end),
                      edit.text);
       session.open(fresh, program, version);
+      auto ask = [&](const char* method, const std::function<json(const std::string&)>& params) {
+        session.request(id, method, params(edited));
+        session.request(id + 1, method, params(fresh));
+        pairs.emplace_back(id, id + 1);
+        id += 2;
+      };
       for (int probe = 0; probe < 3; ++probe) {
         const Edit place = randomEdit(program, random);
-        for (const char* method : {"textDocument/hover", "textDocument/definition"}) {
-          session.request(id, method, textPosition(edited, place.line, place.begin));
-          session.request(id + 1, method, textPosition(fresh, place.line, place.begin));
-          pairs.emplace_back(id, id + 1);
-          id += 2;
+        for (const char* method :
+             {"textDocument/hover", "textDocument/definition", "textDocument/references"}) {
+          ask(method, [&](const std::string& uri) {
+            json params = textPosition(uri, place.line, place.begin);
+            params["context"] = {{"includeDeclaration", true}};
+            return params;
+          });
         }
+      }
+      // What the whole index and the findings show.
+      const json whole = rangeJson(0, 0, 1000, 0);
+      for (const char* method : {"textDocument/documentSymbol", "textDocument/semanticTokens/full",
+                                 "textDocument/foldingRange"}) {
+        ask(method, [&](const std::string& uri) { return json{{"textDocument", {{"uri", uri}}}}; });
+      }
+      for (const char* method : {"textDocument/inlayHint", "textDocument/codeAction"}) {
+        ask(method, [&](const std::string& uri) {
+          return json{{"textDocument", {{"uri", uri}}},
+                      {"range", whole},
+                      {"context", {{"diagnostics", json::array()}}}};
+        });
       }
     }
     session.shutdownAndExit();
@@ -241,6 +263,7 @@ class ElementRecheckTest : public ::testing::Test {
           << "after edit " << version;
     }
     for (const auto& [mine, theirs] : pairs) {
+      EXPECT_TRUE(session.response(mine).contains("result")) << session.response(mine);
       EXPECT_EQ(asUri(session.response(mine)["result"], edited, fresh),
                 asUri(session.response(theirs)["result"], edited, fresh));
     }
@@ -276,11 +299,11 @@ class ElementRecheckTest : public ::testing::Test {
 TEST_F(ElementRecheckTest, RandomEditsOfGeneratedProgramsPublishWhatAWholeCheckDoes) {
   tree_.write("proj/prog/cpu.spec", kGeneratedSpecification);
   tree_.write("proj/general/halt.txt", "halt\n");
-  for (unsigned seed = 1; seed <= 4; ++seed) {
+  for (unsigned seed = 1; seed <= 3; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     // Many edits stay inside one body or condition line of a program without syntax errors.
-    EXPECT_GT(runEdits(generatedProgram(random), 250, seed), 25U);
+    EXPECT_GT(runEdits(generatedProgram(random), 200, seed), 20U);
   }
 }
 

@@ -121,6 +121,33 @@ TEST_F(DocumentsTest, ABurstOfChangesIsCheckedOnceAtItsEnd) {
   EXPECT_EQ(session_.checker.checks, 2);
 }
 
+// A definition asked with a change is answered at once from the last check's index (y3 still
+// on line 7); the change is checked at the pause after it, once, and the next answer has y3 on
+// line 8.
+TEST_F(DocumentsTest, ADefinitionDoesNotWaitForTheCheckOfAChangeSentWithIt) {
+  auto definition = [&](int id) {
+    return json({{"jsonrpc", "2.0"},
+                 {"id", id},
+                 {"method", "textDocument/definition"},
+                 {"params", textPosition(uri_, 2, 5)}});
+  };
+  session_.initialize()
+      .open(uri_, kProgram)
+      .together(
+          {ProtocolSession::edit(uri_, 2, rangeJson(6, 0, 6, 0), "y9: acc := 1\n"), definition(1)})
+      .together({definition(2)});
+  session_.run();
+  EXPECT_EQ(session_.response(1)["result"]["range"]["start"]["line"], 7);
+  EXPECT_EQ(session_.response(2)["result"]["range"]["start"]["line"], 8);
+  EXPECT_EQ(session_.checker.checks, 2);
+  std::vector<int> order;  // 0 for a publication, else the answer's id
+  for (const json& message : session_.messages()) {
+    if (message.value("method", "") == "textDocument/publishDiagnostics") order.push_back(0);
+    if (message.contains("id") && message["id"] != 0) order.push_back(message["id"]);
+  }
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 0, 2}));
+}
+
 TEST_F(DocumentsTest, ClosingADocumentClearsItsDiagnostics) {
   session_.initialize()
       .open(uri_, kProgram)

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "common/source_text.h"
 #include "common/version.h"
 #include "report/rule_table.h"
 #include "support/sample_findings.h"
@@ -93,6 +94,70 @@ TEST(SarifReport, InvocationCarriesTheExitStatus) {
   metadata.completed = false;
   EXPECT_EQ(sampleRun(metadata)["invocations"],
             Json::parse(R"([{"executionSuccessful": false, "exitCode": 2}])"));
+}
+
+// Several programs are one run: each program's columns are counted in its own text, every
+// program is an analysis target, and one that was not checked is an error notification.
+TEST(SarifReport, SeveralProgramsAreOneRunWithEveryProgramATarget) {
+  const SourceText first = SourceText::of("y1: \xC3\xA9\xC3\xA9 := b\n");
+  const SourceText second = SourceText::of("y1: ab := c\n");
+  auto atColumn9 = [](const std::string& file) {
+    Finding finding;
+    finding.rule = Rule::UnrecognizedName;
+    finding.severity = Severity::Error;
+    finding.message = "unrecognized name";
+    finding.file = file;
+    finding.range = SourceRange{1, 9, 1, 10};  // the blank after the name
+    return finding;
+  };
+  std::vector<Finding> findings{atColumn9("a.txt"), atColumn9("b.txt")};
+  const FindingList list(findings);
+  RunMetadata run = testing::sampleRun();
+  run.manyPrograms = true;
+  run.exitStatus = 1;
+  run.completed = false;
+  std::ostringstream out;
+  SarifRenderer renderer(out, nullptr);
+  renderer.begin(run);
+  const struct {
+    const char* file;
+    const SourceText* text;
+    std::size_t ordinal;
+  } programs[] = {{"a.txt", &first, 0}, {"b.txt", &second, 1}, {"gone.txt", nullptr, 2}};
+  Finding scratch;
+  for (const auto& program : programs) {
+    RunMetadata metadata = run;
+    metadata.program = program.file;
+    if (program.text == nullptr) metadata.error = "can't open gone.txt file for input";
+    renderer.beginProgram(metadata, program.text);
+    if (program.ordinal < findings.size()) {
+      FindingEntry entry(list, program.ordinal, Rule::UnrecognizedName, Severity::Error, scratch);
+      renderer.add(entry);
+    }
+    renderer.endProgram(metadata);
+  }
+  renderer.end(run);
+
+  const Json log = Json::parse(out.str());
+  const Json& result = log["runs"][0];
+  ASSERT_EQ(result["results"].size(), 2u);
+  auto location = [&](std::size_t n) {
+    return result["results"][n]["locations"][0]["physicalLocation"];
+  };
+  EXPECT_EQ(location(0)["region"]["startColumn"], 7);  // two code points of two bytes each
+  EXPECT_EQ(location(1)["region"]["startColumn"], 9);
+  EXPECT_EQ(location(1)["artifactLocation"]["index"], 1);
+  ASSERT_EQ(result["artifacts"].size(), 3u);
+  for (const Json& artifact : result["artifacts"]) {
+    EXPECT_EQ(artifact["roles"], Json::parse(R"(["analysisTarget"])"));
+  }
+  const Json& invocation = result["invocations"][0];
+  EXPECT_EQ(invocation["exitCode"], 1);
+  EXPECT_EQ(invocation["executionSuccessful"], false);
+  ASSERT_EQ(invocation["toolExecutionNotifications"].size(), 1u);
+  const Json& notification = invocation["toolExecutionNotifications"][0];
+  EXPECT_EQ(notification["message"]["text"], "can't open gone.txt file for input");
+  EXPECT_EQ(notification["locations"][0]["physicalLocation"]["artifactLocation"]["index"], 2);
 }
 
 TEST(SarifReport, WrittenTextReplacesInvalidUtf8) {
