@@ -18,7 +18,8 @@
 namespace vornix::testing {
 namespace {
 
-// The sanitizer build runs a quarter of the edits: the normal build runs them all.
+// The sanitizer build runs a quarter of the edits on generated programs and two fifths on the
+// fixtures: the normal build runs them all.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kEditShare = 4;
 #else
@@ -208,7 +209,7 @@ class ElementRecheckTest : public ::testing::Test {
     ProtocolSession session(fs_, &checker);
     session.initialize().open(edited, program, 0);
     std::set<std::string> wholeTexts = {program};
-    int id = 1000;  // past the ids of initialize (0) and shutdown (999)
+    int id = 1000;                           // past the ids of initialize (0) and shutdown (999)
     std::vector<std::pair<int, int>> pairs;  // the ids of each position's two requests
     std::vector<Edit> undo;
     for (int version = 1; version <= edits; ++version) {
@@ -328,7 +329,7 @@ TEST_F(ElementRecheckTest, RandomEditsOfFixtureProgramsPublishWhatAWholeCheckDoe
   for (const auto& [folder, inPart] : fixtures) {
     SCOPED_TRACE(folder);
     writeMachine(folder);
-    EXPECT_EQ(runEdits(programOf(folder), 120 / kEditShare, 7) > 0, inPart);
+    EXPECT_EQ(runEdits(programOf(folder), 240 / (kEditShare + 1), 7) > 0, inPart);
     std::filesystem::remove_all(tree_.path("proj"));
   }
 }
