@@ -23,11 +23,11 @@ import tempfile
 
 FREQUENCY = 999
 PHASES = [
-    ("log composition", re.compile(r"writeReport|SectionWriter|writeLogHeader|composeInParallel")),
+    ("log composition", re.compile(r"writeReport|SectionWriter|composeInParallel")),
     ("races", re.compile(r"RaceFinder|findRaceConditions")),
     ("checks", re.compile(r"checkElements|ExpressionChecks|GeneralizedCallCheck|nameNearestOperators|"
                           r"runCheckStages|runInParallel|ReportRecords::append")),
-    ("parse", re.compile(r"parseProgram|parseMicroProgram|Scanner|TokenFeed|yyparse|yylex|"
+    ("parse", re.compile(r"parseProgram|parseMicroProgram|Scanner|ScanPipeline|TokenFeed|yyparse|yylex|"
                          r"ProgramBuilder|linkMicroOperations|OperationSlots")),
     ("specification", re.compile(r"loadSpecification|DeclarationTable|loadGeneralLibrary")),
 ]

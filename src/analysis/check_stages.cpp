@@ -46,6 +46,9 @@ void checkElements(const ReportBuilder& store, IndexRange range, const GeneralLi
   }
 }
 
+// The ranges of the race analysis per thread.
+constexpr std::size_t kRaceRangesPerThread = 2;
+
 // What one range's work found, until it is joined to the store's.
 struct RangeFindings {
   ReportRecords reports;
@@ -53,27 +56,29 @@ struct RangeFindings {
 };
 
 // The element checks and the race analysis at once, each range into findings of its own,
-// joined in order: the checks' console text and reports, then the races'.
+// joined in order (each family of lists is filled by one of the two).
 void runInParallel(ReportBuilder& store, const GeneralLibrary& library, std::ostream& console,
                    const StageThreads& threads) {
   // What the parse freed goes back to the system first: the calling thread's reports would
   // have reused it, the other threads' allocate afresh.
   malloc_trim(0);
-  // A range per thread for each of the two: the checks' and the races' ranges share the queue,
-  // so a thread done with one range takes the next of either.
-  const std::size_t parts = threads.threads;
-  const std::vector<IndexRange> checked = splitEvenly(elementCount(store), parts, threads.grain);
+  // The checks in a range per thread; the races, which take longer and vary more from one
+  // instruction to the next, in a few per thread, queued first so that the checks' ranges fill
+  // the gaps at the end.
+  const std::vector<IndexRange> checked =
+      splitEvenly(elementCount(store), threads.threads, threads.grain);
   const std::vector<IndexRange> searched =
-      splitEvenly(store.program.instructions.size(), parts, threads.grain);
-  std::vector<std::unique_ptr<RangeFindings>> findings(checked.size() + searched.size());
+      splitEvenly(store.program.instructions.size(),
+                  std::size_t{threads.threads} * kRaceRangesPerThread, threads.grain);
+  std::vector<std::unique_ptr<RangeFindings>> findings(searched.size() + checked.size());
   for (auto& range : findings) range = std::make_unique<RangeFindings>();
   const ReportBuilder& parsed = store;
   runTasks(findings.size(), threads.threads, [&](std::size_t task) {
     RangeFindings& found = *findings[task];
-    if (task < checked.size()) {
-      checkElements(parsed, checked[task], library, found.reports, found.console);
+    if (task < searched.size()) {
+      findRaceConditions(parsed, searched[task], found.reports);
     } else {
-      findRaceConditions(parsed, searched[task - checked.size()], found.reports);
+      checkElements(parsed, checked[task - searched.size()], library, found.reports, found.console);
     }
   });
   for (std::unique_ptr<RangeFindings>& found : findings) {

@@ -1,20 +1,41 @@
 #include "analysis/definition_checks.h"
 
+#include <optional>
+
 #include "analysis/report_builder.h"
 #include "common/symbol_map.h"
 
 namespace vornix {
 namespace {
 
-// Every definition whose name an earlier one of the table already has.
+constexpr std::uint32_t kNotYet = 0xFFFFFFFEu;  // a name met again, not yet in the second pass
+
+// Every definition whose name an earlier one of the table already has, with the one just
+// before it. A map of every name would hold a few million entries for a large program, so a
+// first pass marks, in one bit a hash of each name picks, the names met before (among them
+// every name defined twice, and a few whose hashes meet), and the second follows those alone.
 template <typename Table>
 void findDuplicates(const Table& table, ProgramBlock block,
                     std::vector<DuplicateDefinitionRecord>& found) {
-  SymbolMap last;
+  unsigned shift = 64 - 6;  // 64 bits a word
+  while ((std::uint64_t{1} << (64 - shift)) < 16 * std::uint64_t{table.size()} && shift > 6) {
+    --shift;  // sixteen bits a definition or more
+  }
+  std::vector<std::uint64_t> seen(((std::uint64_t{1} << (64 - shift)) + 63) / 64);
+  SymbolMap again;
   for (auto [id, record] : table.enumerate()) {
+    const std::uint64_t bit = (record.name.bits() * 0x9E3779B97F4A7C15u) >> shift;
+    std::uint64_t& word = seen[bit / 64];
+    const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+    if ((word & mask) != 0) again.set(record.name, kNotYet);
+    word |= mask;
+  }
+  for (auto [id, record] : table.enumerate()) {
+    const std::optional<std::uint32_t> earlier = again.find(record.name);
+    if (!earlier) continue;
     const auto index = static_cast<std::uint32_t>(indexOf(id));
-    if (auto earlier = last.find(record.name)) found.push_back({block, index, *earlier});
-    last.set(record.name, index);
+    if (*earlier != kNotYet) found.push_back({block, index, *earlier});
+    again.set(record.name, index);
   }
 }
 

@@ -57,10 +57,10 @@ class PieceQueue {
       std::size_t index = 0;
       {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock,
-                      [&] { return stopped_ || next_ >= count_ || next_ < taken_ + window_; });
+        room_.wait(lock, [&] { return stopped_ || next_ >= count_ || next_ < taken_ + window_; });
         if (stopped_ || next_ >= count_) return;
         index = next_++;
+        if (next_ == count_) room_.notify_all();  // the helpers still waiting have nothing left
       }
       try {
         make_(index, index % window_);
@@ -70,14 +70,14 @@ class PieceQueue {
       }
       std::lock_guard lock(mutex_);
       ready_[index % window_] = true;
-      changed_.notify_all();
+      if (index == taken_) made_.notify_one();  // only the piece the taker waits for wakes it
     }
   }
 
   // Waits until piece `index` is made; false when a failure stopped the work.
   bool waitFor(std::size_t index) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return stopped_ || ready_[index % window_]; });
+    made_.wait(lock, [&] { return stopped_ || ready_[index % window_]; });
     return !stopped_;
   }
 
@@ -85,14 +85,15 @@ class PieceQueue {
     std::lock_guard lock(mutex_);
     ready_[index % window_] = false;
     taken_ = index + 1;
-    changed_.notify_all();
+    room_.notify_one();  // one slot came free: one helper may go on
   }
 
   void stop(std::exception_ptr failure) {
     std::lock_guard lock(mutex_);
     if (!failure_) failure_ = std::move(failure);
     stopped_ = true;
-    changed_.notify_all();
+    room_.notify_all();
+    made_.notify_all();
   }
 
   void rethrowFailure() {
@@ -104,10 +105,11 @@ class PieceQueue {
   const std::size_t window_;
   const std::function<void(std::size_t, std::size_t)>& make_;
   std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<bool> ready_;  // by slot
-  std::size_t next_ = 0;     // the next piece to make
-  std::size_t taken_ = 0;    // the pieces taken so far
+  std::condition_variable room_;  // helpers wait here for a free slot
+  std::condition_variable made_;  // the taker waits here for its next piece
+  std::vector<bool> ready_;       // by slot
+  std::size_t next_ = 0;          // the next piece to make
+  std::size_t taken_ = 0;         // the pieces taken so far
   bool stopped_ = false;
   std::exception_ptr failure_;
 };

@@ -1,10 +1,17 @@
 #include "common/source_text.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
+#include "common/error.h"
 #include "common/utf8.h"
+#include "common/write_all.h"
 
 namespace vornix {
 namespace {
@@ -19,6 +26,11 @@ std::uint32_t unitsBefore(std::string_view line, std::size_t bytes, ColumnUnit u
   if (unit == ColumnUnit::Byte) return static_cast<std::uint32_t>(bytes);
   std::uint32_t units = 0;
   for (std::size_t at = 0; at < bytes;) {
+    if (static_cast<unsigned char>(line[at]) < 0x80) {  // ASCII: one unit in every count
+      ++units;
+      ++at;
+      continue;
+    }
     const Utf8Character character = firstUtf8Character(line.substr(at));
     units += unit == ColumnUnit::Utf16 ? character.utf16Units : 1;
     at += character.bytes;
@@ -26,7 +38,43 @@ std::uint32_t unitsBefore(std::string_view line, std::size_t bytes, ColumnUnit u
   return units;
 }
 
+// A file without a name in TMPDIR (else /tmp), readable and writable by this process alone: it
+// goes when it is closed, whatever ends the process.
+UniqueFd unnamedTemporaryFile() {
+  const char* folder = std::getenv("TMPDIR");
+  const char* path = folder != nullptr && folder[0] == '/' ? folder : "/tmp";
+  return UniqueFd(::open(path, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+}
+
+bool hasNonAsciiByte(std::string_view bytes) {
+  std::uint64_t seen = 0;  // every byte or-ed in, eight at a time
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, 8);
+    seen |= word;
+  }
+  for (; at < bytes.size(); ++at) seen |= static_cast<unsigned char>(bytes[at]);
+  return (seen & 0x8080808080808080u) != 0;
+}
+
+// Reads `size` bytes at `offset` of the file.
+bool readAt(int fd, std::uint64_t offset, char* into, std::size_t size) {
+  while (size > 0) {
+    const ssize_t got = ::pread(fd, into, size, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    into += got;
+    size -= static_cast<std::size_t>(got);
+    offset += static_cast<std::uint64_t>(got);
+  }
+  return true;
+}
+
 }  // namespace
+
+SourceText::SourceText(SourceBytes bytes)
+    : keep_(bytes == SourceBytes::Keep), setsAside_(bytes == SourceBytes::SetAside) {}
 
 SourceText SourceText::of(std::string_view text) {
   SourceText source(SourceBytes::Keep);
@@ -36,6 +84,12 @@ SourceText SourceText::of(std::string_view text) {
 
 void SourceText::append(std::string_view bytes) {
   if (bytes.empty()) return;
+  if (setsAside_ && !aside_) {  // the file is made with the first bytes
+    aside_ = unnamedTemporaryFile();
+    setsAside_ = static_cast<bool>(aside_);
+    keep_ = !setsAside_;
+  }
+  if (aside_) setAside(bytes);
   if (keep_) bytes_.append(bytes);
   const char* begin = bytes.data();
   const char* end = begin + bytes.size();
@@ -46,16 +100,69 @@ void SourceText::append(std::string_view bytes) {
     const bool crLf = at == begin ? afterCarriageReturn_ : at[-1] == '\r';
     if (crLf) {
       ++dropped;
-      if (keep_) crLfLines_.push_back(lineCount());
+      if (keep_ || aside_) crLfLines_.push_back(lineCount());
     }
     lineStarts_.push_back(scannedSize_ + static_cast<std::uint64_t>(at - begin) + 1 - dropped);
   }
   scannedSize_ += bytes.size() - dropped;
+  bytesSize_ += bytes.size();
+  // Every page whose first offset is now read gets the number of line starts up to it.
+  while (std::uint64_t{pageLines_.size()} * kPage <= scannedSize_) {
+    const std::uint64_t first = std::uint64_t{pageLines_.size()} * kPage;
+    std::size_t count = pageLines_.empty() ? 0 : pageLines_.back();
+    while (count < lineStarts_.size() && lineStarts_[count] <= first) ++count;
+    pageLines_.push_back(count);
+  }
   afterCarriageReturn_ = bytes.back() == '\r';
 }
 
+// Writes the bytes to the file and notes the lines they reach into that are not pure ASCII.
+// Where the file takes no more, what it holds comes back into memory and the bytes are kept
+// there from then on.
+void SourceText::setAside(std::string_view bytes) {
+  noteNonAsciiLines(bytes);
+  if (writeAll(aside_.get(), bytes)) return;
+  bytes_.resize(bytesSize_);
+  if (!readAt(aside_.get(), 0, bytes_.data(), bytes_.size())) {
+    throw Error("can't read back the program's bytes set aside");
+  }
+  aside_.reset();
+  nonAscii_ = {};
+  setsAside_ = false;
+  keep_ = true;
+}
+
+// Called before the bytes are appended: the line of their first byte is the last one.
+void SourceText::noteNonAsciiLines(std::string_view bytes) {
+  if (!hasNonAsciiByte(bytes)) return;
+  std::uint32_t line = lineCount();
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string_view::npos) end = bytes.size();
+    if (hasNonAsciiByte(bytes.substr(start, end - start)) &&
+        (nonAscii_.empty() || nonAscii_.back() != line)) {
+      nonAscii_.push_back(line);
+    }
+    start = end + 1;
+    ++line;
+  }
+}
+
+bool SourceText::isNonAscii(std::uint32_t line) const {
+  return std::binary_search(nonAscii_.begin(), nonAscii_.end(), line);
+}
+
 TextPosition SourceText::position(std::uint64_t scannedOffset) const {
-  auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), scannedOffset);
+  // The line starts up to the offset's page and up to the next one bound the search.
+  auto low = lineStarts_.begin();
+  auto high = lineStarts_.end();
+  const std::uint64_t page = scannedOffset / kPage;
+  if (page + 1 < pageLines_.size()) {
+    low += static_cast<std::ptrdiff_t>(pageLines_[page]);
+    high = lineStarts_.begin() + static_cast<std::ptrdiff_t>(pageLines_[page + 1]);
+  }
+  auto next = std::upper_bound(low, high, scannedOffset);
   std::size_t line = static_cast<std::size_t>(next - lineStarts_.begin());
   return {saturated(line), saturated(scannedOffset - lineStarts_[line - 1] + 1)};
 }
@@ -90,10 +197,31 @@ std::optional<std::string_view> SourceText::line(std::uint32_t number) const {
   return std::string_view(bytes_).substr(start, end - start);
 }
 
+std::optional<std::string> SourceText::lineSetAside(std::uint32_t number) const {
+  if (number == 0 || number > lineCount()) return std::nullopt;
+  const std::uint64_t start = bytesLineStart(number);
+  const std::uint64_t end = number == lineCount()
+                                ? bytesSize_
+                                : bytesLineStart(number + 1) - 1 - (endsWithCrLf(number) ? 1 : 0);
+  std::string bytes(end - start, '\0');
+  if (!readAt(aside_.get(), start, bytes.data(), bytes.size())) return std::nullopt;
+  return bytes;
+}
+
+std::optional<std::string_view> SourceText::bytesRead(std::string& storage) const {
+  if (!aside_) return bytes_;
+  storage.resize(bytesSize_);
+  if (!readAt(aside_.get(), 0, storage.data(), storage.size())) return std::nullopt;
+  return storage;
+}
+
 std::uint32_t SourceText::column(std::uint32_t line, std::uint32_t byteColumn,
                                  ColumnUnit unit) const {
-  if (byteColumn == 0 || unit == ColumnUnit::Byte || !keep_) return byteColumn;
-  return columnInLine(*this->line(line), byteColumn, unit);
+  if (byteColumn == 0 || unit == ColumnUnit::Byte) return byteColumn;
+  if (keep_) return columnInLine(*this->line(line), byteColumn, unit);
+  if (!aside_ || !isNonAscii(line)) return byteColumn;  // an ASCII byte is one of any unit
+  const std::optional<std::string> bytes = lineSetAside(line);
+  return bytes ? columnInLine(*bytes, byteColumn, unit) : byteColumn;
 }
 
 std::uint32_t SourceText::byteColumn(std::uint32_t line, std::uint32_t column,

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/unique_fd.h"
+
 namespace vornix {
 
 // Line and column (both from 1, columns in bytes) of one offset of a text.
@@ -14,8 +16,11 @@ struct TextPosition {
   std::uint32_t column = 1;
 };
 
-// Whether a SourceText keeps the bytes it is given or only their line index.
-enum class SourceBytes : bool { Drop, Keep };
+// Whether a SourceText keeps the bytes it is given or only their line index. Set aside, the
+// bytes go to an unnamed temporary file (in TMPDIR, else /tmp) instead of memory, to be read
+// back whole once more, and only the numbers of the lines that are not pure ASCII are kept in
+// memory, for their columns; where no such file can be made or written, the bytes are kept.
+enum class SourceBytes : std::uint8_t { Drop, Keep, SetAside };
 
 // How a column counts: bytes, Unicode code points, or UTF-16 code units. Bytes that are not
 // well-formed UTF-8 count one code point and one unit each (see firstUtf8Character).
@@ -26,10 +31,11 @@ enum class ColumnUnit : std::uint8_t { Byte, CodePoint, Utf16 };
 // CR is an ordinary byte of its line). The scanner drops those carriage returns, so its offsets
 // ("scanned offsets") count the text without them; positions are found from scanned offsets,
 // and with the bytes kept a line and column also give the offset in the bytes as read. Lines
-// and columns are the same counted either way.
+// and columns are the same counted either way. The const members may be called from several
+// threads at once.
 class SourceText {
  public:
-  explicit SourceText(SourceBytes bytes = SourceBytes::Drop) : keep_(bytes == SourceBytes::Keep) {}
+  explicit SourceText(SourceBytes bytes = SourceBytes::Drop);
   // A whole text at once, its bytes kept.
   static SourceText of(std::string_view text);
 
@@ -47,10 +53,14 @@ class SourceText {
   // they are.
   bool keepsBytes() const { return keep_; }
   std::string_view bytes() const { return bytes_; }
+  // Every byte as read: those kept, or those set aside read back into `storage`; empty when
+  // they were dropped, std::nullopt when those set aside cannot be read back.
+  std::optional<std::string_view> bytesRead(std::string& storage) const;
   // Line `number` (from 1) without its line end; empty past the last line.
   std::optional<std::string_view> line(std::uint32_t number) const;
   // The column of the byte at `byteColumn` (from 1) of `line` in `unit`: one more than the
   // characters that start before it. Past the end of the line the columns count one each.
+  // With the bytes set aside, a line that is not pure ASCII is read back for it.
   std::uint32_t column(std::uint32_t line, std::uint32_t byteColumn, ColumnUnit unit) const;
   // The byte column (from 1) of `column` in `unit`: a column inside a character gives the
   // character's first byte; a column past the end of the line gives the end of the line.
@@ -67,12 +77,24 @@ class SourceText {
  private:
   std::uint64_t bytesLineStart(std::uint32_t line) const;
   bool endsWithCrLf(std::uint32_t line) const;
+  // The bytes of `line` as read, without its line end, from those set aside.
+  std::optional<std::string> lineSetAside(std::uint32_t line) const;
+  void setAside(std::string_view bytes);
+  void noteNonAsciiLines(std::string_view bytes);
+  bool isNonAscii(std::uint32_t line) const;
+
+  static constexpr std::uint64_t kPage = 4096;  // scanned bytes a page of the line index
 
   bool keep_ = false;
-  bool afterCarriageReturn_ = false;  // the last byte appended was a CR
+  bool setsAside_ = false;               // the bytes go to aside_, made with the first of them
+  UniqueFd aside_;                       // the file of the bytes set aside
+  std::uint64_t bytesSize_ = 0;          // every byte appended
+  std::vector<std::uint32_t> nonAscii_;  // with the bytes set aside: the lines not pure ASCII
+  bool afterCarriageReturn_ = false;     // the last byte appended was a CR
   std::uint64_t scannedSize_ = 0;
   std::vector<std::uint64_t> lineStarts_{0};  // scanned offsets
-  std::vector<std::uint32_t> crLfLines_;      // the lines ended by CR LF, when the bytes are kept
+  std::vector<std::size_t> pageLines_;        // by page of kPage scanned bytes: the starts up to it
+  std::vector<std::uint32_t> crLfLines_;  // the lines ended by CR LF, unless the bytes are dropped
   std::string bytes_;
 };
 

@@ -13,6 +13,7 @@ namespace {
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
 std::atomic<const char*> slots[kTemporaryFileSlots];
+std::atomic<unsigned> nextSlot{0};  // where the search for a free slot starts
 std::once_flag handlersInstalled;
 
 void removeAndReraise(int signal) {
@@ -54,7 +55,9 @@ sigset_t handledSignals() {
 void TemporaryFileGuard::guard(const std::string& path) {
   release();
   std::call_once(handlersInstalled, installHandlers);
-  for (int slot = 0; slot < kTemporaryFileSlots; ++slot) {
+  const unsigned start = nextSlot.fetch_add(1, std::memory_order_relaxed);
+  for (unsigned step = 0; step < kTemporaryFileSlots; ++step) {
+    const int slot = static_cast<int>((start + step) % kTemporaryFileSlots);
     const char* expected = nullptr;
     if (slots[slot].compare_exchange_strong(expected, path.c_str())) {
       slot_ = slot;

@@ -17,8 +17,10 @@ namespace vornix {
 // This is the one piece of process-wide state of the checker: a signal handler has nothing else
 // to go on. The registry holds pointers to the owners' texts, which must stay unchanged while
 // registered; a full registry (more than kTemporaryFileSlots files at once) leaves a file
-// unguarded, never unremoved at a normal end.
-inline constexpr int kTemporaryFileSlots = 64;
+// unguarded, never unremoved at a normal end. A run of many programs holds every log until its
+// end, so the registry has room for thousands; a new name is put from a rotating start, so that
+// guarding costs no search of the slots taken.
+inline constexpr int kTemporaryFileSlots = 4096;
 
 class TemporaryFileGuard {
  public:

@@ -1,5 +1,8 @@
 #include "driver/finding_outputs.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -10,6 +13,7 @@
 #include "driver/baseline_file.h"
 #include "driver/document_target.h"
 #include "driver/options.h"
+#include "driver/program_batch.h"
 #include "driver/run.h"
 #include "report/compiler_style.h"
 #include "report/json_report.h"
@@ -81,6 +85,7 @@ class FileCommit final : public FindingRenderer {
     for (const PreparedFile& prepared : prepared_) {
       prepared.file->commit();
       if (!*prepared.file) throw Error("can't write " + prepared.path + " file");
+      if (prepared.committed) prepared.committed();
     }
   }
 
@@ -89,14 +94,20 @@ class FileCommit final : public FindingRenderer {
   std::vector<PreparedFile> prepared_;
 };
 
+// The helper threads an output of one program's findings is written on, within the run's
+// threads: up to `most` (each helper holds a few batches of text and a heap of its own).
+unsigned outputHelpers(const Options& options, unsigned most) {
+  return std::min(outputThreads(options) - 1, most);
+}
+
 class CompilerTextOutput final : public FindingRenderer {
  public:
   CompilerTextOutput(const Options& options, const Streams& streams, const FindingSource& findings,
                      const RunMetadata& run, const SourceText& program,
-                     const SourceText& specification)
+                     const SourceText& specification, unsigned helpers)
       : style_(styleFor(options, streams)),
         sources_{{run.program, &program}, {run.specification, &specification}},
-        renderer_(streams.err, findings, sources_, style_),
+        renderer_(streams.err, findings, sources_, style_, helpers),
         showsBaselined_(options.showBaselined) {}
   void begin(const RunMetadata& run) override { renderer_.begin(run); }
   void add(FindingEntry& entry) override {
@@ -127,6 +138,9 @@ struct OutputContext {
   const SourceText& program;
   const SourceText& specification;
   DocumentTarget* document;  // for a document, its target
+  // The helper threads the output is written on: none for the documents of several programs,
+  // which are told of each program's findings only for its turn.
+  unsigned helpers;
 };
 
 // The registry: each output, whether the options ask for it, the option that names its target
@@ -141,16 +155,17 @@ constexpr OutputRow kOutputs[] = {
     {[](const Options& o) { return o.diagnostics == DiagnosticsFormat::Gcc; }, nullptr,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
        return std::make_unique<CompilerTextOutput>(c.options, c.streams, c.findings, c.run,
-                                                   c.program, c.specification);
+                                                   c.program, c.specification, c.helpers);
      }},
     {[](const Options& o) { return o.jsonFile.has_value(); }, &Options::jsonFile,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
-       return std::make_unique<DocumentOutput<JsonRenderer>>(*c.document);
+       // Its diagnostics are a third of SARIF's results: half the helpers keep up with them.
+       return std::make_unique<DocumentOutput<JsonRenderer>>(*c.document, (c.helpers + 1) / 2);
      }},
     {[](const Options& o) { return o.sarifFile.has_value(); }, &Options::sarifFile,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
        return std::make_unique<DocumentOutput<SarifRenderer>>(*c.document, &c.program,
-                                                              &c.specification);
+                                                              &c.specification, c.helpers);
      }},
     {[](const Options& o) { return o.quiet; }, nullptr,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
@@ -168,12 +183,23 @@ bool wantsFindings(const Options& options) {
   return false;
 }
 
-bool wantsProgramBytes(const Options& options) {
-  return wantsFindings(options);  // a baseline is among them
+SourceBytes programBytes(const Options& options, const Streams& streams) {
+  if (!wantsFindings(options)) return SourceBytes::Drop;
+  const bool showsLines =
+      options.diagnostics == DiagnosticsFormat::Gcc && showsCarets(options, streams);
+  return showsLines || wantsBaseline(options) ? SourceBytes::Keep : SourceBytes::SetAside;
 }
 
 bool wantsBaseline(const Options& options) {
   return options.baseline || options.writeBaseline;
+}
+
+unsigned outputThreads(const Options& options) {
+  // Every thread takes address space (its stack, its own heap): under a limit of address space
+  // the outputs are written on the calling thread alone.
+  rlimit space{};
+  if (getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY) return 1;
+  return options.jobs.value_or(defaultThreadCount());
 }
 
 FindingOutputs programOutputs(const Options& options, const Streams& streams,
@@ -183,7 +209,8 @@ FindingOutputs programOutputs(const Options& options, const Streams& streams,
   for (const OutputRow& row : kOutputs) {
     if (row.target != nullptr || !row.wanted(options)) continue;
     outputs.renderers.push_back(
-        row.make(OutputContext{options, streams, findings, run, program, specification, nullptr}));
+        row.make(OutputContext{options, streams, findings, run, program, specification, nullptr,
+                               outputHelpers(options, 4)}));
   }
   return outputs;
 }
@@ -198,7 +225,7 @@ RunDocuments::RunDocuments(const Options& options, const Streams& streams,
     if (row.target == nullptr || !row.wanted(options)) continue;
     targets_.push_back(std::make_unique<DocumentTarget>(*(options.*row.target), streams.out));
     documents_.push_back(row.make(OutputContext{options, streams, none, run, noProgram_,
-                                                specification, targets_.back().get()}));
+                                                specification, targets_.back().get(), 0}));
   }
 }
 
@@ -270,7 +297,8 @@ FindingOutputs findingOutputs(const Options& options, const Streams& streams,
       document = outputs.documents.back().get();
     }
     std::unique_ptr<FindingRenderer> output =
-        row.make(OutputContext{options, streams, findings, run, program, specification, document});
+        row.make(OutputContext{options, streams, findings, run, program, specification, document,
+                               outputHelpers(options, 4)});
     if (document != nullptr && document->isFile()) {
       files.push_back(document);
       outputs.renderers.push_back(std::move(output));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,10 +20,15 @@ struct Streams;
 // a baseline).
 bool wantsFindings(const Options& options);
 
-// True when the check must keep the program's bytes: for those outputs, which may show its
-// lines or count its columns in code points, for a baseline, which fingerprints the findings'
-// lines, and for the recovering parse, which reads them again after a syntax error.
-bool wantsProgramBytes(const Options& options);
+// What the check keeps of the program's bytes. With findings outputs, the recovering parse
+// reads them all again after a syntax error and SARIF counts columns in code points: they are
+// set aside. Source lines under compiler-style findings and a baseline, which fingerprints the
+// findings' lines, read lines at random: for them the bytes are kept in memory.
+SourceBytes programBytes(const Options& options, const Streams& streams);
+
+// The threads the outputs of one program's findings may take at once: those of the run, or only
+// the calling one under a limit of address space.
+unsigned outputThreads(const Options& options);
 
 // True when the findings get fingerprints: a baseline is read or written.
 bool wantsBaseline(const Options& options);
@@ -32,6 +38,7 @@ bool wantsBaseline(const Options& options);
 struct PreparedFile {
   LogFile* file;
   std::string path;
+  std::function<void()> committed = {};  // called once the file is in place
 };
 
 // The outputs of one run, in the order they are to be ended, and the targets of its documents.

@@ -47,8 +47,7 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
     if (!*log) throw Error("can't open " + *files_.log + " file for output");
     writeLogHeader(parsed, *log);
   };
-  const SourceBytes bytes =
-      wantsProgramBytes(setup_.options) ? SourceBytes::Keep : SourceBytes::Drop;
+  const SourceBytes bytes = programBytes(setup_.options, setup_.streams);
   const int status = checkProgram(store_, ProgramSource::fromFile(*input_, bytes),
                                   setup_.declarations, library, console, checkOptions);
   input_.reset();
@@ -63,7 +62,8 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
       committed_ = true;
     }
     if (!*log) throw Error("can't write " + *files_.log + " file");
-    notes("log written to " + *files_.log);
+    // A log that waits for the findings outputs is told of when it is in place.
+    if (committed_) notes("log written to " + *files_.log);
   }
   if (!wantsFindings(setup_.options)) return;
   if (parseStoppedEarly(store_, status)) recover(library, notes);
@@ -77,8 +77,11 @@ void ProgramCheck::recover(const GeneralLibrary& library, const Notes& notes) {
   CheckOptions options;
   options.recover = true;
   std::ostream silent(nullptr);  // a stream without a buffer drops what it is given
-  checkProgram(*recovered_, ProgramSource::fromText(store_.source.text.bytes()),
-               setup_.declarations, library, silent, options);
+  std::string setAside;
+  const std::optional<std::string_view> bytes = store_.source.text.bytesRead(setAside);
+  if (!bytes) throw Error("can't read " + files_.program + " again past its syntax error");
+  checkProgram(*recovered_, ProgramSource::fromText(*bytes), setup_.declarations, library, silent,
+               options);
   notes("checked again past the syntax error");
 }
 

@@ -288,6 +288,7 @@ class CommandLineRun {
       renderTurn(findings, run, check.source(), *documents);
       if (std::unique_ptr<LogFile> log = check.takePendingLog()) {
         documents->hold(std::move(log), *files.log);
+        heldLogs_.push_back(*files.log);
       }
       return run.exitStatus;
     }
@@ -300,7 +301,10 @@ class CommandLineRun {
       prepared.push_back({baselineFile.get(), *options_.writeBaseline});
     }
     std::unique_ptr<LogFile> log = check.takePendingLog();
-    if (log) prepared.push_back({log.get(), *files.log});
+    if (log) {
+      prepared.push_back(
+          {log.get(), *files.log, [this, &files] { verbose("log written to " + *files.log); }});
+    }
     render(findings, run, check.source(), std::move(prepared));
     return run.exitStatus;
   }
@@ -377,6 +381,7 @@ class CommandLineRun {
                                        BaselineForm::ManyPrograms);
       }
       documents.end(run, std::move(baseline), options_.writeBaseline.value_or(""));
+      for (const std::string& log : heldLogs_) verbose("log written to " + log);
     } catch (const Error& error) {
       stops_ << error.displayText();
       return kNoLog;
@@ -483,7 +488,9 @@ class CommandLineRun {
     count(findings, run);
     const FindingOutputs outputs =
         findingOutputs(options_, streams_, findings, run, program, specText_, std::move(prepared));
-    renderFindings(findings, options_.rules, outputs.inOrder(), run);
+    // One program's outputs take its findings at once, on the threads its check had.
+    const unsigned threads = manyPrograms() ? 1 : outputThreads(options_);
+    renderFindings(findings, options_.rules, outputs.inOrder(), run, threads);
   }
 
   // Writes one program's turn of a run of several: its part of the run's documents and the text
@@ -559,6 +566,7 @@ class CommandLineRun {
   std::string loaderLines_;  // what loading the specification printed, with several programs
   SeverityCounts total_;     // the findings of every program, for the total line
   std::size_t totalFilteredOut_ = 0;
+  std::vector<std::string> heldLogs_;     // the logs the documents of several programs put in place
   std::optional<std::string> specBytes_;  // the specification file as read, once
   SourceText specText_;                   // its lines, when it was read
   std::vector<Finding> specFindings_;     // the specification lint's, when findings are asked for

@@ -1,14 +1,19 @@
 #include "report/compiler_style.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 #include <ostream>
+#include <span>
+#include <stdexcept>
 #include <tuple>
 
 #include "common/buffered_writer.h"
 #include "common/source_text.h"
+#include "common/string_writer.h"
 #include "report/finding_source.h"
+#include "report/ordered_batches.h"
 
 namespace vornix {
 namespace {
@@ -21,19 +26,20 @@ constexpr std::string_view kGreen = "\033[1;32m";
 constexpr std::string_view kReset = "\033[0m";
 
 // Writes text in a colour when colour is on.
+template <typename Out>
 class Painter {
  public:
-  Painter(BufferedWriter& out, bool color) : out_(out), color_(color) {}
+  Painter(Out& out, bool color) : out_(out), color_(color) {}
 
   void write(std::string_view text, std::string_view colour) {
     if (color_) out_ << colour;
     out_ << text;
     if (color_) out_ << kReset;
   }
-  BufferedWriter& plain() { return out_; }
+  Out& plain() { return out_; }
 
  private:
-  BufferedWriter& out_;
+  Out& out_;
   bool color_;
 };
 
@@ -67,7 +73,8 @@ std::string caretMarks(std::string_view line, const SourceRange& range) {
   return "^" + std::string(width - 1, '~');
 }
 
-void writeSourceLine(Painter& painter, const SourceTexts& lines, const std::string& file,
+template <typename Out>
+void writeSourceLine(Painter<Out>& painter, const SourceTexts& lines, const std::string& file,
                      const SourceRange& range) {
   std::optional<std::string_view> line = sourceLine(lines, file, range.line);
   if (!line) return;
@@ -84,14 +91,16 @@ void writeSourceLine(Painter& painter, const SourceTexts& lines, const std::stri
 constexpr std::string_view kAfterSyntaxError =
     "found after a syntax error, by reading on past it; the log does not have it";
 
-void writeNote(Painter& painter, const Finding& finding, std::string_view note) {
+template <typename Out>
+void writeNote(Painter<Out>& painter, const Finding& finding, std::string_view note) {
   painter.write(location(finding.file, finding.range), kBold);
   painter.plain() << ' ';
   painter.write("note:", kCyan);
   painter.plain() << ' ' << note << '\n';
 }
 
-void writeFinding(Painter& painter, const SourceTexts& lines, const Finding& finding,
+template <typename Out>
+void writeFinding(Painter<Out>& painter, const SourceTexts& lines, const Finding& finding,
                   TextStyle style) {
   bool warning = finding.severity == Severity::Warning;
   painter.write(location(finding.file, finding.range), kBold);
@@ -120,20 +129,33 @@ void writeFinding(Painter& painter, const SourceTexts& lines, const Finding& fin
 }  // namespace
 
 CompilerStyleRenderer::CompilerStyleRenderer(std::ostream& out, const FindingSource& source,
-                                             const SourceTexts& sources, TextStyle style)
-    : out_(out), source_(source), sources_(sources), style_(style) {}
+                                             const SourceTexts& sources, TextStyle style,
+                                             unsigned helpers)
+    : out_(out), source_(source), sources_(sources), style_(style), helpers_(helpers) {}
 
 void CompilerStyleRenderer::add(FindingEntry& entry) {
   const Finding& finding = entry.finding();
   if (lastFile_ >= files_.size() || files_[lastFile_] != finding.file) {
     lastFile_ = static_cast<std::uint32_t>(std::find(files_.begin(), files_.end(), finding.file) -
                                            files_.begin());
-    if (lastFile_ == files_.size()) files_.push_back(finding.file);
+    if (lastFile_ == files_.size()) {
+      // Findings point into the program, its specification and their operators: a few files.
+      if (files_.size() > std::numeric_limits<std::uint16_t>::max()) {
+        throw std::length_error("findings in too many files");
+      }
+      files_.push_back(finding.file);
+    }
   }
-  const std::uint32_t file = lastFile_;
-  keys_.push_back({file, finding.range.line, finding.range.column,
-                   static_cast<std::uint32_t>(entry.ordinal()), entry.severity()});
+  keys_.push_back({finding.range.line, finding.range.column,
+                   static_cast<std::uint32_t>(entry.ordinal()),
+                   static_cast<std::uint16_t>(lastFile_), entry.severity()});
 }
+
+// Findings to be written on a helper thread, in the order of their keys, and the text they make.
+struct CompilerStyleRenderer::Batch {
+  std::span<const Key> keys;
+  std::string text;
+};
 
 void CompilerStyleRenderer::end(const RunMetadata&) {
   // A key names its file by the order files were first seen; findings go in the files' name order.
@@ -143,19 +165,50 @@ void CompilerStyleRenderer::end(const RunMetadata&) {
   std::sort(byName.begin(), byName.end(),
             [&](std::uint32_t a, std::uint32_t b) { return files_[a] < files_[b]; });
   for (std::uint32_t place = 0; place < byName.size(); ++place) rank[byName[place]] = place;
-  std::stable_sort(keys_.begin(), keys_.end(), [&](const Key& a, const Key& b) {
-    return std::tie(rank[a.file], a.line, a.column) < std::tie(rank[b.file], b.line, b.column);
+  // The ordinal keeps findings at one place in the order they came, and sorting in place needs
+  // no second array of keys.
+  std::sort(keys_.begin(), keys_.end(), [&](const Key& a, const Key& b) {
+    return std::tie(rank[a.file], a.line, a.column, a.ordinal) <
+           std::tie(rank[b.file], b.line, b.column, b.ordinal);
   });
-  BufferedWriter out(out_);
-  Painter painter(out, style_.color);
-  Finding finding;
-  for (const Key& key : keys_) {
-    source_.make(key.ordinal, finding);
-    finding.severity = key.severity;
-    writeFinding(painter, sources_, finding, style_);
+  if (helpers_ > 0) {
+    writeInBatches();
+  } else {
+    BufferedWriter out(out_);
+    Painter painter(out, style_.color);
+    Finding finding;
+    for (const Key& key : keys_) {
+      source_.make(key.ordinal, finding);
+      finding.severity = key.severity;
+      writeFinding(painter, sources_, finding, style_);
+    }
+    out.flush();
   }
-  out.flush();
   out_.flush();
+}
+
+void CompilerStyleRenderer::writeInBatches() {
+  OrderedBatches<Batch> batches(
+      helpers_,
+      [this](Batch& batch) {
+        StringWriter text;
+        Painter painter(text, style_.color);
+        Finding finding;
+        for (const Key& key : batch.keys) {
+          source_.make(key.ordinal, finding);
+          finding.severity = key.severity;
+          writeFinding(painter, sources_, finding, style_);
+        }
+        batch.text = text.take();
+      },
+      [this](Batch& batch) { out_ << batch.text; });
+  const std::span<const Key> keys(keys_);
+  for (std::size_t start = 0; start < keys.size(); start += kBatch) {
+    auto batch = std::make_unique<Batch>();
+    batch->keys = keys.subspan(start, std::min(kBatch, keys.size() - start));
+    batches.add(std::move(batch));
+  }
+  batches.finish();
 }
 
 void writeCompilerStyle(std::ostream& out, const std::vector<Finding>& findings,

@@ -36,19 +36,27 @@ class FindingSource;
 // again from `source` to write it; the text goes to `out` in large pieces.
 class CompilerStyleRenderer final : public FindingRenderer {
  public:
+  // With `helpers`, the findings are made again and written on that many helper threads, in
+  // batches, and written out in order; `source` must then be safe to make findings from several
+  // threads at once.
   CompilerStyleRenderer(std::ostream& out, const FindingSource& source, const SourceTexts& sources,
-                        TextStyle style);
-  void begin(const RunMetadata&) override {}
+                        TextStyle style, unsigned helpers = 0);
+  void begin(const RunMetadata&) override { keys_.reserve(source_.size()); }
   void add(FindingEntry& entry) override;
   void end(const RunMetadata& run) override;
 
  private:
+  struct Batch;
+  static constexpr std::size_t kBatch = 256;
+
+  void writeInBatches();
+
   struct Key {
-    std::uint32_t file;  // index into files_
     std::uint32_t line;
     std::uint32_t column;
     std::uint32_t ordinal;
-    Severity severity;  // as the levels made it (making the finding again gives the rule's own)
+    std::uint16_t file;  // index into files_
+    Severity severity;   // as the levels made it (making the finding again gives the rule's own)
   };
 
   std::ostream& out_;
@@ -58,6 +66,7 @@ class CompilerStyleRenderer final : public FindingRenderer {
   std::vector<std::string> files_;  // in the order first seen
   std::uint32_t lastFile_ = 0;
   std::vector<Key> keys_;
+  unsigned helpers_;
 };
 
 // The same for findings already made.

@@ -213,43 +213,75 @@ FindingCollector::FindingCollector(const ReportBuilder& store, std::string_view 
                                       definitions_.unused.size()};
   std::size_t end = 0;
   for (int table = 0; table < kTables; ++table) ends_[table] = end += sizes[table];
-  findSuggestions();
 }
+
+const FindingCollector::Suggestions& FindingCollector::suggestions() const {
+  std::call_once(suggestions_->found, [this] { findSuggestions(*suggestions_); });
+  return *suggestions_;
+}
+
+namespace {
+
+// The names a search offers, spelled once each (a numbered name's text lives only as long as
+// its SymbolText) and with their letters counted.
+class Candidates {
+ public:
+  void add(std::string name) {
+    letters_.emplace_back(name);
+    names_.push_back(std::move(name));
+  }
+  void offerTo(NearestName& nearest) const {
+    for (std::size_t index = 0; index < names_.size(); ++index) {
+      nearest.offer(names_[index], letters_[index]);
+    }
+  }
+
+ private:
+  std::vector<std::string> names_;
+  std::vector<NameLetters> letters_;
+};
+
+}  // namespace
 
 // An unrecognized name is offered the declared elements; a listed name that no micro-operation
 // has is offered the micro-operations that no instruction lists (y12 listed where y21 is
 // defined), since one that is listed is meant where it is listed.
-void FindingCollector::findSuggestions() {
+void FindingCollector::findSuggestions(Suggestions& into) const {
   const ProgramDeclarations& declarations = store_.declarations;
   auto remember = [&](SymbolMap& map, Symbol name, const NearestName& nearest) {
-    map.set(name, static_cast<std::uint32_t>(suggestions_.size()));
-    suggestions_.push_back(nearest.nearest().value_or(""));
+    map.set(name, static_cast<std::uint32_t>(into.texts.size()));
+    into.texts.push_back(nearest.nearest().value_or(""));
   };
+  Candidates elements;
+  for (std::size_t index = 0; index < declarations.size(); ++index) {
+    const auto declaration = idAt<DeclarationId>(index);
+    if (!declarations.isConstant(declaration)) {
+      elements.add(store_.symbols.str(declarations[declaration].name));
+    }
+  }
   for (auto [id, record] : store_.reports.nameErrors.enumerate()) {
     const Symbol name = store_.program.operands[record.site].name;
-    if (elementSuggestions_.find(name)) continue;
+    if (into.elements.find(name)) continue;
     NearestName nearest(store_.symbols.text(name).view());
-    for (std::size_t index = 0; index < declarations.size(); ++index) {
-      const auto declaration = idAt<DeclarationId>(index);
-      if (declarations.isConstant(declaration)) continue;
-      nearest.offer(store_.symbols.text(declarations[declaration].name).view());
-    }
-    remember(elementSuggestions_, name, nearest);
+    elements.offerTo(nearest);
+    remember(into.elements, name, nearest);
+  }
+  Candidates operations;
+  for (OperationId id : definitions_.unused) {
+    operations.add(store_.symbols.str(store_.program.operations[id].name));
   }
   for (const UndefinedOperationRecord& record : definitions_.undefined) {
     const Symbol name = store_.program.listed[record.listed].name;
-    if (operationSuggestions_.find(name)) continue;
+    if (into.operations.find(name)) continue;
     NearestName nearest(store_.symbols.text(name).view());
-    for (OperationId id : definitions_.unused) {
-      nearest.offer(store_.symbols.text(store_.program.operations[id].name).view());
-    }
-    remember(operationSuggestions_, name, nearest);
+    operations.offerTo(nearest);
+    remember(into.operations, name, nearest);
   }
 }
 
 std::string FindingCollector::suggestionFor(const SymbolMap& map, Symbol name) const {
   const std::optional<std::uint32_t> entry = map.find(name);
-  return entry ? suggestions_[*entry] : std::string();
+  return entry ? suggestions().texts[*entry] : std::string();
 }
 
 std::pair<FindingCollector::Table, std::size_t> FindingCollector::locate(
@@ -298,7 +330,7 @@ void FindingCollector::make(std::size_t ordinal, Finding& into) const {
       const NameErrorRecord& record = reports.nameErrors[idAt<NameErrorId>(index)];
       maker.named(Rule::UnrecognizedName, "unrecognized name '", record);
       into.suggestion =
-          suggestionFor(elementSuggestions_, store_.program.operands[record.site].name);
+          suggestionFor(suggestions().elements, store_.program.operands[record.site].name);
       return;
     }
     case kRanges:
@@ -317,7 +349,7 @@ void FindingCollector::make(std::size_t ordinal, Finding& into) const {
       const UndefinedOperationRecord& record = definitions_.undefined[index];
       maker.undefined(record);
       into.suggestion =
-          suggestionFor(operationSuggestions_, store_.program.listed[record.listed].name);
+          suggestionFor(suggestions().operations, store_.program.listed[record.listed].name);
       return;
     }
     case kDuplicates:

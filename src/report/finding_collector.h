@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -50,17 +52,23 @@ class FindingCollector final : public FindingSource {
 
   // The table of finding `ordinal` and the record's index in it.
   std::pair<Table, std::size_t> locate(std::size_t ordinal) const;
-  // The suggestions, found once for each name that needs one.
-  void findSuggestions();
+  // The nearest names, found once for each name that needs one, when a finding that carries
+  // one is first made (a run that only counts its findings never looks for them).
+  struct Suggestions {
+    std::once_flag found;
+    SymbolMap elements;    // unrecognized name -> its entry of texts
+    SymbolMap operations;  // undefined listed name -> its entry of texts
+    std::vector<std::string> texts;
+  };
+  const Suggestions& suggestions() const;
+  void findSuggestions(Suggestions& into) const;
   std::string suggestionFor(const SymbolMap& map, Symbol name) const;
 
   const ReportBuilder& store_;
   std::string_view file_;
   DefinitionFindings definitions_;
   std::vector<BitOutsideWidthRecord> bits_;
-  SymbolMap elementSuggestions_;    // unrecognized name -> its entry of suggestions_
-  SymbolMap operationSuggestions_;  // undefined listed name -> its entry of suggestions_
-  std::vector<std::string> suggestions_;
+  std::unique_ptr<Suggestions> suggestions_ = std::make_unique<Suggestions>();
   std::array<std::size_t, kTables> ends_{};  // one past the last ordinal of each table
 };
 

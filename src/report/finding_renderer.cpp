@@ -1,6 +1,11 @@
 #include "report/finding_renderer.h"
 
+#include <algorithm>
+#include <exception>
 #include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace vornix {
 
@@ -19,10 +24,55 @@ FindingCounts countFindings(const FindingSource& source, const RuleSettings& set
   return result;
 }
 
+namespace {
+
+// The renderers dealt out to `groups` groups in turn, each group taking the findings on a thread
+// of its own (the first on the calling one).
+void addFindingsInGroups(const FindingSource& source, const RuleSettings& settings,
+                         std::span<FindingRenderer* const> renderers, std::size_t groups) {
+  std::vector<std::vector<FindingRenderer*>> dealt(groups);
+  for (std::size_t index = 0; index < renderers.size(); ++index) {
+    dealt[index % groups].push_back(renderers[index]);
+  }
+  std::vector<std::exception_ptr> failures(groups);
+  auto take = [&](std::size_t group) {
+    try {
+      addFindings(source, settings, dealt[group]);
+    } catch (...) {
+      failures[group] = std::current_exception();
+    }
+  };
+  {
+    // A group whose thread cannot be started takes the findings on the calling thread.
+    std::vector<std::jthread> helpers;
+    std::size_t started = 1;
+    for (; started < groups; ++started) {
+      try {
+        helpers.emplace_back(take, started);
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+    take(0);
+    for (std::size_t group = started; group < groups; ++group) take(group);
+  }
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+}
+
+}  // namespace
+
 void renderFindings(const FindingSource& source, const RuleSettings& settings,
-                    std::span<FindingRenderer* const> renderers, const RunMetadata& run) {
+                    std::span<FindingRenderer* const> renderers, const RunMetadata& run,
+                    unsigned threads) {
   for (FindingRenderer* renderer : renderers) renderer->begin(run);
-  addFindings(source, settings, renderers);
+  const std::size_t groups = std::min<std::size_t>(std::max(threads, 1u), renderers.size());
+  if (groups <= 1) {
+    addFindings(source, settings, renderers);
+  } else {
+    addFindingsInGroups(source, settings, renderers, groups);
+  }
   for (FindingRenderer* renderer : renderers) renderer->end(run);
 }
 

@@ -22,6 +22,7 @@ class FindingEntry {
                Finding& scratch)
       : source_(source), ordinal_(ordinal), rule_(rule), severity_(severity), scratch_(scratch) {}
 
+  const FindingSource& source() const { return source_; }
   std::size_t ordinal() const { return ordinal_; }
   Rule rule() const { return rule_; }
   Severity severity() const { return severity_; }
@@ -77,9 +78,15 @@ FindingCounts countFindings(const FindingSource& source, const RuleSettings& set
 void addFindings(const FindingSource& source, const RuleSettings& settings,
                  std::span<FindingRenderer* const> renderers);
 
-// The same between the renderers' begin and end.
+// The same between the renderers' begin and end, begun and ended in the order given. With more
+// than one thread, the renderers take the findings at once, each on one of up to `threads`
+// threads (the calling one among them) that makes every finding for its own renderers; the ends
+// still come one after the other on the calling thread. The renderers must then share no state
+// that taking findings changes, and `source` must make findings on several threads at once. The
+// first exception a renderer throws is thrown again once every thread has stopped.
 void renderFindings(const FindingSource& source, const RuleSettings& settings,
-                    std::span<FindingRenderer* const> renderers, const RunMetadata& run);
+                    std::span<FindingRenderer* const> renderers, const RunMetadata& run,
+                    unsigned threads = 1);
 
 // Runs every renderer over the findings of a list as they are: each at its own severity, none
 // left out.

@@ -5,6 +5,7 @@
 
 #include "report/baseline_marks.h"
 #include "report/json_writer.h"
+#include "report/ordered_batches.h"
 
 namespace vornix {
 namespace {
@@ -105,6 +106,7 @@ void JsonRenderer::begin(const RunMetadata& run) {
 }
 
 void JsonRenderer::beginProgram(const RunMetadata& program, const SourceText*) {
+  finishBatches();
   if (programs_++ == 0) {
     endList(1);
     text_ += "  \"programs\": [\n    {\n";
@@ -124,7 +126,67 @@ void JsonRenderer::beginProgram(const RunMetadata& program, const SourceText*) {
   text_ += ",\n      \"diagnostics\": [";
 }
 
+// Findings to be written as diagnostics on a helper thread, the text they make and their counts.
+struct JsonRenderer::Batch {
+  struct Item {
+    std::size_t ordinal;
+    Severity severity;
+  };
+  const FindingSource* source = nullptr;
+  bool first = false;  // holds the list's first diagnostic
+  int depth = 1;
+  std::vector<Item> items;
+  std::string text;
+  SeverityCounts counts;
+};
+
+JsonRenderer::JsonRenderer(std::ostream& out, unsigned helpers) : out_(out), helpers_(helpers) {}
+
+JsonRenderer::~JsonRenderer() = default;
+
+void JsonRenderer::addToBatch(FindingEntry& entry) {
+  if (!batches_) {
+    batches_ = std::make_unique<OrderedBatches<Batch>>(
+        helpers_, [](Batch& batch) { writeBatch(batch); },
+        [this](Batch& batch) {
+          addCounts(counts_, batch.counts);
+          out_ << text_ << batch.text;  // what came before the batch first
+          text_.clear();
+        });
+  }
+  if (!batch_) {
+    batch_ = std::make_unique<Batch>();
+    batch_->source = &entry.source();
+    batch_->first = listed_ == 0;
+    batch_->depth = depth_;
+    batch_->items.reserve(kBatch);
+  }
+  batch_->items.push_back({entry.ordinal(), entry.severity()});
+  ++listed_;
+  if (batch_->items.size() == kBatch) seal();
+}
+
+void JsonRenderer::seal() {
+  batches_->add(std::move(batch_));
+}
+
+// On a helper thread: each finding made again and written.
+void JsonRenderer::writeBatch(Batch& batch) {
+  batch.text.reserve(batch.items.size() * kDiagnosticRoom);
+  Finding finding;
+  for (std::size_t index = 0; index < batch.items.size(); ++index) {
+    batch.source->make(batch.items[index].ordinal, finding);
+    finding.severity = batch.items[index].severity;
+    batch.counts.add(finding.severity, finding.afterSyntaxError, finding.baseline);
+    batch.text += batch.first && index == 0 ? "\n" : ",\n";
+    batch.text.append(static_cast<std::size_t>(batch.depth + 1) * 2, ' ');
+    JsonWriter writer(batch.text, batch.depth + 1);
+    writeDiagnostic(writer, finding);
+  }
+}
+
 void JsonRenderer::add(FindingEntry& entry) {
+  if (helpers_ > 0) return addToBatch(entry);
   const Finding& finding = entry.finding();
   counts_.add(finding.severity, finding.afterSyntaxError, finding.baseline);
   text_ += counts_.total() == 1 ? "\n" : ",\n";
@@ -135,12 +197,14 @@ void JsonRenderer::add(FindingEntry& entry) {
 }
 
 void JsonRenderer::endProgram(const RunMetadata&) {
+  finishBatches();
   endDiagnostics(depth_);
   text_ += "\n    }";
   handOver();
 }
 
 void JsonRenderer::end(const RunMetadata& run) {
+  finishBatches();
   if (run.manyPrograms) {
     if (programs_ == 0) {
       endList(1);
@@ -155,6 +219,13 @@ void JsonRenderer::end(const RunMetadata& run) {
   text_ += "\n}\n";
   handOver();
   out_.flush();
+}
+
+// Every batch written out, its counts counted: the open list is complete.
+void JsonRenderer::finishBatches() {
+  if (batch_) batches_->add(std::move(batch_));
+  if (batches_) batches_->finish();
+  listed_ = 0;
 }
 
 void JsonRenderer::endList(int depth) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "report/finding.h"
 #include "report/finding_renderer.h"
+#include "report/ordered_batches.h"
 #include "report/run_metadata.h"
 
 namespace vornix {
@@ -23,7 +25,11 @@ namespace vornix {
 // of the whole run.
 class JsonRenderer final : public FindingRenderer {
  public:
-  explicit JsonRenderer(std::ostream& out) : out_(out) {}
+  // With `helpers`, the diagnostics are made and written on that many helper threads, in
+  // batches, and written out in order; the source of the findings must then be safe to make
+  // findings from several threads at once.
+  explicit JsonRenderer(std::ostream& out, unsigned helpers = 0);
+  ~JsonRenderer() override;
   void begin(const RunMetadata& run) override;
   void beginProgram(const RunMetadata& program, const SourceText* text) override;
   void add(FindingEntry& entry) override;
@@ -31,6 +37,14 @@ class JsonRenderer final : public FindingRenderer {
   void end(const RunMetadata& run) override;
 
  private:
+  struct Batch;
+  static constexpr std::size_t kBatch = 128;
+  static constexpr std::size_t kDiagnosticRoom = 512;  // bytes a diagnostic takes, often more
+
+  void addToBatch(FindingEntry& entry);
+  void seal();
+  void finishBatches();
+  static void writeBatch(Batch& batch);
   // Ends the open list of diagnostics, its members at `depth`, and counts it in the total;
   // endDiagnostics writes its summary after it.
   void endList(int depth);
@@ -43,6 +57,10 @@ class JsonRenderer final : public FindingRenderer {
   SeverityCounts total_;      // of the lists ended, with several programs
   int depth_ = 1;             // of the open list's members
   std::size_t programs_ = 0;  // begun so far
+  unsigned helpers_;
+  std::size_t listed_ = 0;        // diagnostics handed to batches in the open list
+  std::unique_ptr<Batch> batch_;  // the batch being filled
+  std::unique_ptr<OrderedBatches<Batch>> batches_;
 };
 
 // The document of findings already made.

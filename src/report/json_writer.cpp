@@ -1,5 +1,6 @@
 #include "report/json_writer.h"
 
+#include <array>
 #include <charconv>
 
 namespace vornix {
@@ -77,18 +78,30 @@ void appendEscaped(std::string& out, unsigned char c) {
   out += kHex[c & 0xF];
 }
 
+// The bytes a string literal holds as they are: printable ASCII other than the quote and the
+// backslash.
+constexpr std::array<bool, 256> plainBytes() {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+  return plain;
+}
+constexpr std::array<bool, 256> kPlain = plainBytes();
+
 // Appends `text` as a JSON string literal, quotes included.
 void appendJsonString(std::string& out, std::string_view text) {
   out += '"';
   std::size_t at = 0;
   while (at < text.size()) {
+    std::size_t run = at;
+    while (run < text.size() && kPlain[static_cast<unsigned char>(text[run])]) ++run;
+    if (run != at) {
+      out.append(text, at, run - at);
+      at = run;
+      continue;
+    }
     const auto c = static_cast<unsigned char>(text[at]);
     if (c < 0x80) {
-      if (c < 0x20 || c == '"' || c == '\\') {
-        appendEscaped(out, c);
-      } else {
-        out += static_cast<char>(c);
-      }
+      appendEscaped(out, c);
       ++at;
       continue;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 #include "report/column_units.h"
 #include "report/json_report.h"
 #include "report/json_writer.h"
+#include "report/ordered_batches.h"
 
 namespace vornix {
 namespace {
@@ -68,6 +70,19 @@ Json ruleDescriptor(const RuleRow& row) {
               {"help", Json{{"text", row.help}}}};
 }
 
+void writeArtifactLocation(JsonWriter& out, const std::string& file, bool relative,
+                           std::size_t index) {
+  out.beginObject();
+  if (isAbsolute(file) || !relative) {
+    out.member("uri", isAbsolute(file) ? fileUri(file) : encodePath(file));
+  } else {
+    out.member("uri", encodePath(file));
+    out.member("uriBaseId", kBaseId);
+  }
+  out.member("index", std::uint64_t{index});
+  out.endObject();
+}
+
 }  // namespace
 
 // The files of the run in the order the artifacts list them: the program first (each program in
@@ -103,15 +118,16 @@ class SarifRenderer::Artifacts {
 
   // The artifact location of `file` with its index in the list.
   void writeLocation(JsonWriter& out, const std::string& file) {
-    out.beginObject();
-    if (isAbsolute(file) || !relative_) {
-      out.member("uri", isAbsolute(file) ? fileUri(file) : encodePath(file));
-    } else {
-      out.member("uri", encodePath(file));
-      out.member("uriBaseId", kBaseId);
-    }
-    out.member("index", std::uint64_t{indexOf(file)});
-    out.endObject();
+    writeArtifactLocation(out, file, relative_, indexOf(file));
+  }
+
+  std::size_t size() const { return files_.size(); }
+  bool relative() const { return relative_; }
+  // The files by index.
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const std::string* file : files_) names.push_back(*file);
+    return names;
   }
 
   Json list() const {
@@ -149,8 +165,9 @@ void writeRegion(JsonWriter& out, const SourceRange& range) {
   out.endObject();
 }
 
-void writePhysicalLocation(JsonWriter& out, SarifRenderer::Artifacts& artifacts,
-                           const std::string& file, const SourceRange& range) {
+template <typename Files>
+void writePhysicalLocation(JsonWriter& out, Files& artifacts, const std::string& file,
+                           const SourceRange& range) {
   out.beginObject();
   out.key("artifactLocation");
   artifacts.writeLocation(out, file);
@@ -159,7 +176,8 @@ void writePhysicalLocation(JsonWriter& out, SarifRenderer::Artifacts& artifacts,
   out.endObject();
 }
 
-void writeLocations(JsonWriter& out, SarifRenderer::Artifacts& artifacts, const Finding& finding) {
+template <typename Files>
+void writeLocations(JsonWriter& out, Files& artifacts, const Finding& finding) {
   out.beginArray();
   out.beginObject();
   out.key("physicalLocation");
@@ -183,8 +201,8 @@ void writeText(JsonWriter& out, std::string_view name, std::string_view text) {
   out.endObject();
 }
 
-void writeRelatedLocations(JsonWriter& out, SarifRenderer::Artifacts& artifacts,
-                           const Finding& finding) {
+template <typename Files>
+void writeRelatedLocations(JsonWriter& out, Files& artifacts, const Finding& finding) {
   out.beginArray();
   std::uint64_t id = 0;
   for (const RelatedLocation& place : finding.related) {
@@ -199,8 +217,8 @@ void writeRelatedLocations(JsonWriter& out, SarifRenderer::Artifacts& artifacts,
 }
 
 // The fix a suggestion makes: the name at the finding's place replaced by the suggested one.
-void writeSuggestedFix(JsonWriter& out, SarifRenderer::Artifacts& artifacts,
-                       const Finding& finding) {
+template <typename Files>
+void writeSuggestedFix(JsonWriter& out, Files& artifacts, const Finding& finding) {
   out.key("fixes");
   out.beginArray();
   out.beginObject();
@@ -233,7 +251,8 @@ void writeProperties(JsonWriter& out, const Finding& finding) {
   out.endObject();
 }
 
-void writeResult(JsonWriter& out, SarifRenderer::Artifacts& artifacts, const Finding& finding) {
+template <typename Files>
+void writeResult(JsonWriter& out, Files& artifacts, const Finding& finding) {
   out.beginObject();
   out.member("ruleId", ruleId(finding.rule));
   out.member("ruleIndex", std::uint64_t{ruleIndex(finding.rule)});
@@ -269,9 +288,51 @@ Json toolDriver() {
 
 }  // namespace
 
+// The files of a batch formatted apart from the run: those the run's artifacts had when the
+// batch was made, by index, then those new to them in the order the batch points into them.
+class SarifRenderer::BatchFiles {
+ public:
+  BatchFiles(std::vector<std::string> known, bool relative)
+      : files_(std::move(known)), known_(files_.size()), relative_(relative) {}
+
+  void writeLocation(JsonWriter& out, const std::string& file) {
+    auto found = std::find(files_.begin(), files_.end(), file);
+    const auto index = static_cast<std::size_t>(found - files_.begin());
+    if (found == files_.end()) files_.push_back(file);
+    writeArtifactLocation(out, file, relative_, index);
+  }
+
+  std::size_t known() const { return known_; }
+  // The files new to the run's artifacts, in the order first pointed into.
+  std::span<const std::string> added() const {
+    return std::span<const std::string>(files_).subspan(known_);
+  }
+
+ private:
+  std::vector<std::string> files_;
+  std::size_t known_;
+  bool relative_;
+};
+
+// Findings to be formatted into results on a helper thread, and the text they make.
+struct SarifRenderer::Batch {
+  struct Item {
+    std::size_t ordinal;
+    Severity severity;
+  };
+  const FindingSource* source = nullptr;
+  const SourceText* program = nullptr;
+  std::string programFile;
+  std::string specificationFile;
+  bool first = false;  // holds the run's first result
+  std::vector<Item> items;
+  std::unique_ptr<BatchFiles> files;
+  std::string text;
+};
+
 SarifRenderer::SarifRenderer(std::ostream& out, const SourceText* program,
-                             const SourceText* specification)
-    : out_(out), program_(program), specification_(specification) {}
+                             const SourceText* specification, unsigned helpers)
+    : out_(out), program_(program), specification_(specification), helpers_(helpers) {}
 
 SarifRenderer::~SarifRenderer() = default;
 
@@ -289,18 +350,26 @@ void SarifRenderer::begin(const RunMetadata& run) {
 }
 
 void SarifRenderer::beginProgram(const RunMetadata& program, const SourceText* text) {
+  finishBatches();
   artifacts_->beginProgram(program.program);
   program_ = text;
   if (!program.error.empty()) failures_.push_back({program.program, program.error});
 }
 
-void SarifRenderer::add(FindingEntry& entry) {
-  converted_ = entry.finding();
-  // SARIF counts columns in code points; the findings count bytes.
-  if (program_ != nullptr) countColumnsInCodePoints(converted_, artifacts_->program(), *program_);
+// SARIF counts columns in code points; the findings count bytes.
+void SarifRenderer::countColumns(Finding& finding, const SourceText* program,
+                                 const std::string& programFile,
+                                 const std::string& specificationFile) const {
+  if (program != nullptr) countColumnsInCodePoints(finding, programFile, *program);
   if (specification_ != nullptr) {
-    countColumnsInCodePoints(converted_, artifacts_->specification(), *specification_);
+    countColumnsInCodePoints(finding, specificationFile, *specification_);
   }
+}
+
+void SarifRenderer::add(FindingEntry& entry) {
+  if (helpers_ > 0) return addToBatch(entry);
+  converted_ = entry.finding();
+  countColumns(converted_, program_, artifacts_->program(), artifacts_->specification());
   text_ += results_++ == 0 ? "\n        " : ",\n        ";
   JsonWriter writer(text_, 4);
   writeResult(writer, *artifacts_, converted_);
@@ -309,11 +378,75 @@ void SarifRenderer::add(FindingEntry& entry) {
   text_.clear();
 }
 
+void SarifRenderer::addToBatch(FindingEntry& entry) {
+  if (!batches_) {
+    batches_ = std::make_unique<OrderedBatches<Batch>>(
+        helpers_, [this](Batch& batch) { writeResults(batch, *batch.files); },
+        [this](Batch& batch) { take(batch); });
+  }
+  if (!batch_) {
+    batch_ = std::make_unique<Batch>();
+    batch_->source = &entry.source();
+    batch_->program = program_;
+    batch_->programFile = artifacts_->program();
+    batch_->specificationFile = artifacts_->specification();
+    batch_->first = results_ == 0;
+    batch_->files = std::make_unique<BatchFiles>(artifacts_->files(), artifacts_->relative());
+    batch_->items.reserve(kBatch);
+  }
+  batch_->items.push_back({entry.ordinal(), entry.severity()});
+  ++results_;
+  if (batch_->items.size() == kBatch) seal();
+}
+
+void SarifRenderer::seal() {
+  batches_->add(std::move(batch_));
+}
+
+// Every batch written out.
+void SarifRenderer::finishBatches() {
+  if (batch_) seal();
+  if (batches_) batches_->finish();
+}
+
+// Each finding of the batch made again, its columns counted and its result written, the files
+// numbered by `files`.
+template <typename Files>
+void SarifRenderer::writeResults(Batch& batch, Files& files) const {
+  batch.text.reserve(batch.items.size() * kResultRoom);
+  Finding finding;
+  for (std::size_t index = 0; index < batch.items.size(); ++index) {
+    batch.source->make(batch.items[index].ordinal, finding);
+    finding.severity = batch.items[index].severity;
+    countColumns(finding, batch.program, batch.programFile, batch.specificationFile);
+    batch.text += batch.first && index == 0 ? "\n        " : ",\n        ";
+    JsonWriter writer(batch.text, 4);
+    writeResult(writer, files, finding);
+  }
+}
+
+// In order: the batch's new files join the run's artifacts, unless a batch before it added some
+// after it was made; it is then written again against the run's artifacts.
+void SarifRenderer::take(Batch& batch) {
+  if (!batch.files->added().empty()) {
+    if (artifacts_->size() == batch.files->known()) {
+      for (const std::string& file : batch.files->added()) artifacts_->indexOf(file);
+    } else {
+      batch.text.clear();
+      writeResults(batch, *artifacts_);
+    }
+  }
+  out_ << text_ << batch.text;  // what begin() wrote comes first
+  text_.clear();
+}
+
 void SarifRenderer::endProgram(const RunMetadata&) {
+  finishBatches();     // the program's findings and text go with its turn
   program_ = nullptr;  // the program's text goes with its turn
 }
 
 void SarifRenderer::end(const RunMetadata& run) {
+  finishBatches();
   text_ += results_ == 0 ? "],\n      \"artifacts\": " : "\n      ],\n      \"artifacts\": ";
   appendIndented(text_, artifacts_->list(), 3);
   text_ += ",\n      \"invocations\": ";

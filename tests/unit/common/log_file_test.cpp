@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -231,6 +232,27 @@ TEST_F(LogFileTest, ACatchableSignalLeavesNoTemporaryFile) {
     EXPECT_EQ(read(path_), "earlier log");
     EXPECT_EQ(entries(), std::vector<std::string>{"prog.log"}) << signal;
   }
+}
+
+// A run of many programs holds every log complete beside its place until its end: a signal
+// then takes all of them with it.
+TEST_F(LogFileTest, ASignalTakesEveryHeldLogWithIt) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::vector<std::unique_ptr<LogFile>> held;
+    for (int n = 0; n < 1500; ++n) {
+      held.push_back(std::make_unique<LogFile>(path_ + std::to_string(n)));
+      *held.back() << "log " << n;
+      held.back()->prepareUnsynced();
+    }
+    raise(SIGTERM);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(entries(), std::vector<std::string>{});
 }
 
 }  // namespace

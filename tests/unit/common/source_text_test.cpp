@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "common/utf8.h"
@@ -109,6 +110,58 @@ TEST(SourceText, ColumnsInCodePointsAndUtf16Units) {
   for (const auto& [line, unit, column, bytes] : back) {
     EXPECT_EQ(text.byteColumn(line, column, unit), bytes) << line << ":" << column;
   }
+}
+
+// A text of many pages of the line index, with empty lines and a line longer than a page.
+TEST(SourceText, PositionsInALongTextAreThoseCountedByteByByte) {
+  std::string text;
+  for (int line = 0; line < 3000; ++line) text += std::string(line % 23, 'a') + '\n';
+  text += std::string(10000, 'b') + "\n\n\nc";
+  for (std::size_t piece : {1000, 4096, 70000}) {
+    const SourceText source = inPieces(text, piece, SourceBytes::Drop);
+    std::uint32_t line = 1;
+    std::uint32_t column = 1;
+    for (std::size_t offset = 0; offset <= text.size(); ++offset) {
+      const TextPosition at = source.position(offset);
+      ASSERT_EQ(at.line, line) << piece << ": " << offset;
+      ASSERT_EQ(at.column, column) << piece << ": " << offset;
+      if (offset < text.size() && text[offset] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+  }
+}
+
+// Set aside, the bytes are out of memory but read back whole, and the columns of every line,
+// ASCII or not, are those the kept bytes give, however the text arrives (a piece may end inside
+// a character or between a CR and its LF).
+TEST(SourceText, BytesSetAsideGiveTheKeptBytesColumnsAndAreReadBackWhole) {
+  const std::string text =
+      "ascii only\r\ny1: \xC3\xA9t\xE2\x82\xAC := a\r\n\nplain\n\x80x\xE2\x82y\nlast "
+      "\xF0\x9F\x98\x80";
+  const SourceText kept = SourceText::of(text);
+  for (std::size_t piece : {1, 2, 5, 4096}) {
+    const SourceText aside = inPieces(text, piece, SourceBytes::SetAside);
+    EXPECT_FALSE(aside.keepsBytes()) << piece;
+    EXPECT_EQ(aside.line(2), std::nullopt);
+    std::string storage;
+    EXPECT_EQ(aside.bytesRead(storage), std::optional<std::string_view>(text)) << piece;
+    ASSERT_EQ(aside.lineCount(), kept.lineCount());
+    for (std::uint32_t line = 0; line <= kept.lineCount() + 1; ++line) {
+      for (std::uint32_t column = 0; column < 20; ++column) {
+        for (ColumnUnit unit : {ColumnUnit::CodePoint, ColumnUnit::Utf16}) {
+          EXPECT_EQ(aside.column(line, column, unit), kept.column(line, column, unit))
+              << piece << ": " << line << ":" << column;
+        }
+      }
+    }
+  }
+  std::string storage;
+  EXPECT_EQ(inPieces(text, 3, SourceBytes::Drop).bytesRead(storage), "");
+  EXPECT_EQ(kept.bytesRead(storage), std::optional<std::string_view>(text));
 }
 
 TEST(Utf8, OneCharacterPerWellFormedSequenceAndPerOtherByte) {
