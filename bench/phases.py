@@ -27,8 +27,9 @@ PHASES = [
     ("races", re.compile(r"RaceFinder|findRaceConditions")),
     ("checks", re.compile(r"checkElements|ExpressionChecks|GeneralizedCallCheck|nameNearestOperators|"
                           r"runCheckStages|runInParallel|ReportRecords::append")),
-    ("parse", re.compile(r"parseProgram|parseMicroProgram|Scanner|TokenFeed|yyparse|yylex|"
-                         r"ProgramBuilder|linkMicroOperations|OperationSlots|ScanPipeline|TraceBuffer")),
+    ("parse", re.compile(r"parseProgram|parseMicroProgram|Scanner|ScanPipeline|TraceBuffer|"
+                         r"TokenFeed|yyparse|yylex|ProgramBuilder|linkMicroOperations|"
+                         r"OperationSlots")),
     ("specification", re.compile(r"loadSpecification|DeclarationTable|loadGeneralLibrary")),
 ]
 

@@ -73,11 +73,8 @@ bool readAt(int fd, std::uint64_t offset, char* into, std::size_t size) {
 
 }  // namespace
 
-SourceText::SourceText(SourceBytes bytes) : keep_(bytes == SourceBytes::Keep) {
-  if (bytes != SourceBytes::SetAside) return;
-  aside_ = unnamedTemporaryFile();
-  keep_ = !aside_;
-}
+SourceText::SourceText(SourceBytes bytes)
+    : keep_(bytes == SourceBytes::Keep), setsAside_(bytes == SourceBytes::SetAside) {}
 
 SourceText SourceText::of(std::string_view text) {
   SourceText source(SourceBytes::Keep);
@@ -87,6 +84,11 @@ SourceText SourceText::of(std::string_view text) {
 
 void SourceText::append(std::string_view bytes) {
   if (bytes.empty()) return;
+  if (setsAside_ && !aside_) {  // the file is made with the first bytes
+    aside_ = unnamedTemporaryFile();
+    setsAside_ = static_cast<bool>(aside_);
+    keep_ = !setsAside_;
+  }
   if (aside_) setAside(bytes);
   if (keep_) bytes_.append(bytes);
   const char* begin = bytes.data();
@@ -104,6 +106,13 @@ void SourceText::append(std::string_view bytes) {
   }
   scannedSize_ += bytes.size() - dropped;
   bytesSize_ += bytes.size();
+  // Every page whose first offset is now read gets the number of line starts up to it.
+  while (std::uint64_t{pageLines_.size()} * kPage <= scannedSize_) {
+    const std::uint64_t first = std::uint64_t{pageLines_.size()} * kPage;
+    std::size_t count = pageLines_.empty() ? 0 : pageLines_.back();
+    while (count < lineStarts_.size() && lineStarts_[count] <= first) ++count;
+    pageLines_.push_back(count);
+  }
   afterCarriageReturn_ = bytes.back() == '\r';
 }
 
@@ -119,6 +128,7 @@ void SourceText::setAside(std::string_view bytes) {
   }
   aside_.reset();
   nonAscii_ = {};
+  setsAside_ = false;
   keep_ = true;
 }
 
@@ -144,7 +154,15 @@ bool SourceText::isNonAscii(std::uint32_t line) const {
 }
 
 TextPosition SourceText::position(std::uint64_t scannedOffset) const {
-  auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), scannedOffset);
+  // The line starts up to the offset's page and up to the next one bound the search.
+  auto low = lineStarts_.begin();
+  auto high = lineStarts_.end();
+  const std::uint64_t page = scannedOffset / kPage;
+  if (page + 1 < pageLines_.size()) {
+    low += static_cast<std::ptrdiff_t>(pageLines_[page]);
+    high = lineStarts_.begin() + static_cast<std::ptrdiff_t>(pageLines_[page + 1]);
+  }
+  auto next = std::upper_bound(low, high, scannedOffset);
   std::size_t line = static_cast<std::size_t>(next - lineStarts_.begin());
   return {saturated(line), saturated(scannedOffset - lineStarts_[line - 1] + 1)};
 }

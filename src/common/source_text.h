@@ -83,13 +83,17 @@ class SourceText {
   void noteNonAsciiLines(std::string_view bytes);
   bool isNonAscii(std::uint32_t line) const;
 
+  static constexpr std::uint64_t kPage = 4096;  // scanned bytes a page of the line index
+
   bool keep_ = false;
+  bool setsAside_ = false;               // the bytes go to aside_, made with the first of them
   UniqueFd aside_;                       // the file of the bytes set aside
   std::uint64_t bytesSize_ = 0;          // every byte appended
   std::vector<std::uint32_t> nonAscii_;  // with the bytes set aside: the lines not pure ASCII
   bool afterCarriageReturn_ = false;     // the last byte appended was a CR
   std::uint64_t scannedSize_ = 0;
   std::vector<std::uint64_t> lineStarts_{0};  // scanned offsets
+  std::vector<std::size_t> pageLines_;        // by page of kPage scanned bytes: the starts up to it
   std::vector<std::uint32_t> crLfLines_;  // the lines ended by CR LF, unless the bytes are dropped
   std::string bytes_;
 };

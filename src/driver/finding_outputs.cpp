@@ -94,10 +94,10 @@ class FileCommit final : public FindingRenderer {
   std::vector<PreparedFile> prepared_;
 };
 
-// The helper threads an output of one program's findings is written on: up to four, within
-// the run's threads.
-unsigned documentHelpers(const Options& options) {
-  return std::min(outputThreads(options) - 1, 4u);
+// The helper threads an output of one program's findings is written on, within the run's
+// threads: up to `most` (each helper holds a few batches of text and a heap of its own).
+unsigned outputHelpers(const Options& options, unsigned most) {
+  return std::min(outputThreads(options) - 1, most);
 }
 
 class CompilerTextOutput final : public FindingRenderer {
@@ -159,7 +159,8 @@ constexpr OutputRow kOutputs[] = {
      }},
     {[](const Options& o) { return o.jsonFile.has_value(); }, &Options::jsonFile,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
-       return std::make_unique<DocumentOutput<JsonRenderer>>(*c.document, c.helpers);
+       // Its diagnostics are a third of SARIF's results: half the helpers keep up with them.
+       return std::make_unique<DocumentOutput<JsonRenderer>>(*c.document, (c.helpers + 1) / 2);
      }},
     {[](const Options& o) { return o.sarifFile.has_value(); }, &Options::sarifFile,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
@@ -209,7 +210,7 @@ FindingOutputs programOutputs(const Options& options, const Streams& streams,
     if (row.target != nullptr || !row.wanted(options)) continue;
     outputs.renderers.push_back(
         row.make(OutputContext{options, streams, findings, run, program, specification, nullptr,
-                               documentHelpers(options)}));
+                               outputHelpers(options, 4)}));
   }
   return outputs;
 }
@@ -297,7 +298,7 @@ FindingOutputs findingOutputs(const Options& options, const Streams& streams,
     }
     std::unique_ptr<FindingRenderer> output =
         row.make(OutputContext{options, streams, findings, run, program, specification, document,
-                               documentHelpers(options)});
+                               outputHelpers(options, 4)});
     if (document != nullptr && document->isFile()) {
       files.push_back(document);
       outputs.renderers.push_back(std::move(output));

@@ -1,7 +1,9 @@
 #include "driver/program_check.h"
 
+#include <exception>
 #include <optional>
 #include <ostream>
+#include <thread>
 
 #include "common/error.h"
 #include "common/file_system.h"
@@ -51,6 +53,19 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
   const int status = checkProgram(store_, ProgramSource::fromFile(*input_, bytes),
                                   setup_.declarations, library, console, checkOptions);
   input_.reset();
+  // The findings' own checks (definitions, bits outside a width) run while the log is written.
+  std::optional<FindingCollector> collected;
+  std::exception_ptr collectFailure;
+  std::optional<std::jthread> collecting;
+  if (wantsFindings(setup_.options) && setup_.threads > 1 && files_.log) {
+    collecting.emplace([&] {
+      try {
+        collected.emplace(store_, files_.program);
+      } catch (...) {
+        collectFailure = std::current_exception();
+      }
+    });
+  }
   if (files_.log) {
     writeReport(store_, *log, LogThreads{.threads = setup_.threads});
     if (setup_.holdLogs) {
@@ -66,8 +81,11 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
     if (committed_) notes("log written to " + *files_.log);
   }
   if (!wantsFindings(setup_.options)) return;
+  collecting.reset();  // joins
+  if (collectFailure) std::rethrow_exception(collectFailure);
+  if (!collected) collected.emplace(store_, files_.program);
   if (parseStoppedEarly(store_, status)) recover(library, notes);
-  findings_.emplace(store_, recovered_.get(), files_.program);
+  findings_.emplace(store_, std::move(*collected), recovered_.get(), files_.program);
 }
 
 // Checks the program again with the recovering parse, for the findings after the syntax

@@ -16,7 +16,11 @@ std::vector<Finding> explainedFindings(const ReportBuilder& store, std::string_v
 
 ProgramFindings::ProgramFindings(const ReportBuilder& store, const ReportBuilder* recovered,
                                  std::string_view file)
-    : store_(store), exact_(store, file) {
+    : ProgramFindings(store, FindingCollector(store, file), recovered, file) {}
+
+ProgramFindings::ProgramFindings(const ReportBuilder& store, FindingCollector exact,
+                                 const ReportBuilder* recovered, std::string_view file)
+    : store_(store), exact_(std::move(exact)) {
   if (recovered == nullptr) return;
   recovered_ = onlyRecovered(explainedFindings(store, file), explainedFindings(*recovered, file));
 }

@@ -20,6 +20,9 @@ class ProgramFindings final : public FindingSource {
  public:
   ProgramFindings(const ReportBuilder& store, const ReportBuilder* recovered,
                   std::string_view file);
+  // The same with the check's findings already collected (on another thread, say).
+  ProgramFindings(const ReportBuilder& store, FindingCollector exact,
+                  const ReportBuilder* recovered, std::string_view file);
 
   std::size_t size() const override { return exact_.size() + recovered_.size(); }
   Rule ruleAt(std::size_t ordinal) const override;

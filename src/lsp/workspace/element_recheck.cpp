@@ -183,7 +183,7 @@ class PartialProgram {
   std::uint32_t documentLine(std::uint32_t line) const {
     return line < lines_.size() ? lines_[line] : 0;
   }
-  // The line (from 1) of an offset of this program, and that line's first byte.
+  // The line (from 1) of an offset of this program; a line's first byte and its end.
   std::uint32_t lineAt(std::size_t offset) const { return lineOf(starts_, offset); }
   std::size_t lineStart(std::uint32_t line) const { return starts_[line - 1]; }
   std::size_t lineEnd(std::uint32_t line) const {
@@ -239,39 +239,13 @@ class ElementRecheck {
     return now_.substr(edit_.begin, edit_.newEnd - edit_.begin);
   }
 
-  // The micro-instructions that list the edited micro-operation, and every micro-operation
-  // they list: their races are all the edit can change beyond the operation itself.
+  // The edited micro-operation's line with the micro-instructions that list it and every
+  // micro-operation they list: their races are all the edit can change beyond the operation
+  // itself.
   bool planOperation() {
-    DocumentIndex& index = document_.index;
-    const IndexedBlock* instructions = blockOf(index, SymbolKind::Instruction);
-    IndexedBlock* operations = elements_.block;
     const std::string& name = edited(0).lowerName;
-    if (!instructions || !document_.order.operationGroup(name)) return false;
-    std::vector<std::string> listed{name};
-    for (const SymbolUse& use : index.uses) {
-      if (use.kind != SymbolKind::Operation || use.name != name) continue;
-      const IndexedElement* instruction = elementHolding(*instructions, use.span.begin);
-      if (!instruction) return false;
-      const std::uint32_t line =
-          lineOf(document_.checkedText.lineStarts(), instruction->span.begin);
-      if (!instructionLines_.empty() && instructionLines_.back() == line) continue;
-      instructionLines_.push_back(line);
-      auto [first, last] = usesBetween(index.uses, instruction->span.begin, instruction->span.end);
-      for (std::size_t at = first; at < last; ++at) {
-        if (index.uses[at].kind == SymbolKind::Operation) listed.push_back(index.uses[at].name);
-      }
-    }
-    std::sort(listed.begin(), listed.end());
-    listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
-    for (const IndexedElement& operation : operations->elements) {
-      if (std::binary_search(listed.begin(), listed.end(), operation.lowerName)) {
-        operationLines_.push_back(
-            lineOf(document_.checkedText.lineStarts(), operation.nameSpan.begin));
-      }
-    }
-    std::sort(operationLines_.begin(), operationLines_.end());
-    operationLines_.erase(std::unique(operationLines_.begin(), operationLines_.end()),
-                          operationLines_.end());
+    const std::optional<std::uint32_t> group = document_.order.operationGroup(name);
+    if (!group || !findListingInstructions(name)) return false;
     program_.add(kInstructionsHeader);
     if (instructionLines_.empty()) program_.add(kStandInInstruction);
     for (std::uint32_t line : instructionLines_) program_.add(documentLine(line), line);
@@ -283,12 +257,43 @@ class ElementRecheck {
     }
     program_.add("");
     program_.add(kConditionsHeader);
-    for (const FindingTable table : kElementCheckTables) {
-      replaced_.push_back({table, *document_.order.operationGroup(name)});
-    }
+    for (const FindingTable table : kElementCheckTables) replaced_.push_back({table, *group});
     replaced_.push_back({FindingTable::Bits, edit_.line});
     for (std::uint32_t line : instructionLines_) replaced_.push_back({FindingTable::Races, line});
     return editedProgramLine_ != 0;
+  }
+
+  // The lines of the micro-instructions that list `name` and of the micro-operations they list
+  // (with `name` itself), in text order.
+  bool findListingInstructions(const std::string& name) {
+    const DocumentIndex& index = document_.index;
+    const std::vector<std::size_t>& starts = document_.checkedText.lineStarts();
+    const IndexedBlock* instructions = blockOf(document_.index, SymbolKind::Instruction);
+    if (!instructions) return false;
+    std::vector<std::string> listed{name};
+    for (const SymbolUse& use : index.uses) {
+      if (use.kind != SymbolKind::Operation || use.name != name) continue;
+      const IndexedElement* instruction = elementHolding(*instructions, use.span.begin);
+      if (!instruction) return false;
+      const std::uint32_t line = lineOf(starts, instruction->span.begin);
+      if (!instructionLines_.empty() && instructionLines_.back() == line) continue;
+      instructionLines_.push_back(line);
+      auto [first, last] = usesBetween(index.uses, instruction->span.begin, instruction->span.end);
+      for (std::size_t at = first; at < last; ++at) {
+        if (index.uses[at].kind == SymbolKind::Operation) listed.push_back(index.uses[at].name);
+      }
+    }
+    std::sort(listed.begin(), listed.end());
+    listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+    for (const IndexedElement& operation : elements_.block->elements) {
+      if (std::binary_search(listed.begin(), listed.end(), operation.lowerName)) {
+        operationLines_.push_back(lineOf(starts, operation.nameSpan.begin));
+      }
+    }
+    std::sort(operationLines_.begin(), operationLines_.end());
+    operationLines_.erase(std::unique(operationLines_.begin(), operationLines_.end()),
+                          operationLines_.end());
+    return true;
   }
 
   void planConditions() {

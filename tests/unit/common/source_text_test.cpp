@@ -112,6 +112,29 @@ TEST(SourceText, ColumnsInCodePointsAndUtf16Units) {
   }
 }
 
+// A text of many pages of the line index, with empty lines and a line longer than a page.
+TEST(SourceText, PositionsInALongTextAreThoseCountedByteByByte) {
+  std::string text;
+  for (int line = 0; line < 3000; ++line) text += std::string(line % 23, 'a') + '\n';
+  text += std::string(10000, 'b') + "\n\n\nc";
+  for (std::size_t piece : {1000, 4096, 70000}) {
+    const SourceText source = inPieces(text, piece, SourceBytes::Drop);
+    std::uint32_t line = 1;
+    std::uint32_t column = 1;
+    for (std::size_t offset = 0; offset <= text.size(); ++offset) {
+      const TextPosition at = source.position(offset);
+      ASSERT_EQ(at.line, line) << piece << ": " << offset;
+      ASSERT_EQ(at.column, column) << piece << ": " << offset;
+      if (offset < text.size() && text[offset] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+  }
+}
+
 // Set aside, the bytes are out of memory but read back whole, and the columns of every line,
 // ASCII or not, are those the kept bytes give, however the text arrives (a piece may end inside
 // a character or between a CR and its LF).

@@ -18,6 +18,14 @@
 namespace vornix::testing {
 namespace {
 
+// The sanitizer build runs a quarter of the edits on generated programs and two fifths on the
+// fixtures: the normal build runs them all.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kEditShare = 4;
+#else
+constexpr int kEditShare = 1;
+#endif
+
 // The real checker, noting every text it is given: a text that is no document's whole text is
 // the partial program of a re-check.
 class RecordingChecker : public DocumentChecker {
@@ -201,7 +209,7 @@ class ElementRecheckTest : public ::testing::Test {
     ProtocolSession session(fs_, &checker);
     session.initialize().open(edited, program, 0);
     std::set<std::string> wholeTexts = {program};
-    int id = 1;
+    int id = 1000;                           // past the ids of initialize (0) and shutdown (999)
     std::vector<std::pair<int, int>> pairs;  // the ids of each position's two requests
     std::vector<Edit> undo;
     for (int version = 1; version <= edits; ++version) {
@@ -252,7 +260,10 @@ class ElementRecheckTest : public ::testing::Test {
     EXPECT_EQ(session.run(), 0) << session.log();
 
     std::map<std::pair<std::string, int>, json> published;
+    std::map<int, json> answers;
     for (const json& message : session.messages()) {
+      if (!message.contains("method") && message["id"].is_number())
+        answers[message["id"]] = message;
       if (message.value("method", "") != "textDocument/publishDiagnostics") continue;
       const json& params = message["params"];
       published[{params["uri"], params["version"]}] = params["diagnostics"];
@@ -263,9 +274,9 @@ class ElementRecheckTest : public ::testing::Test {
           << "after edit " << version;
     }
     for (const auto& [mine, theirs] : pairs) {
-      EXPECT_TRUE(session.response(mine).contains("result")) << session.response(mine);
-      EXPECT_EQ(asUri(session.response(mine)["result"], edited, fresh),
-                asUri(session.response(theirs)["result"], edited, fresh));
+      EXPECT_TRUE(answers[mine].contains("result")) << answers[mine];
+      EXPECT_EQ(asUri(answers[mine]["result"], edited, fresh),
+                asUri(answers[theirs]["result"], edited, fresh));
     }
     std::size_t partial = 0;
     for (const std::string& text : checker.texts) partial += wholeTexts.count(text) == 0;
@@ -303,7 +314,7 @@ TEST_F(ElementRecheckTest, RandomEditsOfGeneratedProgramsPublishWhatAWholeCheckD
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     // Many edits stay inside one body or condition line of a program without syntax errors.
-    EXPECT_GT(runEdits(generatedProgram(random), 200, seed), 20U);
+    EXPECT_GT(runEdits(generatedProgram(random), 200 / kEditShare, seed), 20U / kEditShare);
   }
 }
 
@@ -318,7 +329,7 @@ TEST_F(ElementRecheckTest, RandomEditsOfFixtureProgramsPublishWhatAWholeCheckDoe
   for (const auto& [folder, inPart] : fixtures) {
     SCOPED_TRACE(folder);
     writeMachine(folder);
-    EXPECT_EQ(runEdits(programOf(folder), 120, 7) > 0, inPart);
+    EXPECT_EQ(runEdits(programOf(folder), 240 / (kEditShare + 1), 7) > 0, inPart);
     std::filesystem::remove_all(tree_.path("proj"));
   }
 }
