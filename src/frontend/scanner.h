@@ -22,11 +22,10 @@ struct TextSpan {
 };
 
 // A valued token's text as a scan that runs ahead of its parse leaves it: lower-cased at `at`
-// of the texts it was given, for the parse's thread to enter into the table.
+// of the texts it was given (as long as the token), for the parse's thread to enter into the
+// table in the token's group.
 struct DeferredValue {
   std::uint64_t at = 0;
-  std::uint32_t length = 0;
-  TextGroup group = TextGroup::Names;
   bool pending = false;  // false: the token's value is a numbered name, ScannerState::value
 };
 

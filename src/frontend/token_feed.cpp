@@ -52,12 +52,6 @@ void TokenFeed::scan(LexedToken& token) {
   token = scanRepaired();
 }
 
-LexedToken& TokenFeed::scanHeld() {
-  LexedToken& token = held_.emplace_back();
-  scan(token);
-  return token;
-}
-
 LexedToken TokenFeed::scanRepaired() {
   while (queuedNext_ == queued_.size()) {
     queued_.clear();
@@ -112,14 +106,15 @@ void TokenFeed::scanRaw(LexedToken& token) {
 }
 
 const LexedToken& TokenFeed::pull() {
+  LexedToken& token = held_.emplace_back();
   try {
-    return scanHeld();
+    scan(token);
   } catch (const ScannerFailure& failure) {
     // Stands in for the token that could not be read: it matches nothing.
     failure_ = failure.what();
-    held_.back() = LexedToken{};
-    return held_.back();
+    token = LexedToken{};
   }
+  return token;
 }
 
 bool TokenFeed::takeElementLines() {
@@ -139,8 +134,9 @@ LexedToken TokenFeed::next() {
     held_.clear();
     heldNext_ = 0;
     if (takeElementLines()) {
+      LexedToken& token = held_.emplace_back();
       try {
-        scanHeld();
+        scan(token);
       } catch (...) {
         held_.pop_back();
         throw;

@@ -60,7 +60,6 @@ class TokenFeed : private TokenSource {
   const LexedToken& pull() override;
   // The scans write straight into the token they are given (one copy less per token).
   void scan(LexedToken& token);
-  LexedToken& scanHeld();  // scans onto the end of held_
   LexedToken scanRepaired();
   void scanRaw(LexedToken& token);
   // Takes every complete element line from here on; false when a line must go to the parser.
