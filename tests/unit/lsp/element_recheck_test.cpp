@@ -18,12 +18,18 @@
 namespace vornix::testing {
 namespace {
 
-// The sanitizer build runs a quarter of the edits on generated programs and two fifths on the
-// fixtures: the normal build runs them all.
+// The sanitizer build runs each check some seventy times slower, so it runs a few edits of
+// each program; the normal build runs them all.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kEditShare = 4;
+constexpr int kGeneratedEdits = 30;
+constexpr std::size_t kGeneratedPartial = 1;
+constexpr int kFixtureEdits = 30;
+constexpr bool kFixtureEditsReachAPartialCheck = false;  // too few edits to be sure of one
 #else
-constexpr int kEditShare = 1;
+constexpr int kGeneratedEdits = 200;
+constexpr std::size_t kGeneratedPartial = 20;
+constexpr int kFixtureEdits = 120;
+constexpr bool kFixtureEditsReachAPartialCheck = true;
 #endif
 
 // The real checker, noting every text it is given: a text that is no document's whole text is
@@ -314,7 +320,7 @@ TEST_F(ElementRecheckTest, RandomEditsOfGeneratedProgramsPublishWhatAWholeCheckD
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     // Many edits stay inside one body or condition line of a program without syntax errors.
-    EXPECT_GT(runEdits(generatedProgram(random), 200 / kEditShare, seed), 20U / kEditShare);
+    EXPECT_GT(runEdits(generatedProgram(random), kGeneratedEdits, seed), kGeneratedPartial);
   }
 }
 
@@ -329,7 +335,8 @@ TEST_F(ElementRecheckTest, RandomEditsOfFixtureProgramsPublishWhatAWholeCheckDoe
   for (const auto& [folder, inPart] : fixtures) {
     SCOPED_TRACE(folder);
     writeMachine(folder);
-    EXPECT_EQ(runEdits(programOf(folder), 240 / (kEditShare + 1), 7) > 0, inPart);
+    const std::size_t partial = runEdits(programOf(folder), kFixtureEdits, 7);
+    if (kFixtureEditsReachAPartialCheck || !inPart) EXPECT_EQ(partial > 0, inPart);
     std::filesystem::remove_all(tree_.path("proj"));
   }
 }
