@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "common/error.h"
 #include "common/utf8.h"
@@ -73,8 +74,10 @@ bool readAt(int fd, std::uint64_t offset, char* into, std::size_t size) {
 
 }  // namespace
 
-SourceText::SourceText(SourceBytes bytes)
-    : keep_(bytes == SourceBytes::Keep), setsAside_(bytes == SourceBytes::SetAside) {}
+SourceText::SourceText(SourceBytes bytes, std::uint64_t heldInMemory)
+    : keep_(bytes != SourceBytes::Drop),
+      setsAside_(bytes == SourceBytes::SetAside),
+      heldInMemory_(heldInMemory) {}
 
 SourceText SourceText::of(std::string_view text) {
   SourceText source(SourceBytes::Keep);
@@ -84,11 +87,7 @@ SourceText SourceText::of(std::string_view text) {
 
 void SourceText::append(std::string_view bytes) {
   if (bytes.empty()) return;
-  if (setsAside_ && !aside_) {  // the file is made with the first bytes
-    aside_ = unnamedTemporaryFile();
-    setsAside_ = static_cast<bool>(aside_);
-    keep_ = !setsAside_;
-  }
+  if (setsAside_ && !aside_ && bytesSize_ + bytes.size() > heldInMemory_) startSettingAside();
   if (aside_) setAside(bytes);
   if (keep_) bytes_.append(bytes);
   const char* begin = bytes.data();
@@ -116,11 +115,22 @@ void SourceText::append(std::string_view bytes) {
   afterCarriageReturn_ = bytes.back() == '\r';
 }
 
+// Moves the bytes held so far to a new file; where it cannot be made or written, they stay.
+void SourceText::startSettingAside() {
+  setsAside_ = false;
+  UniqueFd file = unnamedTemporaryFile();
+  if (!file || !writeAll(file.get(), bytes_)) return;
+  aside_ = std::move(file);
+  noteNonAsciiLines(bytes_, 1);
+  bytes_ = std::string();
+  keep_ = false;
+}
+
 // Writes the bytes to the file and notes the lines they reach into that are not pure ASCII.
 // Where the file takes no more, what it holds comes back into memory and the bytes are kept
 // there from then on.
 void SourceText::setAside(std::string_view bytes) {
-  noteNonAsciiLines(bytes);
+  noteNonAsciiLines(bytes, lineCount());
   if (writeAll(aside_.get(), bytes)) return;
   bytes_.resize(bytesSize_);
   if (!readAt(aside_.get(), 0, bytes_.data(), bytes_.size())) {
@@ -128,14 +138,13 @@ void SourceText::setAside(std::string_view bytes) {
   }
   aside_.reset();
   nonAscii_ = {};
-  setsAside_ = false;
   keep_ = true;
 }
 
-// Called before the bytes are appended: the line of their first byte is the last one.
-void SourceText::noteNonAsciiLines(std::string_view bytes) {
+// `bytes` start on `firstLine`.
+void SourceText::noteNonAsciiLines(std::string_view bytes, std::uint32_t firstLine) {
   if (!hasNonAsciiByte(bytes)) return;
-  std::uint32_t line = lineCount();
+  std::uint32_t line = firstLine;
   std::size_t start = 0;
   while (start < bytes.size()) {
     std::size_t end = bytes.find('\n', start);

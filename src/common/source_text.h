@@ -17,9 +17,10 @@ struct TextPosition {
 };
 
 // Whether a SourceText keeps the bytes it is given or only their line index. Set aside, the
-// bytes go to an unnamed temporary file (in TMPDIR, else /tmp) instead of memory, to be read
-// back whole once more, and only the numbers of the lines that are not pure ASCII are kept in
-// memory, for their columns; where no such file can be made or written, the bytes are kept.
+// bytes of a text larger than a few megabytes go to an unnamed temporary file (in TMPDIR, else
+// /tmp) instead of memory, to be read back whole once more, and only the numbers of the lines
+// that are not pure ASCII are kept in memory, for their columns; a smaller text, or one whose
+// file cannot be made or written, keeps its bytes in memory.
 enum class SourceBytes : std::uint8_t { Drop, Keep, SetAside };
 
 // How a column counts: bytes, Unicode code points, or UTF-16 code units. Bytes that are not
@@ -35,7 +36,9 @@ enum class ColumnUnit : std::uint8_t { Byte, CodePoint, Utf16 };
 // threads at once.
 class SourceText {
  public:
-  explicit SourceText(SourceBytes bytes = SourceBytes::Drop);
+  // Bytes set aside stay in memory up to `heldInMemory` of them.
+  explicit SourceText(SourceBytes bytes = SourceBytes::Drop,
+                      std::uint64_t heldInMemory = kHeldInMemory);
   // A whole text at once, its bytes kept.
   static SourceText of(std::string_view text);
 
@@ -79,14 +82,17 @@ class SourceText {
   bool endsWithCrLf(std::uint32_t line) const;
   // The bytes of `line` as read, without its line end, from those set aside.
   std::optional<std::string> lineSetAside(std::uint32_t line) const;
+  void startSettingAside();
   void setAside(std::string_view bytes);
-  void noteNonAsciiLines(std::string_view bytes);
+  void noteNonAsciiLines(std::string_view bytes, std::uint32_t firstLine);
   bool isNonAscii(std::uint32_t line) const;
 
   static constexpr std::uint64_t kPage = 4096;  // scanned bytes a page of the line index
+  static constexpr std::uint64_t kHeldInMemory = std::uint64_t{16} << 20;
 
   bool keep_ = false;
-  bool setsAside_ = false;               // the bytes go to aside_, made with the first of them
+  bool setsAside_ = false;  // past heldInMemory_ bytes, they go to aside_
+  std::uint64_t heldInMemory_ = 0;
   UniqueFd aside_;                       // the file of the bytes set aside
   std::uint64_t bytesSize_ = 0;          // every byte appended
   std::vector<std::uint32_t> nonAscii_;  // with the bytes set aside: the lines not pure ASCII

@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/utf8.h"
 
@@ -21,8 +23,9 @@ std::string scanned(std::string_view text) {
 }
 
 // The text appended in pieces of `piece` bytes, so that a CR LF may be split.
-SourceText inPieces(std::string_view text, std::size_t piece, SourceBytes bytes) {
-  SourceText source(bytes);
+SourceText inPieces(std::string_view text, std::size_t piece, SourceBytes bytes,
+                    std::uint64_t heldInMemory = 0) {
+  SourceText source(bytes, heldInMemory);
   for (std::size_t at = 0; at < text.size(); at += piece) source.append(text.substr(at, piece));
   return source;
 }
@@ -137,16 +140,19 @@ TEST(SourceText, PositionsInALongTextAreThoseCountedByteByByte) {
 
 // Set aside, the bytes are out of memory but read back whole, and the columns of every line,
 // ASCII or not, are those the kept bytes give, however the text arrives (a piece may end inside
-// a character or between a CR and its LF).
+// a character or between a CR and its LF) and wherever it leaves memory: from the first byte,
+// after some lines, or not at all for a text within the bytes held in memory.
 TEST(SourceText, BytesSetAsideGiveTheKeptBytesColumnsAndAreReadBackWhole) {
   const std::string text =
       "ascii only\r\ny1: \xC3\xA9t\xE2\x82\xAC := a\r\n\nplain\n\x80x\xE2\x82y\nlast "
       "\xF0\x9F\x98\x80";
   const SourceText kept = SourceText::of(text);
-  for (std::size_t piece : {1, 2, 5, 4096}) {
-    const SourceText aside = inPieces(text, piece, SourceBytes::SetAside);
-    EXPECT_FALSE(aside.keepsBytes()) << piece;
-    EXPECT_EQ(aside.line(2), std::nullopt);
+  for (const auto& [piece, held] : std::vector<std::pair<std::size_t, std::uint64_t>>{
+           {1, 0}, {2, 0}, {5, 0}, {4096, 0}, {1, 20}, {1, 32}, {5, 34}, {3, 4096}, {4096, 4096}}) {
+    const SourceText aside = inPieces(text, piece, SourceBytes::SetAside, held);
+    const bool inMemory = held >= text.size();
+    EXPECT_EQ(aside.keepsBytes(), inMemory) << piece << " " << held;
+    EXPECT_EQ(aside.line(2).has_value(), inMemory);
     std::string storage;
     EXPECT_EQ(aside.bytesRead(storage), std::optional<std::string_view>(text)) << piece;
     ASSERT_EQ(aside.lineCount(), kept.lineCount());
