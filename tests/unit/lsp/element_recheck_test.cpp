@@ -336,7 +336,9 @@ TEST_F(ElementRecheckTest, RandomEditsOfFixtureProgramsPublishWhatAWholeCheckDoe
     SCOPED_TRACE(folder);
     writeMachine(folder);
     const std::size_t partial = runEdits(programOf(folder), kFixtureEdits, 7);
-    if (kFixtureEditsReachAPartialCheck || !inPart) EXPECT_EQ(partial > 0, inPart);
+    if (kFixtureEditsReachAPartialCheck || !inPart) {
+      EXPECT_EQ(partial > 0, inPart);
+    }
     std::filesystem::remove_all(tree_.path("proj"));
   }
 }
