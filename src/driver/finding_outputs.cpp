@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -93,12 +94,6 @@ class FileCommit final : public FindingRenderer {
   std::vector<DocumentTarget*> documents_;
   std::vector<PreparedFile> prepared_;
 };
-
-// The helper threads an output of one program's findings is written on, within the run's
-// threads: up to `most` (each helper holds a few batches of text and a heap of its own).
-unsigned outputHelpers(const Options& options, unsigned most) {
-  return std::min(outputThreads(options) - 1, most);
-}
 
 class CompilerTextOutput final : public FindingRenderer {
  public:
@@ -200,6 +195,17 @@ unsigned outputThreads(const Options& options) {
   rlimit space{};
   if (getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY) return 1;
   return options.jobs.value_or(defaultThreadCount());
+}
+
+// The helper threads an output of one program's findings is written on: the run's threads are
+// shared by the outputs asked for, each written on a thread of its own with its helpers, up to
+// `most` (each helper holds a few batches of text and a heap of its own).
+unsigned outputHelpers(const Options& options, unsigned most) {
+  const auto wanted = static_cast<unsigned>(
+      std::count_if(std::begin(kOutputs), std::end(kOutputs),
+                    [&](const OutputRow& row) { return row.wanted(options); }));
+  const unsigned share = outputThreads(options) / std::max(wanted, 1u);
+  return std::min(share > 0 ? share - 1 : 0, most);
 }
 
 FindingOutputs programOutputs(const Options& options, const Streams& streams,

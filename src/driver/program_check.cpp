@@ -67,7 +67,9 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
     });
   }
   if (files_.log) {
-    writeReport(store_, *log, LogThreads{.threads = setup_.threads});
+    // The thread collecting the findings is one of the run's threads.
+    const unsigned logThreads = collecting ? setup_.threads - 1 : setup_.threads;
+    writeReport(store_, *log, LogThreads{.threads = logThreads});
     if (setup_.holdLogs) {
       log->prepareUnsynced();
     } else if (wantsFindings(setup_.options)) {
