@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "frontend/valued_tokens.h"
 #include "parser.hpp"
 
 namespace vornix {
@@ -10,21 +11,6 @@ namespace {
 
 // Blocks scanned and not yet parsed, at most: enough to ride out the parse's slower stretches.
 constexpr std::size_t kQueuedBlocks = 8;
-
-bool isValued(int code) {
-  switch (code) {
-    case ID:
-    case NUM:
-    case HEXNUM:
-    case BINNUM:
-    case COND_NAME:
-    case INST_NAME:
-    case OPER_NAME:
-      return true;
-    default:
-      return false;
-  }
-}
 
 }  // namespace
 
@@ -103,7 +89,7 @@ bool ScanPipeline::scanBlock(Block& block) {
     token.length = scanner_.tokenLength();
     token.flags = scanner_.stoppedAtBadCharacter() ? Token::kBadCharacter : 0;
     token.value = 0;
-    if (isValued(code)) {
+    if (isValuedToken(code)) {
       const DeferredValue& deferred = scanner_.deferredValue();
       if (deferred.pending) {
         token.flags |= Token::kPending;

@@ -3,6 +3,7 @@
 #include "frontend/scan_pipeline.h"
 #include "frontend/scanner.h"
 #include "frontend/scanner_failure.h"
+#include "frontend/valued_tokens.h"
 #include "parser.hpp"
 
 namespace vornix {
@@ -89,20 +90,7 @@ void TokenFeed::scanRaw(LexedToken& token) {
   token.offset = scanner_->tokenOffset();
   token.length = scanner_->tokenLength();
   token.badCharacter = scanner_->stoppedAtBadCharacter();
-  switch (token.code) {
-    case ID:
-    case NUM:
-    case HEXNUM:
-    case BINNUM:
-    case COND_NAME:
-    case INST_NAME:
-    case OPER_NAME:
-      token.value = scanner_->value();
-      break;
-    default:
-      token.value = Symbol{};
-      break;
-  }
+  token.value = isValuedToken(token.code) ? scanner_->value() : Symbol{};
 }
 
 const LexedToken& TokenFeed::pull() {
