@@ -3,8 +3,8 @@
 #   bash run_threads.sh BINARY GENERATOR [PYTHON]
 # Generated programs of both mixes, whole, cut short and broken in the middle (so that syntax
 # errors and failed elements come in); the mixed one is long enough that its checks are cut into
-# ranges, and both cut their log sections into many pieces. Every -j must print and write what -j1 does: console, status, log, the findings on
-# standard error and the JSON document.
+# ranges, and both cut their log sections into many pieces. Every -j must print and write what
+# -j1 does: console, status, log, the findings on standard error and the JSON document.
 set -u
 bin=$(realpath "$1")
 generator=$(realpath "$2")
