@@ -79,6 +79,7 @@ class FileCommit final : public FindingRenderer {
  public:
   FileCommit(std::vector<DocumentTarget*> documents, std::vector<PreparedFile> prepared)
       : documents_(std::move(documents)), prepared_(std::move(prepared)) {}
+  bool takesFindings() const override { return false; }
   void begin(const RunMetadata&) override {}
   void add(FindingEntry&) override {}
   void end(const RunMetadata&) override {
@@ -164,7 +165,7 @@ constexpr OutputRow kOutputs[] = {
      }},
     {[](const Options& o) { return o.quiet; }, nullptr,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
-       return std::make_unique<SummaryRenderer>(c.streams.err);
+       return std::make_unique<SummaryRenderer>(c.streams.err, c.findings, c.options.rules);
      }},
 };
 
