@@ -183,7 +183,10 @@ SourceBytes programBytes(const Options& options, const Streams& streams) {
   if (!wantsFindings(options)) return SourceBytes::Drop;
   const bool showsLines =
       options.diagnostics == DiagnosticsFormat::Gcc && showsCarets(options, streams);
-  return showsLines || wantsBaseline(options) ? SourceBytes::Keep : SourceBytes::SetAside;
+  if (showsLines || wantsBaseline(options)) return SourceBytes::Keep;
+  const bool placesFindings = options.diagnostics == DiagnosticsFormat::Gcc ||
+                              options.jsonFile.has_value() || options.sarifFile.has_value();
+  return placesFindings ? SourceBytes::SetAside : SourceBytes::AsideOnly;
 }
 
 bool wantsBaseline(const Options& options) {

@@ -102,6 +102,9 @@ void ProgramCheck::recover(const GeneralLibrary& library, const Notes& notes) {
   if (!bytes) throw Error("can't read " + files_.program + " again past its syntax error");
   checkProgram(*recovered_, ProgramSource::fromText(*bytes), setup_.declarations, library, silent,
                options);
+  // A run that only counts its findings kept no line index: the findings of both checks are
+  // told apart by their places, found in the bytes read back.
+  if (!store_.source.text.indexed()) store_.source.text = SourceText::indexOf(*bytes);
   notes("checked again past the syntax error");
 }
 
