@@ -90,6 +90,9 @@ void runInParallel(ReportBuilder& store, const GeneralLibrary& library, std::ost
     store.reports.append(std::move(found->reports));
     found.reset();  // each range's lists go as soon as they are joined
   }
+  // The ranges' lists were freed into the other threads' heaps, where nothing of this check
+  // would use them again: they go back to the system too.
+  malloc_trim(0);
 }
 
 }  // namespace
