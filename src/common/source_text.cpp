@@ -75,8 +75,9 @@ bool readAt(int fd, std::uint64_t offset, char* into, std::size_t size) {
 }  // namespace
 
 SourceText::SourceText(SourceBytes bytes, std::uint64_t heldInMemory)
-    : keep_(bytes != SourceBytes::Drop),
-      indexed_(bytes != SourceBytes::AsideOnly),
+    : keep_(bytes == SourceBytes::Keep || bytes == SourceBytes::SetAside ||
+            bytes == SourceBytes::AsideOnly),
+      indexed_(bytes != SourceBytes::Unindexed && bytes != SourceBytes::AsideOnly),
       setsAside_(bytes == SourceBytes::SetAside || bytes == SourceBytes::AsideOnly),
       heldInMemory_(bytes == SourceBytes::AsideOnly ? 0 : heldInMemory) {}
 

@@ -20,10 +20,12 @@ struct TextPosition {
 // bytes of a text larger than a few megabytes go to an unnamed temporary file (in TMPDIR, else
 // /tmp) instead of memory, to be read back whole once more, and only the numbers of the lines
 // that are not pure ASCII are kept in memory, for their columns; a smaller text, or one whose
-// file cannot be made or written, keeps its bytes in memory. AsideOnly sets every byte aside at
-// once and keeps no line index (every offset is then on line 1): for a check that asks for a
-// position only once it has read the bytes back, and then indexes them anew (indexOf).
-enum class SourceBytes : std::uint8_t { Drop, Keep, SetAside, AsideOnly };
+// file cannot be made or written, keeps its bytes in memory. Unindexed notes nothing at all,
+// not even the line index, for a check that never asks for a position: every offset is then on
+// line 1. AsideOnly sets every byte aside at once and keeps no line index either: for a check
+// that asks for a position only once it has read the bytes back, and then indexes them anew
+// (indexOf).
+enum class SourceBytes : std::uint8_t { Drop, Keep, SetAside, Unindexed, AsideOnly };
 
 // How a column counts: bytes, Unicode code points, or UTF-16 code units. Bytes that are not
 // well-formed UTF-8 count one code point and one unit each (see firstUtf8Character).
@@ -59,7 +61,7 @@ class SourceText {
   // What follows needs the bytes. Without them a line is std::nullopt and columns are left as
   // they are.
   bool keepsBytes() const { return keep_; }
-  // False for a text of bytes AsideOnly: it knows no position.
+  // False for a text of bytes Unindexed or AsideOnly: it knows no position.
   bool indexed() const { return indexed_; }
   std::string_view bytes() const { return bytes_; }
   // Every byte as read: those kept, or those set aside read back into `storage`; empty when
