@@ -7,6 +7,7 @@
 
 #include "common/source_text.h"
 #include "driver/document_target.h"
+#include "driver/earlier_files.h"
 #include "report/finding_renderer.h"
 #include "report/finding_source.h"
 #include "report/run_metadata.h"
@@ -118,6 +119,7 @@ class RunDocuments {
   std::vector<std::unique_ptr<FindingRenderer>> documents_;  // by target
   std::vector<HeldFile> held_;
   SourceText noProgram_;
+  EarlierFiles earlier_;  // the documents replaced, let go while the rest of the run ends
 };
 
 }  // namespace vornix
