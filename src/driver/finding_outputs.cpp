@@ -195,9 +195,12 @@ SourceBytes programBytes(const Options& options, const Streams& streams) {
   const bool showsLines =
       options.diagnostics == DiagnosticsFormat::Gcc && showsCarets(options, streams);
   if (showsLines || wantsBaseline(options)) return SourceBytes::Keep;
-  const bool placesFindings = options.diagnostics == DiagnosticsFormat::Gcc ||
-                              options.jsonFile.has_value() || options.sarifFile.has_value();
-  return placesFindings ? SourceBytes::SetAside : SourceBytes::AsideOnly;
+  return makesFindings(options) ? SourceBytes::SetAside : SourceBytes::AsideOnly;
+}
+
+bool makesFindings(const Options& options) {
+  return options.diagnostics == DiagnosticsFormat::Gcc || options.jsonFile.has_value() ||
+         options.sarifFile.has_value() || wantsBaseline(options);
 }
 
 bool wantsBaseline(const Options& options) {

@@ -30,6 +30,10 @@ bool wantsFindings(const Options& options);
 // outputs nothing asks for a position, and not even the line index is kept.
 SourceBytes programBytes(const Options& options, const Streams& streams);
 
+// True when the findings themselves are made, not only counted: an output places them, or a
+// baseline fingerprints them.
+bool makesFindings(const Options& options);
+
 // The threads the outputs of one program's findings may take at once: those of the run, or only
 // the calling one under a limit of address space.
 unsigned outputThreads(const Options& options);
