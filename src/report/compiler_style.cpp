@@ -134,20 +134,19 @@ CompilerStyleRenderer::CompilerStyleRenderer(std::ostream& out, const FindingSou
     : out_(out), source_(source), sources_(sources), style_(style), helpers_(helpers) {}
 
 void CompilerStyleRenderer::add(FindingEntry& entry) {
-  const Finding& finding = entry.finding();
-  if (lastFile_ >= files_.size() || files_[lastFile_] != finding.file) {
-    lastFile_ = static_cast<std::uint32_t>(std::find(files_.begin(), files_.end(), finding.file) -
+  const FindingPlace place = entry.source().placeAt(entry.ordinal(), scratch_);
+  if (lastFile_ >= files_.size() || files_[lastFile_] != place.file) {
+    lastFile_ = static_cast<std::uint32_t>(std::find(files_.begin(), files_.end(), place.file) -
                                            files_.begin());
     if (lastFile_ == files_.size()) {
       // Findings point into the program, its specification and their operators: a few files.
       if (files_.size() > std::numeric_limits<std::uint16_t>::max()) {
         throw std::length_error("findings in too many files");
       }
-      files_.push_back(finding.file);
+      files_.emplace_back(place.file);
     }
   }
-  keys_.push_back({finding.range.line, finding.range.column,
-                   static_cast<std::uint32_t>(entry.ordinal()),
+  keys_.push_back({place.line, place.column, static_cast<std::uint32_t>(entry.ordinal()),
                    static_cast<std::uint16_t>(lastFile_), entry.severity()});
 }
 

@@ -66,6 +66,7 @@ class CompilerStyleRenderer final : public FindingRenderer {
   std::vector<std::string> files_;  // in the order first seen
   std::uint32_t lastFile_ = 0;
   std::vector<Key> keys_;
+  Finding scratch_;  // for a source that makes a finding to tell its place
   unsigned helpers_;
 };
 

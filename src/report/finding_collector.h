@@ -39,6 +39,8 @@ class FindingCollector final : public FindingSource {
   // Finds the nearest names now rather than when the first finding that carries one is made
   // (on the thread that makes it, the others waiting): for a run that will make its findings.
   void findSuggestionsNow() const { suggestions(); }
+  // From the record alone.
+  FindingPlace placeAt(std::size_t ordinal, Finding& scratch) const override;
 
  private:
   // The record tables, in the order their findings come.
