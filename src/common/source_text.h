@@ -17,7 +17,7 @@ struct TextPosition {
 };
 
 // Whether a SourceText keeps the bytes it is given or only their line index. Set aside, the
-// bytes of a text larger than a few megabytes go to an unnamed temporary file (in TMPDIR, else
+// bytes of a text larger than a megabyte go to an unnamed temporary file (in TMPDIR, else
 // /tmp) instead of memory, to be read back whole once more, and only the numbers of the lines
 // that are not pure ASCII are kept in memory, for their columns; a smaller text, or one whose
 // file cannot be made or written, keeps its bytes in memory. Unindexed notes nothing at all,
@@ -99,7 +99,7 @@ class SourceText {
   bool isNonAscii(std::uint32_t line) const;
 
   static constexpr std::uint64_t kPage = 4096;  // scanned bytes a page of the line index
-  static constexpr std::uint64_t kHeldInMemory = std::uint64_t{16} << 20;
+  static constexpr std::uint64_t kHeldInMemory = std::uint64_t{1} << 20;
 
   bool keep_ = false;
   bool indexed_ = true;
