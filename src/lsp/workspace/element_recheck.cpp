@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "common/text.h"
+#include "lsp/workspace/definition_review.h"
 #include "lsp/workspace/document_checker.h"
 #include "lsp/workspace/open_document.h"
 
@@ -24,6 +26,64 @@ constexpr std::string_view kStandInOperation = "y1:";
 
 constexpr FindingTable kElementCheckTables[] = {FindingTable::Names, FindingTable::Widths,
                                                 FindingTable::Ports, FindingTable::Operators};
+// The families a review of the program's names makes, each one group.
+constexpr FindingTable kDefinitionTables[] = {FindingTable::Undefined, FindingTable::Duplicates,
+                                              FindingTable::Unused};
+
+bool isWordByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The word a line starts with (after blanks), lower case: the name of the element it defines.
+std::string leadingName(std::string_view line) {
+  std::size_t begin = 0;
+  while (begin < line.size() && (line[begin] == ' ' || line[begin] == '\t')) ++begin;
+  std::size_t end = begin;
+  while (end < line.size() && isWordByte(line[end])) ++end;
+  return lowerCopy(line.substr(begin, end - begin));
+}
+
+// Every word of a line, lower case, sorted, each once: among them the names a micro-instruction
+// lists.
+std::vector<std::string> wordsOf(std::string_view line) {
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < line.size();) {
+    if (!isWordByte(line[at])) {
+      ++at;
+      continue;
+    }
+    const std::size_t begin = at;
+    while (at < line.size() && isWordByte(line[at])) ++at;
+    words.push_back(lowerCopy(line.substr(begin, at - begin)));
+  }
+  std::sort(words.begin(), words.end());
+  words.erase(std::unique(words.begin(), words.end()), words.end());
+  return words;
+}
+
+bool sameRange(const SourceRange& a, const SourceRange& b) {
+  return a.line == b.line && a.column == b.column && a.endLine == b.endLine &&
+         a.endColumn == b.endColumn;
+}
+
+// Whether two findings publish alike (a finding of the same place and text keeps its
+// diagnostic).
+bool sameFinding(const Finding& a, const Finding& b) {
+  if (a.rule != b.rule || a.severity != b.severity || a.element != b.element ||
+      a.message != b.message || a.explanation != b.explanation || a.file != b.file ||
+      !sameRange(a.range, b.range) || a.suggestion != b.suggestion ||
+      a.related.size() != b.related.size()) {
+    return false;
+  }
+  for (std::size_t at = 0; at < a.related.size(); ++at) {
+    if (a.related[at].file != b.related[at].file ||
+        !sameRange(a.related[at].range, b.related[at].range) ||
+        a.related[at].message != b.related[at].message) {
+      return false;
+    }
+  }
+  return true;
+}
 
 std::size_t commonPrefix(std::string_view a, std::string_view b) {
   const std::size_t limit = std::min(a.size(), b.size());
@@ -214,11 +274,15 @@ class ElementRecheck {
     } else if (kind == SymbolKind::Condition) {
       planConditions();
     } else {
-      return false;  // a micro-instruction's list changes names every program-wide rule counts
+      if (elements_.positions.size() != 1 || !planInstruction()) return false;
     }
     if (!check()) return false;
+    // A micro-instruction's list, a name, or a name's place on its line: the findings of the
+    // program's names are made again.
+    const bool reviewNames = kind == SymbolKind::Instruction || namesMoved();
     patchFindings();
     patchIndex();
+    if (reviewNames) patchDefinitionFindings();
     return true;
   }
 
@@ -242,10 +306,25 @@ class ElementRecheck {
   // The edited micro-operation's line with the micro-instructions that list it and every
   // micro-operation they list: their races are all the edit can change beyond the operation
   // itself.
+  // A rename takes a name defined once to one defined nowhere (else which definition is linked
+  // changes, and the whole program is checked).
   bool planOperation() {
     const std::string& name = edited(0).lowerName;
+    newName_ = leadingName(editedLine());
     const std::optional<std::uint32_t> group = document_.order.operationGroup(name);
-    if (!group || !findListingInstructions(name)) return false;
+    if (!group) return false;
+    std::vector<std::string> names{name};
+    if (newName_ != name) {
+      if (!document_.order.renamable() || definesOperation(newName_) || shadowed(name)) {
+        return false;
+      }
+      names.push_back(newName_);
+      std::sort(names.begin(), names.end());
+      renamed_ = true;
+    } else {
+      for (const FindingTable table : kElementCheckTables) replaced_.push_back({table, *group});
+    }
+    if (!findListingInstructions(names)) return false;
     program_.add(kInstructionsHeader);
     if (instructionLines_.empty()) program_.add(kStandInInstruction);
     for (std::uint32_t line : instructionLines_) program_.add(documentLine(line), line);
@@ -257,22 +336,66 @@ class ElementRecheck {
     }
     program_.add("");
     program_.add(kConditionsHeader);
-    for (const FindingTable table : kElementCheckTables) replaced_.push_back({table, *group});
     replaced_.push_back({FindingTable::Bits, edit_.line});
     for (std::uint32_t line : instructionLines_) replaced_.push_back({FindingTable::Races, line});
     return editedProgramLine_ != 0;
   }
 
+  bool definesOperation(const std::string& name) const {
+    const std::vector<std::string>& bodiless = document_.index.bodilessOperations;
+    return std::any_of(elements_.block->elements.begin(), elements_.block->elements.end(),
+                       [&](const IndexedElement& other) { return other.lowerName == name; }) ||
+           shadowed(name) || std::binary_search(bodiless.begin(), bodiless.end(), name);
+  }
+
+  bool shadowed(const std::string& name) const {
+    const std::vector<IndexedElement>& shadowed = document_.index.shadowedOperations;
+    return std::any_of(shadowed.begin(), shadowed.end(),
+                       [&](const IndexedElement& other) { return other.lowerName == name; });
+  }
+
+  // The edited micro-instruction's line with every micro-operation it may list: its races are
+  // all it can change beyond the names.
+  bool planInstruction() {
+    const std::vector<std::size_t>& starts = document_.checkedText.lineStarts();
+    const IndexedBlock* operations = blockOf(document_.index, SymbolKind::Operation);
+    if (!operations) return false;
+    const std::vector<std::string> words = wordsOf(editedLine());
+    for (const IndexedElement& operation : operations->elements) {
+      if (std::binary_search(words.begin(), words.end(), operation.lowerName)) {
+        operationLines_.push_back(lineOf(starts, operation.nameSpan.begin));
+      }
+    }
+    std::sort(operationLines_.begin(), operationLines_.end());
+    operationLines_.erase(std::unique(operationLines_.begin(), operationLines_.end()),
+                          operationLines_.end());
+    instructionLines_.push_back(edit_.line);
+    program_.add(kInstructionsHeader);
+    editedProgramLine_ = program_.lineCount() + 1;
+    program_.add(editedLine(), edit_.line);
+    program_.add("");
+    program_.add(kOperationsHeader);
+    if (operationLines_.empty()) program_.add(kStandInOperation);
+    for (std::uint32_t line : operationLines_) program_.add(documentLine(line), line);
+    program_.add("");
+    program_.add(kConditionsHeader);
+    replaced_.push_back({FindingTable::Races, edit_.line});
+    return true;
+  }
+
   // The lines of the micro-instructions that list `name` and of the micro-operations they list
   // (with `name` itself), in text order.
-  bool findListingInstructions(const std::string& name) {
+  bool findListingInstructions(const std::vector<std::string>& names) {
     const DocumentIndex& index = document_.index;
     const std::vector<std::size_t>& starts = document_.checkedText.lineStarts();
     const IndexedBlock* instructions = blockOf(document_.index, SymbolKind::Instruction);
     if (!instructions) return false;
-    std::vector<std::string> listed{name};
+    std::vector<std::string> listed = names;
     for (const SymbolUse& use : index.uses) {
-      if (use.kind != SymbolKind::Operation || use.name != name) continue;
+      if (use.kind != SymbolKind::Operation ||
+          !std::binary_search(names.begin(), names.end(), use.name)) {
+        continue;
+      }
       const IndexedElement* instruction = elementHolding(*instructions, use.span.begin);
       if (!instruction) return false;
       const std::uint32_t line = lineOf(starts, instruction->span.begin);
@@ -321,8 +444,8 @@ class ElementRecheck {
     return sameElements();
   }
 
-  // The partial program holds the elements it was made of, the edited line's (and nothing
-  // else on that line) under the same names in the same order.
+  // The partial program holds the elements it was made of, as many on the edited line as
+  // before (and nothing else there), a micro-operation under the name its line starts with.
   bool sameElements() const {
     std::vector<std::string> now;
     std::size_t instructions = 0;
@@ -338,15 +461,33 @@ class ElementRecheck {
         now.push_back(element.lowerName);
       }
     }
-    std::vector<std::string> before;
-    for (std::size_t position = 0; position < elements_.positions.size(); ++position) {
-      before.push_back(edited(position).lowerName);
+    if (now.size() != elements_.positions.size()) return false;
+    switch (elements_.block->kind) {
+      case SymbolKind::Operation:
+        return instructions == instructionLines_.size() && operations == operationLines_.size() &&
+               now.front() == newName_;
+      case SymbolKind::Instruction:
+        return instructions == 1 && operations == operationLines_.size();
+      default:
+        return true;
     }
-    if (elements_.block->kind == SymbolKind::Operation &&
-        (instructions != instructionLines_.size() || operations != operationLines_.size())) {
-      return false;
+  }
+
+  // Whether an element of the edited line has another name now, or its name another place.
+  bool namesMoved() const {
+    for (const IndexedBlock& block : index_.blocks) {
+      std::size_t position = 0;
+      for (const IndexedElement& element : block.elements) {
+        if (program_.lineAt(element.nameSpan.begin) != editedProgramLine_) continue;
+        const IndexedElement& before = edited(position++);
+        const std::size_t column = element.nameSpan.begin - program_.lineStart(editedProgramLine_);
+        if (element.lowerName != before.lowerName ||
+            column != before.nameSpan.begin - edit_.begin) {
+          return true;
+        }
+      }
     }
-    return now == before;
+    return false;
   }
 
   // The finding belongs to what the re-check redoes; its lines are made the document's.
@@ -369,6 +510,7 @@ class ElementRecheck {
       Finding finding;
     };
     std::vector<Patch> patches;
+    if (renamed_) renameOperation();
     std::sort(replaced_.begin(), replaced_.end());
     replaced_.erase(std::unique(replaced_.begin(), replaced_.end()), replaced_.end());
     for (Finding& finding :
@@ -398,6 +540,73 @@ class ElementRecheck {
       replaceRange(document_.analysis.findings, first, last, std::move(findings));
       replaceRange(keys, first, last, std::vector<FindingKey>(count, *group));
       replaceRange(document_.diagnosticTexts, first, last, std::vector<std::string>(count));
+    }
+  }
+
+  // The old name's element-check findings go; the groups of the others move to their places
+  // among the new names, and the new name's are redone.
+  void renameOperation() {
+    FindingOrder& order = document_.order;
+    const std::uint32_t old = order.rename(edited(0).lowerName, newName_);
+    for (const FindingTable table : kElementCheckTables) removeGroup({table, old});
+    for (FindingKey& key : document_.findingKeys) {
+      if (isElementCheckTable(key.table)) key.group = order.regroup(key.group);
+    }
+    const std::uint32_t group = *order.operationGroup(newName_);
+    for (const FindingTable table : kElementCheckTables) replaced_.push_back({table, group});
+  }
+
+  void removeGroup(FindingKey group) {
+    std::vector<FindingKey>& keys = document_.findingKeys;
+    auto [lower, upper] = std::equal_range(keys.begin(), keys.end(), group);
+    const auto first = lower - keys.begin();
+    const auto last = upper - keys.begin();
+    std::vector<Finding>& findings = document_.analysis.findings;
+    findings.erase(findings.begin() + first, findings.begin() + last);
+    std::vector<std::string>& texts = document_.diagnosticTexts;
+    texts.erase(texts.begin() + first, texts.begin() + last);
+    keys.erase(lower, upper);
+  }
+
+  // The findings of the program's names, made again from the patched index: those that stay
+  // the same keep their diagnostics.
+  void patchDefinitionFindings() {
+    std::vector<Finding> made =
+        reportedFindings(reviewDefinitions(document_.index, document_.text.lineStarts(), file_),
+                         *document_.environment);
+    std::vector<FindingKey>& keys = document_.findingKeys;
+    auto madeEnd = made.end();
+    for (auto table = std::rbegin(kDefinitionTables); table != std::rend(kDefinitionTables);
+         ++table) {
+      const FindingKey group{*table, 0};
+      auto madeBegin = madeEnd;
+      while (madeBegin != made.begin() && document_.order.keyOf(*std::prev(madeBegin)) == group) {
+        --madeBegin;
+      }
+      auto [lower, upper] = std::equal_range(keys.begin(), keys.end(), group);
+      const auto first = static_cast<std::size_t>(lower - keys.begin());
+      const auto last = static_cast<std::size_t>(upper - keys.begin());
+      std::vector<Finding> findings(std::make_move_iterator(madeBegin),
+                                    std::make_move_iterator(madeEnd));
+      std::vector<std::string> texts(findings.size());
+      std::vector<Finding>& old = document_.analysis.findings;
+      // Both lists are in text order: a finding of before is matched where it stood.
+      std::size_t before = first;
+      for (std::size_t at = 0; at < findings.size(); ++at) {
+        const SourceRange& place = findings[at].range;
+        while (before < last && std::tie(old[before].range.line, old[before].range.column) <
+                                    std::tie(place.line, place.column)) {
+          ++before;
+        }
+        if (before < last && sameFinding(old[before], findings[at])) {
+          texts[at] = std::move(document_.diagnosticTexts[before]);
+        }
+      }
+      const std::size_t count = findings.size();
+      replaceRange(old, first, last, std::move(findings));
+      replaceRange(keys, first, last, std::vector<FindingKey>(count, group));
+      replaceRange(document_.diagnosticTexts, first, last, std::move(texts));
+      madeEnd = madeBegin;
     }
   }
 
@@ -433,6 +642,10 @@ class ElementRecheck {
     for (std::size_t at = first + count; at < index.uses.size(); ++at) {
       index.uses[at].span = moved(index.uses[at].span);
     }
+    for (IndexedElement& operation : index.shadowedOperations) {
+      operation.span = moved(operation.span);
+      operation.nameSpan = moved(operation.nameSpan);
+    }
     for (IndexedBlock& block : index.blocks) {
       block.headerSpan = moved(block.headerSpan);
       for (IndexedElement& element : block.elements) {
@@ -443,6 +656,7 @@ class ElementRecheck {
     for (std::size_t position = 0; position < elements_.positions.size(); ++position) {
       IndexedElement& element = elements_.block->elements[elements_.positions[position]];
       element.name = lineElements[position]->name;
+      element.lowerName = lineElements[position]->lowerName;
       element.span = toDocument(lineElements[position]->span);
       element.nameSpan = toDocument(lineElements[position]->nameSpan);
     }
@@ -468,6 +682,8 @@ class ElementRecheck {
   std::string file_;
   PartialProgram program_;
   std::uint32_t editedProgramLine_ = 0;
+  std::string newName_;                          // of an edited micro-operation
+  bool renamed_ = false;                         // it had another name before
   std::vector<std::uint32_t> instructionLines_;  // in text order
   std::vector<std::uint32_t> operationLines_;    // in text order
   std::vector<FindingKey> replaced_;             // the groups the re-check redoes
