@@ -341,11 +341,12 @@ class ElementRecheck {
     return editedProgramLine_ != 0;
   }
 
+  // A micro-operation without a body counts as a definition for no check but the undefined
+  // names', which the review makes again: a rename to its name is one to a name defined nowhere.
   bool definesOperation(const std::string& name) const {
-    const std::vector<std::string>& bodiless = document_.index.bodilessOperations;
     return std::any_of(elements_.block->elements.begin(), elements_.block->elements.end(),
                        [&](const IndexedElement& other) { return other.lowerName == name; }) ||
-           shadowed(name) || std::binary_search(bodiless.begin(), bodiless.end(), name);
+           shadowed(name);
   }
 
   bool shadowed(const std::string& name) const {

@@ -69,8 +69,8 @@ constexpr char kGeneratedSpecification[] = R"(<?xml version="1.0"?>
 
 // A program of every kind of line: instructions that list defined, undefined and repeated
 // operations, bodies of every form (with undeclared names, width mismatches, port misuse, bit
-// ranges past a width, generalized calls known and unknown), duplicates, unused operations and
-// conditions, some two on a line.
+// ranges past a width, generalized calls known and unknown, none), duplicates, unused operations
+// and conditions, some two on a line.
 std::string generatedProgram(std::mt19937& random) {
   const std::vector<std::string> operands = {
       "a", "b", "c", "f", "pin", "pout", "q", "b(3)", "a(9)", "c(0-3)", "c(2-20)", "1", "x\"F\""};
@@ -96,7 +96,7 @@ std::string generatedProgram(std::mt19937& random) {
     text += "y" + std::to_string(name) + ": ";
     switch (number(0, 5)) {
       case 0:
-        text += number(0, 1) ? "halt" : "nope";
+        text += std::vector<std::string>{"halt", "nope", ""}[number(0, 2)];  // "" has no body
         break;
       case 1:
         text +=
@@ -351,7 +351,6 @@ class ElementRecheckTest : public ::testing::Test {
     }
     std::size_t partial = 0;
     for (const std::string& text : checker.texts) partial += wholeTexts.count(text) == 0;
-    std::fprintf(stderr, "PARTIAL %zu of %d\n", partial, edits);
     return partial;
   }
 
