@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/text.h"
-#include "lsp/workspace/definition_review.h"
 #include "lsp/workspace/document_checker.h"
+#include "lsp/workspace/name_findings.h"
 #include "lsp/workspace/open_document.h"
 
 namespace vornix {
@@ -26,7 +26,7 @@ constexpr std::string_view kStandInOperation = "y1:";
 
 constexpr FindingTable kElementCheckTables[] = {FindingTable::Names, FindingTable::Widths,
                                                 FindingTable::Ports, FindingTable::Operators};
-// The families a review of the program's names makes, each one group.
+// The families of the findings of the program's names, each one group.
 constexpr FindingTable kDefinitionTables[] = {FindingTable::Undefined, FindingTable::Duplicates,
                                               FindingTable::Unused};
 
@@ -280,9 +280,19 @@ class ElementRecheck {
     // A micro-instruction's list, a name, or a name's place on its line: the findings of the
     // program's names are made again.
     const bool reviewNames = kind == SymbolKind::Instruction || namesMoved();
+    std::vector<LineName> namesBefore;
+    if (reviewNames) {
+      DocumentIndex& index = document_.index;
+      if (!blockOf(index, SymbolKind::Instruction) || !blockOf(index, SymbolKind::Operation) ||
+          !blockOf(index, SymbolKind::Condition)) {
+        return false;
+      }
+      if (!document_.names) document_.names.emplace(index);
+      namesBefore = lineNames(edit_.oldEnd);
+    }
     patchFindings();
     patchIndex();
-    if (reviewNames) patchDefinitionFindings();
+    if (reviewNames) patchDefinitionFindings(namesBefore);
     return true;
   }
 
@@ -569,45 +579,59 @@ class ElementRecheck {
     keys.erase(lower, upper);
   }
 
-  // The findings of the program's names, made again from the patched index: those that stay
-  // the same keep their diagnostics.
-  void patchDefinitionFindings() {
-    std::vector<Finding> made =
-        reportedFindings(reviewDefinitions(document_.index, document_.text.lineStarts(), file_),
-                         *document_.environment);
-    std::vector<FindingKey>& keys = document_.findingKeys;
-    auto madeEnd = made.end();
-    for (auto table = std::rbegin(kDefinitionTables); table != std::rend(kDefinitionTables);
-         ++table) {
-      const FindingKey group{*table, 0};
-      auto madeBegin = madeEnd;
-      while (madeBegin != made.begin() && document_.order.keyOf(*std::prev(madeBegin)) == group) {
-        --madeBegin;
+  // The names of the edited line in the document's index, which ends at `end`.
+  std::vector<LineName> lineNames(std::size_t end) const {
+    std::vector<LineName> names;
+    for (std::size_t position = 0; position < elements_.positions.size(); ++position) {
+      names.push_back({elements_.block->kind, edited(position).lowerName, false,
+                       static_cast<std::uint32_t>(elements_.positions[position])});
+    }
+    const std::vector<SymbolUse>& uses = document_.index.uses;
+    auto [first, last] = usesBetween(uses, edit_.begin, end);
+    for (std::size_t at = first; at < last; ++at) {
+      if (uses[at].kind == SymbolKind::Operation) {
+        names.push_back({SymbolKind::Operation, uses[at].name, true, 0});
       }
+    }
+    return names;
+  }
+
+  // The findings of the program's names, brought up to date with the patched index: those
+  // that stay the same keep their diagnostics.
+  void patchDefinitionFindings(const std::vector<LineName>& before) {
+    NameCensus& census = *document_.names;
+    const CensusChange change = census.replaceLine(before, lineNames(edit_.newEnd));
+    const NameFindings made(document_.index, census, change, document_.text.lineStarts(), file_,
+                            *document_.environment, edit_.line, {edit_.begin, edit_.newEnd});
+    std::vector<FindingKey>& keys = document_.findingKeys;
+    std::vector<Finding>& findings = document_.analysis.findings;
+    for (const FindingTable table : kDefinitionTables) {
+      const FindingKey group{table, 0};
       auto [lower, upper] = std::equal_range(keys.begin(), keys.end(), group);
       const auto first = static_cast<std::size_t>(lower - keys.begin());
       const auto last = static_cast<std::size_t>(upper - keys.begin());
-      std::vector<Finding> findings(std::make_move_iterator(madeBegin),
-                                    std::make_move_iterator(madeEnd));
-      std::vector<std::string> texts(findings.size());
-      std::vector<Finding>& old = document_.analysis.findings;
+      const std::vector<Finding> old(findings.begin() + static_cast<std::ptrdiff_t>(first),
+                                     findings.begin() + static_cast<std::ptrdiff_t>(last));
+      std::vector<Finding> now = table == FindingTable::Undefined    ? made.undefined(old)
+                                 : table == FindingTable::Duplicates ? made.duplicates(old)
+                                                                     : made.unused(old);
       // Both lists are in text order: a finding of before is matched where it stood.
-      std::size_t before = first;
-      for (std::size_t at = 0; at < findings.size(); ++at) {
-        const SourceRange& place = findings[at].range;
-        while (before < last && std::tie(old[before].range.line, old[before].range.column) <
-                                    std::tie(place.line, place.column)) {
-          ++before;
+      std::vector<std::string> texts(now.size());
+      std::size_t was = 0;
+      for (std::size_t at = 0; at < now.size(); ++at) {
+        const SourceRange& place = now[at].range;
+        while (was < old.size() && std::tie(old[was].range.line, old[was].range.column) <
+                                       std::tie(place.line, place.column)) {
+          ++was;
         }
-        if (before < last && sameFinding(old[before], findings[at])) {
-          texts[at] = std::move(document_.diagnosticTexts[before]);
+        if (was < old.size() && sameFinding(old[was], now[at])) {
+          texts[at] = std::move(document_.diagnosticTexts[first + was]);
         }
       }
-      const std::size_t count = findings.size();
-      replaceRange(old, first, last, std::move(findings));
+      const std::size_t count = now.size();
+      replaceRange(findings, first, last, std::move(now));
       replaceRange(keys, first, last, std::vector<FindingKey>(count, group));
       replaceRange(document_.diagnosticTexts, first, last, std::move(texts));
-      madeEnd = madeBegin;
     }
   }
 

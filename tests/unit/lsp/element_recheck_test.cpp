@@ -354,6 +354,15 @@ class ElementRecheckTest : public ::testing::Test {
     return partial;
   }
 
+  // The machine of the generated programs, with unused micro-operations reported.
+  void writeGeneratedMachine() {
+    tree_.write("proj/prog/cpu.spec", kGeneratedSpecification);
+    tree_.write("proj/general/halt.txt", "halt\n");
+    tree_.write("proj/vornix.toml",
+                "specification = \"prog/cpu.spec\"\ngeneral = \"general\"\n"
+                "[rules]\nunused-operation = \"warning\"\n");
+  }
+
   void writeMachine(const std::string& folder) {
     const std::filesystem::path from = std::string(VORNIX_E2E_DIR) + "/" + folder;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(from)) {
@@ -379,8 +388,7 @@ class ElementRecheckTest : public ::testing::Test {
 };
 
 TEST_F(ElementRecheckTest, RandomEditsOfGeneratedProgramsPublishWhatAWholeCheckDoes) {
-  tree_.write("proj/prog/cpu.spec", kGeneratedSpecification);
-  tree_.write("proj/general/halt.txt", "halt\n");
+  writeGeneratedMachine();
   for (unsigned seed = 1; seed <= 3; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
@@ -393,8 +401,7 @@ TEST_F(ElementRecheckTest, RandomEditsOfGeneratedProgramsPublishWhatAWholeCheckD
 // that rename a micro-operation from or to a name defined twice (and those that break a list)
 // are re-checked in part.
 TEST_F(ElementRecheckTest, RandomEditsOfNamesAndListsPublishWhatAWholeCheckDoes) {
-  tree_.write("proj/prog/cpu.spec", kGeneratedSpecification);
-  tree_.write("proj/general/halt.txt", "halt\n");
+  writeGeneratedMachine();
   for (unsigned seed = 4; seed <= 6; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
