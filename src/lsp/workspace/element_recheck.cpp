@@ -554,29 +554,51 @@ class ElementRecheck {
     }
   }
 
-  // The old name's element-check findings go; the groups of the others move to their places
-  // among the new names, and the new name's are redone.
+  // The old name's element-check findings move to the new name's place among the others,
+  // whose groups keep their order; the patch then redoes them.
   void renameOperation() {
     FindingOrder& order = document_.order;
+    std::vector<FindingKey>& keys = document_.findingKeys;
     const std::uint32_t old = order.rename(edited(0).lowerName, newName_);
-    for (const FindingTable table : kElementCheckTables) removeGroup({table, old});
-    for (FindingKey& key : document_.findingKeys) {
+    const std::uint32_t group = *order.operationGroup(newName_);
+    std::vector<std::pair<std::size_t, std::size_t>> moving;  // each table's findings of `old`
+    for (const FindingTable table : kElementCheckTables) {
+      auto [lower, upper] = std::equal_range(keys.begin(), keys.end(), FindingKey{table, old});
+      moving.emplace_back(lower - keys.begin(), upper - keys.begin());
+    }
+    for (FindingKey& key : keys) {
       if (isElementCheckTable(key.table)) key.group = order.regroup(key.group);
     }
-    const std::uint32_t group = *order.operationGroup(newName_);
+    for (std::size_t at = 0; at < moving.size(); ++at) {
+      const FindingTable table = kElementCheckTables[at];
+      auto [first, last] = moving[at];
+      for (std::size_t finding = first; finding < last; ++finding) keys[finding].group = group;
+      // Where the groups before the new one end, on the side of the old one it lies.
+      const FindingKey place{table, group};
+      const auto begin = keys.begin();
+      if (last < keys.size() && keys[last] < place) {
+        const auto end =
+            std::lower_bound(begin + static_cast<std::ptrdiff_t>(last), keys.end(), place);
+        rotateFindings(first, last, static_cast<std::size_t>(end - begin));
+      } else if (first > 0 && place < keys[first - 1]) {
+        const auto start =
+            std::upper_bound(begin, begin + static_cast<std::ptrdiff_t>(first), place);
+        rotateFindings(static_cast<std::size_t>(start - begin), first, last);
+      }
+    }
     for (const FindingTable table : kElementCheckTables) replaced_.push_back({table, group});
   }
 
-  void removeGroup(FindingKey group) {
-    std::vector<FindingKey>& keys = document_.findingKeys;
-    auto [lower, upper] = std::equal_range(keys.begin(), keys.end(), group);
-    const auto first = lower - keys.begin();
-    const auto last = upper - keys.begin();
-    std::vector<Finding>& findings = document_.analysis.findings;
-    findings.erase(findings.begin() + first, findings.begin() + last);
-    std::vector<std::string>& texts = document_.diagnosticTexts;
-    texts.erase(texts.begin() + first, texts.begin() + last);
-    keys.erase(lower, upper);
+  // Puts the findings [middle, last) before [first, middle).
+  void rotateFindings(std::size_t first, std::size_t middle, std::size_t last) {
+    auto rotate = [&](auto& items) {
+      std::rotate(items.begin() + static_cast<std::ptrdiff_t>(first),
+                  items.begin() + static_cast<std::ptrdiff_t>(middle),
+                  items.begin() + static_cast<std::ptrdiff_t>(last));
+    };
+    rotate(document_.analysis.findings);
+    rotate(document_.findingKeys);
+    rotate(document_.diagnosticTexts);
   }
 
   // The names of the edited line in the document's index, which ends at `end`.
