@@ -12,20 +12,28 @@ constexpr std::size_t kInitialSlots = 256;
 constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
 constexpr std::size_t kLoweredOnStack = 64;
 
-std::uint64_t wordAt(const char* text, std::size_t length) {
-  std::uint64_t word = 0;
-  if (length == 0) return word;
-  std::memcpy(&word, text, length < 8 ? length : 8);
+template <class Word>
+Word load(const char* at) {
+  Word word;
+  std::memcpy(&word, at, sizeof word);
   return word;
 }
 
-std::uint64_t hashOf(std::string_view text) {
-  std::uint64_t hash = text.size() * kMultiplier;
-  for (std::size_t at = 0; at < text.size(); at += 8) {
-    hash = (hash ^ wordAt(text.data() + at, text.size() - at)) * kMultiplier;
-    hash ^= hash >> 29;
+// The first eight bytes of the text (of its `length` bytes), zero-padded, as one little-endian
+// word. Short texts are put together from loads of their own bytes that may overlap: copying a
+// few bytes into a word on the stack and loading it back would stall on the store.
+std::uint64_t wordAt(const char* text, std::size_t length) {
+  if (length >= 8) return load<std::uint64_t>(text);
+  if (length >= 4) {
+    const std::uint64_t low = load<std::uint32_t>(text);
+    const std::uint64_t high = load<std::uint32_t>(text + length - 4);
+    return low | high << (8 * (length - 4));
   }
-  return hash ^ (hash >> 32);
+  if (length == 0) return 0;
+  const auto byte = [&](std::size_t at) {
+    return std::uint64_t{static_cast<unsigned char>(text[at])} << (8 * at);
+  };
+  return byte(0) | byte(length / 2) | byte(length - 1);
 }
 
 // The number of a canonical x<n> or y<n> name from its digits: no leading zero (except "0"
@@ -48,6 +56,15 @@ char lowered(char c) {
 
 }  // namespace
 
+std::uint64_t SymbolTable::hashOf(std::string_view text) {
+  std::uint64_t hash = text.size() * kMultiplier;
+  for (std::size_t at = 0; at < text.size(); at += 8) {
+    hash = (hash ^ wordAt(text.data() + at, text.size() - at)) * kMultiplier;
+    hash ^= hash >> 29;
+  }
+  return hash ^ (hash >> 32);
+}
+
 SymbolTable::SymbolTable() {
   for (Slots& group : groups_) group.slots.resize(kInitialSlots);
 }
@@ -62,7 +79,20 @@ Symbol SymbolTable::intern(std::string_view text, TextGroup group) {
   if (text.size() >= 2 && (text[0] == 'x' || text[0] == 'y')) {
     if (auto number = canonicalNumber(text.substr(1))) return Symbol::numbered(text[0], *number);
   }
-  return lookup(text, group);
+  return lookup(text, group, hashOf(text));
+}
+
+Symbol SymbolTable::intern(std::string_view text, TextGroup group, std::uint64_t hash) {
+  assert(hash == hashOf(text));
+  if (text.size() >= 2 && (text[0] == 'x' || text[0] == 'y')) {
+    if (auto number = canonicalNumber(text.substr(1))) return Symbol::numbered(text[0], *number);
+  }
+  return lookup(text, group, hash);
+}
+
+void SymbolTable::prefetch(std::uint64_t hash, TextGroup group) const {
+  const std::vector<Slot>& slots = groups_[static_cast<std::size_t>(group)].slots;
+  __builtin_prefetch(&slots[hash & (slots.size() - 1)]);
 }
 
 Symbol SymbolTable::internLowered(std::string_view text, TextGroup group) {
@@ -81,7 +111,7 @@ Symbol SymbolTable::internName(char letter, std::string_view digits) {
   if (auto number = canonicalNumber(digits)) return Symbol::numbered(lower, *number);
   std::string text(1, lower);
   text += digits;
-  return lookup(text, TextGroup::Names);
+  return lookup(text, TextGroup::Names, hashOf(text));
 }
 
 SymbolTable::Slot& SymbolTable::find(Slots& table, std::string_view text, std::uint64_t hash,
@@ -98,9 +128,8 @@ SymbolTable::Slot& SymbolTable::find(Slots& table, std::string_view text, std::u
   }
 }
 
-Symbol SymbolTable::lookup(std::string_view text, TextGroup group) {
+Symbol SymbolTable::lookup(std::string_view text, TextGroup group, std::uint64_t hash) {
   const std::uint64_t head = wordAt(text.data(), text.size());
-  const std::uint64_t hash = hashOf(text);
   Slots& own = groups_[static_cast<std::size_t>(group)];
   Slot& slot = find(own, text, hash, head);
   if (slot.entry != 0) return Symbol::entry(slot.entry - 1);

@@ -145,6 +145,25 @@ void ScanPipeline::takeBlock() {
   next_ = 0;
   traceWritten_ = traceTaken_ = 0;
   textAppended_ = false;
+  lock.unlock();
+  for (std::size_t at = 0; at < std::min(kAhead, current_->count); ++at) prepareValue(at);
+}
+
+namespace {
+
+TextGroup groupOf(int code) {
+  return code == NUM || code == HEXNUM || code == BINNUM ? TextGroup::Constants : TextGroup::Names;
+}
+
+}  // namespace
+
+void ScanPipeline::prepareValue(std::size_t at) {
+  const Token& token = current_->tokens[at];
+  if ((token.flags & Token::kPending) == 0) return;
+  const std::string_view text(current_->texts.data() + token.value, token.length);
+  const std::uint64_t hash = SymbolTable::hashOf(text);
+  hashes_[at % kAhead] = hash;
+  symbols_.prefetch(hash, groupOf(token.code));
 }
 
 void ScanPipeline::next(LexedToken& lexed) {
@@ -159,7 +178,8 @@ void ScanPipeline::next(LexedToken& lexed) {
     }
     takeBlock();
   }
-  const Token& token = current_->tokens[next_++];
+  const std::size_t at = next_++;
+  const Token& token = current_->tokens[at];
   traceTaken_ = token.traceEnd;
   lexed.code = token.code;
   lexed.value = Symbol::fromBits(token.value);
@@ -168,9 +188,9 @@ void ScanPipeline::next(LexedToken& lexed) {
   lexed.badCharacter = (token.flags & Token::kBadCharacter) != 0;
   if ((token.flags & Token::kPending) != 0) {
     const std::string_view text(current_->texts.data() + token.value, token.length);
-    const bool constant = token.code == NUM || token.code == HEXNUM || token.code == BINNUM;
-    lexed.value = symbols_.intern(text, constant ? TextGroup::Constants : TextGroup::Names);
+    lexed.value = symbols_.intern(text, groupOf(token.code), hashes_[at % kAhead]);
   }
+  if (at + kAhead < current_->count) prepareValue(at + kAhead);
   if ((token.flags & Token::kLast) == 0) return;
   over_ = true;
   badByte_ = current_->badByte;

@@ -93,6 +93,9 @@ class ScanPipeline {
   // The parse's side: takes the next filled block (the last one read returns to the pool).
   void takeBlock();
   void appendText();
+  // Hashes the pending value of token `at` of the current block and starts loading its slot of
+  // the table, a few tokens before the parse enters it.
+  void prepareValue(std::size_t at);
 
   std::ostream& console_;
   SymbolTable& symbols_;
@@ -126,6 +129,10 @@ class ScanPipeline {
   bool textAppended_ = false;     // all of current_->text
   bool over_ = false;             // the last token was handed over
   LexedToken last_;
+  // The hashes of the pending values of the tokens prepareValue has seen, by token index
+  // modulo kAhead.
+  static constexpr std::size_t kAhead = 16;
+  std::uint64_t hashes_[kAhead] = {};
   SourceText text_;
   char badByte_ = 0;
   std::optional<TextSpan> openHeader_;
