@@ -36,6 +36,15 @@ std::uint64_t wordAt(const char* text, std::size_t length) {
   return byte(0) | byte(length / 2) | byte(length - 1);
 }
 
+std::uint64_t hashOf(std::string_view text) {
+  std::uint64_t hash = text.size() * kMultiplier;
+  for (std::size_t at = 0; at < text.size(); at += 8) {
+    hash = (hash ^ wordAt(text.data() + at, text.size() - at)) * kMultiplier;
+    hash ^= hash >> 29;
+  }
+  return hash ^ (hash >> 32);
+}
+
 // The number of a canonical x<n> or y<n> name from its digits: no leading zero (except "0"
 // itself) and below Symbol::kNumberLimit.
 std::optional<std::uint32_t> canonicalNumber(std::string_view digits) {
@@ -56,15 +65,6 @@ char lowered(char c) {
 
 }  // namespace
 
-std::uint64_t SymbolTable::hashOf(std::string_view text) {
-  std::uint64_t hash = text.size() * kMultiplier;
-  for (std::size_t at = 0; at < text.size(); at += 8) {
-    hash = (hash ^ wordAt(text.data() + at, text.size() - at)) * kMultiplier;
-    hash ^= hash >> 29;
-  }
-  return hash ^ (hash >> 32);
-}
-
 SymbolTable::SymbolTable() {
   for (Slots& group : groups_) group.slots.resize(kInitialSlots);
 }
@@ -79,20 +79,7 @@ Symbol SymbolTable::intern(std::string_view text, TextGroup group) {
   if (text.size() >= 2 && (text[0] == 'x' || text[0] == 'y')) {
     if (auto number = canonicalNumber(text.substr(1))) return Symbol::numbered(text[0], *number);
   }
-  return lookup(text, group, hashOf(text));
-}
-
-Symbol SymbolTable::intern(std::string_view text, TextGroup group, std::uint64_t hash) {
-  assert(hash == hashOf(text));
-  if (text.size() >= 2 && (text[0] == 'x' || text[0] == 'y')) {
-    if (auto number = canonicalNumber(text.substr(1))) return Symbol::numbered(text[0], *number);
-  }
-  return lookup(text, group, hash);
-}
-
-void SymbolTable::prefetch(std::uint64_t hash, TextGroup group) const {
-  const std::vector<Slot>& slots = groups_[static_cast<std::size_t>(group)].slots;
-  __builtin_prefetch(&slots[hash & (slots.size() - 1)]);
+  return lookup(text, group);
 }
 
 Symbol SymbolTable::internLowered(std::string_view text, TextGroup group) {
@@ -111,7 +98,7 @@ Symbol SymbolTable::internName(char letter, std::string_view digits) {
   if (auto number = canonicalNumber(digits)) return Symbol::numbered(lower, *number);
   std::string text(1, lower);
   text += digits;
-  return lookup(text, TextGroup::Names, hashOf(text));
+  return lookup(text, TextGroup::Names);
 }
 
 SymbolTable::Slot& SymbolTable::find(Slots& table, std::string_view text, std::uint64_t hash,
@@ -128,8 +115,9 @@ SymbolTable::Slot& SymbolTable::find(Slots& table, std::string_view text, std::u
   }
 }
 
-Symbol SymbolTable::lookup(std::string_view text, TextGroup group, std::uint64_t hash) {
+Symbol SymbolTable::lookup(std::string_view text, TextGroup group) {
   const std::uint64_t head = wordAt(text.data(), text.size());
+  const std::uint64_t hash = hashOf(text);
   Slots& own = groups_[static_cast<std::size_t>(group)];
   Slot& slot = find(own, text, hash, head);
   if (slot.entry != 0) return Symbol::entry(slot.entry - 1);

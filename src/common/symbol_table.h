@@ -78,13 +78,6 @@ class SymbolTable {
   Symbol intern(std::string_view text, TextGroup group = TextGroup::Names);
   // The same for the text with every ASCII capital letter lower-cased.
   Symbol internLowered(std::string_view text, TextGroup group = TextGroup::Names);
-  // The same for a text whose hash (hashOf) is known already.
-  Symbol intern(std::string_view text, TextGroup group, std::uint64_t hash);
-  // The hash of a text as the table's slots are found by it.
-  static std::uint64_t hashOf(std::string_view text);
-  // Starts loading the slot where a text of this hash is looked up first, so that a lookup a
-  // little later finds it in the cache.
-  void prefetch(std::uint64_t hash, TextGroup group) const;
   // A name token written as a letter followed by digits ("y12", "Y12", "x3"), lower-cased.
   Symbol internName(char letter, std::string_view digits);
   // The symbol of a canonical x<n> or y<n> name, which needs no entry (nor the table).
@@ -106,7 +99,7 @@ class SymbolTable {
     std::size_t used = 0;
   };
 
-  Symbol lookup(std::string_view text, TextGroup group, std::uint64_t hash);
+  Symbol lookup(std::string_view text, TextGroup group);
   // The slot of `text` in `table`, or the free slot where it belongs.
   Slot& find(Slots& table, std::string_view text, std::uint64_t hash, std::uint64_t head);
   void grow(Slots& table);

@@ -89,13 +89,12 @@ class ScanPipeline {
   // The scanning thread's side of the queue: an empty block to fill, nullptr once stopped;
   // and a filled one handed over.
   Block* emptyBlock();
-  void handOver(Block* block);
+  void handOver(Block* block, bool last);
+  // Blocks the scan may fill: emptied ones and those not yet made.
+  std::size_t freeBlocks() const;
   // The parse's side: takes the next filled block (the last one read returns to the pool).
   void takeBlock();
   void appendText();
-  // Hashes the pending value of token `at` of the current block and starts loading its slot of
-  // the table, a few tokens before the parse enters it.
-  void prepareValue(std::size_t at);
 
   std::ostream& console_;
   SymbolTable& symbols_;
@@ -117,6 +116,9 @@ class ScanPipeline {
   std::vector<Block*> empty_;
   std::deque<Block*> filled_;
   bool stopping_ = false;
+  bool scanOver_ = false;    // the last block was handed over, or scanFailure_ is set
+  bool scanWaits_ = false;   // for free blocks
+  bool parseWaits_ = false;  // for filled blocks
   // What ended the scan outside a block (no memory for one): thrown once the blocks before
   // it are through.
   std::exception_ptr scanFailure_;
@@ -129,10 +131,6 @@ class ScanPipeline {
   bool textAppended_ = false;     // all of current_->text
   bool over_ = false;             // the last token was handed over
   LexedToken last_;
-  // The hashes of the pending values of the tokens prepareValue has seen, by token index
-  // modulo kAhead.
-  static constexpr std::size_t kAhead = 16;
-  std::uint64_t hashes_[kAhead] = {};
   SourceText text_;
   char badByte_ = 0;
   std::optional<TextSpan> openHeader_;
