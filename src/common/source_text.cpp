@@ -75,7 +75,8 @@ bool readAt(int fd, std::uint64_t offset, char* into, std::size_t size) {
 }  // namespace
 
 SourceText::SourceText(SourceBytes bytes, std::uint64_t heldInMemory)
-    : keep_(bytes != SourceBytes::Drop),
+    : keep_(bytes == SourceBytes::Keep || bytes == SourceBytes::SetAside),
+      indexed_(bytes != SourceBytes::Unindexed),
       setsAside_(bytes == SourceBytes::SetAside),
       heldInMemory_(heldInMemory) {}
 
@@ -86,7 +87,7 @@ SourceText SourceText::of(std::string_view text) {
 }
 
 void SourceText::append(std::string_view bytes) {
-  if (bytes.empty()) return;
+  if (bytes.empty() || !indexed_) return;
   if (setsAside_ && !aside_ && bytesSize_ + bytes.size() > heldInMemory_) startSettingAside();
   if (aside_) setAside(bytes);
   if (keep_) bytes_.append(bytes);

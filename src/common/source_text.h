@@ -20,8 +20,10 @@ struct TextPosition {
 // bytes of a text larger than a few megabytes go to an unnamed temporary file (in TMPDIR, else
 // /tmp) instead of memory, to be read back whole once more, and only the numbers of the lines
 // that are not pure ASCII are kept in memory, for their columns; a smaller text, or one whose
-// file cannot be made or written, keeps its bytes in memory.
-enum class SourceBytes : std::uint8_t { Drop, Keep, SetAside };
+// file cannot be made or written, keeps its bytes in memory. Unindexed notes nothing at all,
+// not even the line index, for a check that never asks for a position: every offset is then on
+// line 1.
+enum class SourceBytes : std::uint8_t { Drop, Keep, SetAside, Unindexed };
 
 // How a column counts: bytes, Unicode code points, or UTF-16 code units. Bytes that are not
 // well-formed UTF-8 count one code point and one unit each (see firstUtf8Character).
@@ -91,6 +93,7 @@ class SourceText {
   static constexpr std::uint64_t kHeldInMemory = std::uint64_t{16} << 20;
 
   bool keep_ = false;
+  bool indexed_ = true;
   bool setsAside_ = false;  // past heldInMemory_ bytes, they go to aside_
   std::uint64_t heldInMemory_ = 0;
   UniqueFd aside_;                       // the file of the bytes set aside

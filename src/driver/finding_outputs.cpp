@@ -179,7 +179,7 @@ bool wantsFindings(const Options& options) {
 }
 
 SourceBytes programBytes(const Options& options, const Streams& streams) {
-  if (!wantsFindings(options)) return SourceBytes::Drop;
+  if (!wantsFindings(options)) return SourceBytes::Unindexed;
   const bool showsLines =
       options.diagnostics == DiagnosticsFormat::Gcc && showsCarets(options, streams);
   return showsLines || wantsBaseline(options) ? SourceBytes::Keep : SourceBytes::SetAside;

@@ -1,5 +1,6 @@
 #include "driver/program_check.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <ostream>
@@ -8,6 +9,7 @@
 #include "common/error.h"
 #include "common/file_system.h"
 #include "common/log_file.h"
+#include "common/parallel_tasks.h"
 #include "driver/arguments.h"
 #include "driver/finding_outputs.h"
 #include "driver/log_location.h"
@@ -41,8 +43,11 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
   // Written beside its place and moved there when complete: a run that stops early leaves
   // an earlier log as it was. With findings outputs it goes into place with their files.
   std::unique_ptr<LogFile>& log = log_;
+  // The helpers of every stage after the parse: started once, used stage after stage.
+  WorkerThreads workers(std::max(1u, setup_.threads) - 1);
   CheckOptions checkOptions;
   checkOptions.threads = setup_.threads;
+  checkOptions.workers = &workers;
   checkOptions.afterParse = [&](const ReportBuilder& parsed) {
     if (!files_.log) return;
     log = std::make_unique<LogFile>(*files_.log);
@@ -69,7 +74,7 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
   if (files_.log) {
     // The thread collecting the findings is one of the run's threads.
     const unsigned logThreads = collecting ? setup_.threads - 1 : setup_.threads;
-    writeReport(store_, *log, LogThreads{.threads = logThreads});
+    writeReport(store_, *log, LogThreads{.threads = logThreads, .workers = &workers});
     if (setup_.holdLogs) {
       log->prepareUnsynced();
     } else if (wantsFindings(setup_.options)) {

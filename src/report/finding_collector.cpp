@@ -141,8 +141,9 @@ class Maker {
     into_.message =
         bits.oneBit ? "bit " + std::to_string(bits.first)
                     : "bit range " + std::to_string(bits.first) + "-" + std::to_string(bits.second);
-    into_.message += " of '" + text(operand.name) + "' lies outside its width (" +
-                     std::to_string(store_.declarations[operand.declaration].width) + ")";
+    into_.message +=
+        " of '" + text(operand.name) + "' lies outside its width (" +
+        std::to_string(store_.declarations[store_.program.declarationOf(record.site)].width) + ")";
     into_.range = rangeAt(lines_, bits.offset, bits.length);
   }
 
