@@ -11,7 +11,7 @@ RecordedAccesses recordedAccesses(const ProgramRecords& records,
   auto at = [&](std::size_t position) { return records.operand(expression, position); };
   auto add = [&](std::size_t position, AccessKind kind) {
     const OperandId operand = at(position);
-    if (records.operands[operand].declaration != none<DeclarationId>()) accesses.add(operand, kind);
+    if (records.declarationOf(operand) != none<DeclarationId>()) accesses.add(operand, kind);
   };
   switch (expression.kind) {
     case ExpressionKind::Assignment:
@@ -46,15 +46,15 @@ RecordedAccesses recordedAccesses(const ProgramRecords& records,
 
 bool isIncrement(const ProgramRecords& records, const ProgramDeclarations& declarations,
                  OperandId target, OperandId left, OperandId right) {
-  const DeclarationId written = records.operands[target].declaration;
-  if (written != records.operands[left].declaration) return false;
-  const DeclarationId step = records.operands[right].declaration;
+  const DeclarationId written = records.declarationOf(target);
+  if (written != records.declarationOf(left)) return false;
+  const DeclarationId step = records.declarationOf(right);
   return declarations.isConstant(step) && declarations[step].name == declarations.oneText();
 }
 
 std::int64_t accessWidth(const ProgramRecords& records, const ProgramDeclarations& declarations,
                          OperandId operand) {
-  const Operand& access = records.operands[operand];
+  const OperandForm access = records.formOf(operand);
   if (auto range = access.shape.bitRange()) {
     const BitRange& bits = records.bitRanges[*range];
     const std::int64_t span = std::int64_t{bits.first} - bits.second;

@@ -13,11 +13,11 @@ class BitRangeCheck {
 
   void check(Symbol element, Expression expression) {
     for (OperandId id : ProgramRecords::operandsOf(expression)) {
-      const Operand& operand = store_.program.operands[id];
-      const std::optional<BitRangeId> range = operand.shape.bitRange();
-      if (!range || operand.declaration == none<DeclarationId>()) continue;
-      if (store_.declarations.isConstant(operand.declaration)) continue;
-      const std::int32_t width = store_.declarations[operand.declaration].width;
+      const OperandForm form = store_.program.formOf(id);
+      const std::optional<BitRangeId> range = form.shape.bitRange();
+      if (!range || form.declaration == none<DeclarationId>()) continue;
+      if (store_.declarations.isConstant(form.declaration)) continue;
+      const std::int32_t width = store_.declarations[form.declaration].width;
       const BitRange& bits = store_.program.bitRanges[*range];
       if (width > 0 && std::max(bits.first, bits.second) >= width) {
         found_.push_back({element, id, *range});

@@ -73,19 +73,26 @@ void runInParallel(ReportBuilder& store, const GeneralLibrary& library, std::ost
   std::vector<std::unique_ptr<RangeFindings>> findings(searched.size() + checked.size());
   for (auto& range : findings) range = std::make_unique<RangeFindings>();
   const ReportBuilder& parsed = store;
-  runTasks(findings.size(), threads.threads, [&](std::size_t task) {
-    RangeFindings& found = *findings[task];
-    if (task < searched.size()) {
-      findRaceConditions(parsed, searched[task], found.reports);
-    } else {
-      checkElements(parsed, checked[task - searched.size()], library, found.reports, found.console);
-    }
-  });
+  runTasks(
+      findings.size(), threads.threads,
+      [&](std::size_t task) {
+        RangeFindings& found = *findings[task];
+        if (task < searched.size()) {
+          findRaceConditions(parsed, searched[task], found.reports);
+        } else {
+          checkElements(parsed, checked[task - searched.size()], library, found.reports,
+                        found.console);
+        }
+      },
+      threads.workers);
   for (std::unique_ptr<RangeFindings>& found : findings) {
     console << found->console.view();
     store.reports.append(std::move(found->reports));
     found.reset();  // each range's lists go as soon as they are joined
   }
+  // The ranges' lists were freed into the other threads' heaps, where nothing of this check
+  // would use them again: they go back to the system too.
+  malloc_trim(0);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 namespace vornix {
 
+class WorkerThreads;
+
 class ReportBuilder;
 struct GeneralLibrary;
 
@@ -14,9 +16,11 @@ struct GeneralLibrary;
 // into report lists and console text of their own and then joined in order, so that every
 // count gives the same reports and the same console. (Each range's lists start with a chunk
 // of their own, so that ranges much shorter than the grain cost more memory than time saved.)
+// The helper threads come from `workers` when given.
 struct StageThreads {
   unsigned threads = 1;
   std::size_t grain = 32768;
+  WorkerThreads* workers = nullptr;
 };
 
 // Fills the store's operation slots: every micro-operation under its name, in name order. The

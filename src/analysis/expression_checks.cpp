@@ -8,7 +8,7 @@
 namespace vornix {
 
 bool ExpressionChecks::declared(OperandId operand) const {
-  return records_.operands[operand].declaration != none<DeclarationId>();
+  return records_.declarationOf(operand) != none<DeclarationId>();
 }
 
 std::int64_t ExpressionChecks::width(OperandId operand) const {
@@ -87,8 +87,8 @@ void ExpressionChecks::checkMath(Symbol element, OperandId side, OperandId left,
   const bool leftDeclared = declared(left);
   const bool rightDeclared = declared(right);
   if (leftDeclared && rightDeclared && width(left) != width(right)) {
-    const bool withConstant = declarations_.isConstant(records_.operands[left].declaration) ||
-                              declarations_.isConstant(records_.operands[right].declaration);
+    const bool withConstant = declarations_.isConstant(records_.declarationOf(left)) ||
+                              declarations_.isConstant(records_.declarationOf(right));
     mismatch(element, left, right, withConstant, false);
     return;
   }

@@ -36,7 +36,7 @@ void GeneralizedCallCheck::walk(Symbol element, const RecordedAccesses& accesses
       }
       continue;
     }
-    const ElementKind kind = store_.declarations[operand.declaration].kind;
+    const ElementKind kind = store_.declarations[store_.program.declarationOf(access.operand)].kind;
     if (portMisuse(kind, access.kind)) reports_.portErrors.append({element, access.operand});
   }
 }

@@ -57,11 +57,46 @@ struct BitRange {
   bool oneBit = false;
 };
 
-struct Operand {
-  Symbol name;                // the element's name, the constant's text or the callee
-  std::uint32_t offset;       // where the name starts in the program
-  DeclarationId declaration;  // none() for undeclared names and generalized calls
+// What an operand names beyond its text: the declaration of its element (none() for undeclared
+// names and generalized calls) and how much of it it touches.
+struct OperandForm {
+  DeclarationId declaration;
   OperandShape shape;
+};
+
+enum class OperandFormId : std::uint32_t {};
+
+// An operand's form in 32 bits: most operands use their element whole and hold the declaration
+// itself; one bit or a bit range holds the id of an OperandForm record, marked by the top bit
+// (declaration ids stay below it: the program's 32-bit offsets leave no room for 2^31 of them).
+class OperandDetail {
+ public:
+  OperandDetail() = default;
+  static constexpr OperandDetail whole(DeclarationId declaration) {
+    return OperandDetail(static_cast<std::uint32_t>(declaration));
+  }
+  static constexpr OperandDetail shaped(OperandFormId form) {
+    return OperandDetail(static_cast<std::uint32_t>(form) | kShaped);
+  }
+
+  // True for a whole use, which holds its declaration; else the id of its form record.
+  constexpr bool isWhole() const { return value_ < kShaped || value_ == kNone; }
+  constexpr DeclarationId declaration() const { return static_cast<DeclarationId>(value_); }
+  constexpr OperandFormId form() const { return static_cast<OperandFormId>(value_ & ~kShaped); }
+
+ private:
+  static constexpr std::uint32_t kShaped = std::uint32_t{1} << 31;
+  static constexpr std::uint32_t kNone = UINT32_MAX;  // none() declaration, whole
+
+  constexpr explicit OperandDetail(std::uint32_t value) : value_(value) {}
+
+  std::uint32_t value_;
+};
+
+struct Operand {
+  Symbol name;           // the element's name, the constant's text or the callee
+  std::uint32_t offset;  // where the name starts in the program
+  OperandDetail detail;  // see ProgramRecords::formOf
 };
 
 }  // namespace vornix

@@ -5,6 +5,7 @@ namespace vornix {
 void ProgramRecords::keep(ProgramBlock block) {
   kept_[static_cast<std::size_t>(block)] = true;
   keptOperands_ = operands.nextFree();
+  keptForms_ = forms.nextFree();
   keptRanges_ = bitRanges.nextFree();
 }
 
@@ -16,6 +17,7 @@ void ProgramRecords::dropPending() {
   if (!kept(ProgramBlock::Operations)) operations.truncate(OperationId{});
   if (!kept(ProgramBlock::Conditions)) conditions.truncate(ConditionId{});
   operands.truncate(keptOperands_);
+  forms.truncate(keptForms_);
   bitRanges.truncate(keptRanges_);
 }
 

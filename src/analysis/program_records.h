@@ -17,11 +17,30 @@ enum class ProgramBlock : std::uint8_t { Instructions, Operations, Conditions };
 class ProgramRecords {
  public:
   IdTable<OperandId, Operand> operands;
+  IdTable<OperandFormId, OperandForm> forms;  // of the operands not used whole
   IdTable<BitRangeId, BitRange> bitRanges;
   IdTable<InstructionId, MicroInstructionRecord> instructions;
   IdTable<ListedId, ListedOperation> listed;
   IdTable<OperationId, MicroOperationRecord> operations;
   IdTable<ConditionId, LogicalConditionRecord> conditions;
+
+  // A new operand.
+  OperandId addOperand(Symbol name, std::uint32_t offset, DeclarationId declaration,
+                       OperandShape shape) {
+    const OperandDetail detail = shape == OperandShape::Whole
+                                     ? OperandDetail::whole(declaration)
+                                     : OperandDetail::shaped(forms.append({declaration, shape}));
+    return operands.append({name, offset, detail});
+  }
+  OperandForm formOf(OperandId operand) const {
+    const OperandDetail detail = operands[operand].detail;
+    if (detail.isWhole()) return {detail.declaration(), OperandShape::Whole};
+    return forms[detail.form()];
+  }
+  DeclarationId declarationOf(OperandId operand) const {
+    const OperandDetail detail = operands[operand].detail;
+    return detail.isWhole() ? detail.declaration() : forms[detail.form()].declaration;
+  }
 
   // The block's rule is complete: its records stay.
   void keep(ProgramBlock block);
@@ -41,6 +60,7 @@ class ProgramRecords {
  private:
   bool kept_[3] = {false, false, false};
   OperandId keptOperands_{};
+  OperandFormId keptForms_{};
   BitRangeId keptRanges_{};
 };
 

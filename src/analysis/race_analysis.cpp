@@ -52,7 +52,7 @@ class RaceFinder {
     const Expression body = store_.program.operations[operation].body;
     for (const RecordedAccess& access :
          recordedAccesses(store_.program, store_.declarations, body)) {
-      const DeclarationId element = store_.program.operands[access.operand].declaration;
+      const DeclarationId element = store_.program.declarationOf(access.operand);
       if (access.kind == AccessKind::GeneralizedCall || store_.declarations.isConstant(element)) {
         continue;
       }

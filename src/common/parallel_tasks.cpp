@@ -114,7 +114,110 @@ class PieceQueue {
   std::exception_ptr failure_;
 };
 
+// Runs job() on `count` threads started for it beside own() on the calling thread; the first
+// exception of own() is thrown again once the threads are joined.
+void runOnFreshThreads(unsigned count, const std::function<void()>& job,
+                       const std::function<void()>& own) {
+  std::exception_ptr thrown;
+  {
+    std::vector<std::jthread> threads;
+    threads.reserve(count);
+    for (unsigned n = 0; n < count; ++n) threads.emplace_back(job);
+    try {
+      own();
+    } catch (...) {
+      thrown = std::current_exception();
+    }
+  }  // the threads are joined here
+  if (thrown) std::rethrow_exception(thrown);
+}
+
+// The same on the pool's threads when there is one.
+void runBeside(unsigned count, WorkerThreads* workers, const std::function<void()>& job,
+               const std::function<void()>& own) {
+  if (workers == nullptr) {
+    runOnFreshThreads(count, job, own);
+  } else {
+    workers->run(count, job, own);
+  }
+}
+
 }  // namespace
+
+// What the pool's threads and the stage handing them a job share.
+struct WorkerThreads::Shared {
+  std::mutex mutex;
+  std::condition_variable wake;  // the threads wait here for a job
+  std::condition_variable done;  // the stage waits here for the last of them
+  const std::function<void()>* job = nullptr;
+  unsigned unclaimed = 0;  // threads the current job still wants
+  unsigned running = 0;    // threads in the current job, claimed or not
+  bool stopping = false;
+  std::exception_ptr failure;
+
+  void serve() {
+    std::unique_lock lock(mutex);
+    while (true) {
+      wake.wait(lock, [&] { return stopping || unclaimed > 0; });
+      if (unclaimed == 0) return;
+      --unclaimed;
+      const std::function<void()>& work = *job;
+      lock.unlock();
+      std::exception_ptr thrown;
+      try {
+        work();
+      } catch (...) {
+        thrown = std::current_exception();
+      }
+      lock.lock();
+      if (thrown && !failure) failure = std::move(thrown);
+      if (--running == 0) done.notify_one();
+    }
+  }
+};
+
+WorkerThreads::WorkerThreads(unsigned helpers)
+    : helpers_(helpers), shared_(std::make_unique<Shared>()) {}
+
+WorkerThreads::~WorkerThreads() {
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->stopping = true;
+  }
+  shared_->wake.notify_all();
+  threads_.clear();  // joins
+}
+
+void WorkerThreads::run(unsigned count, const std::function<void()>& job,
+                        const std::function<void()>& own) {
+  count = std::min(count, helpers_);
+  std::unique_lock busy(busy_, std::try_to_lock);
+  if (!busy.owns_lock()) {
+    runOnFreshThreads(count, job, own);
+    return;
+  }
+  while (threads_.size() < count) threads_.emplace_back([this] { shared_->serve(); });
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->job = &job;
+    shared_->unclaimed = count;
+    shared_->running = count;
+    shared_->failure = nullptr;
+  }
+  shared_->wake.notify_all();
+  std::exception_ptr thrown;
+  try {
+    own();
+  } catch (...) {
+    thrown = std::current_exception();
+  }
+  std::unique_lock lock(shared_->mutex);
+  shared_->done.wait(lock, [&] { return shared_->running == 0; });
+  shared_->job = nullptr;
+  if (!thrown) thrown = std::move(shared_->failure);
+  lock.unlock();
+  if (thrown) std::rethrow_exception(thrown);
+}
 
 std::vector<IndexRange> splitEvenly(std::size_t count, std::size_t parts, std::size_t grain) {
   std::vector<IndexRange> ranges;
@@ -128,19 +231,16 @@ std::vector<IndexRange> splitEvenly(std::size_t count, std::size_t parts, std::s
   return ranges;
 }
 
-void runTasks(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work) {
+void runTasks(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work,
+              WorkerThreads* workers) {
   if (threads <= 1 || count <= 1) {
     for (std::size_t index = 0; index < count; ++index) work(index);
     return;
   }
   TaskQueue queue(count, work);
-  {
-    const auto extra = static_cast<unsigned>(std::min<std::size_t>(threads - 1, count - 1));
-    std::vector<std::jthread> helpers;
-    helpers.reserve(extra);
-    for (unsigned n = 0; n < extra; ++n) helpers.emplace_back([&queue] { queue.workUntilEmpty(); });
-    queue.workUntilEmpty();
-  }  // the helpers are joined here
+  const auto extra = static_cast<unsigned>(std::min<std::size_t>(threads - 1, count - 1));
+  const std::function<void()> serve = [&queue] { queue.workUntilEmpty(); };
+  runBeside(extra, workers, serve, serve);
   queue.rethrowFailure();
 }
 
@@ -150,7 +250,8 @@ namespace vornix {
 
 void produceInOrder(std::size_t count, unsigned threads, std::size_t window,
                     const std::function<void(std::size_t, std::size_t)>& make,
-                    const std::function<void(std::size_t, std::size_t)>& take) {
+                    const std::function<void(std::size_t, std::size_t)>& take,
+                    WorkerThreads* workers) {
   window = std::max<std::size_t>(1, window);
   if (threads <= 1 || count <= 1) {
     for (std::size_t index = 0; index < count; ++index) {
@@ -160,20 +261,19 @@ void produceInOrder(std::size_t count, unsigned threads, std::size_t window,
     return;
   }
   PieceQueue queue(count, window, make);
-  {
-    const auto helpers = static_cast<unsigned>(std::min<std::size_t>(threads - 1, count));
-    std::vector<std::jthread> makers;
-    makers.reserve(helpers);
-    for (unsigned n = 0; n < helpers; ++n) makers.emplace_back([&queue] { queue.makeUntilDone(); });
-    try {
-      for (std::size_t index = 0; index < count && queue.waitFor(index); ++index) {
-        take(index, index % window);
-        queue.taken(index);
-      }
-    } catch (...) {
-      queue.stop(std::current_exception());
-    }
-  }  // the helpers are joined here
+  const auto helpers = static_cast<unsigned>(std::min<std::size_t>(threads - 1, count));
+  runBeside(
+      helpers, workers, [&queue] { queue.makeUntilDone(); },
+      [&] {
+        try {
+          for (std::size_t index = 0; index < count && queue.waitFor(index); ++index) {
+            take(index, index % window);
+            queue.taken(index);
+          }
+        } catch (...) {
+          queue.stop(std::current_exception());
+        }
+      });
   queue.rethrowFailure();
 }
 

@@ -1,5 +1,6 @@
 #include "driver/program_check.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <ostream>
@@ -8,6 +9,7 @@
 #include "common/error.h"
 #include "common/file_system.h"
 #include "common/log_file.h"
+#include "common/parallel_tasks.h"
 #include "driver/arguments.h"
 #include "driver/finding_outputs.h"
 #include "driver/log_location.h"
@@ -41,8 +43,11 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
   // Written beside its place and moved there when complete: a run that stops early leaves
   // an earlier log as it was. With findings outputs it goes into place with their files.
   std::unique_ptr<LogFile>& log = log_;
+  // The helpers of every stage after the parse: started once, used stage after stage.
+  WorkerThreads workers(std::max(1u, setup_.threads) - 1);
   CheckOptions checkOptions;
   checkOptions.threads = setup_.threads;
+  checkOptions.workers = &workers;
   checkOptions.afterParse = [&](const ReportBuilder& parsed) {
     if (!files_.log) return;
     log = std::make_unique<LogFile>(*files_.log);
@@ -60,16 +65,16 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
   if (wantsFindings(setup_.options) && setup_.threads > 1 && files_.log) {
     collecting.emplace([&] {
       try {
-        collected.emplace(store_, files_.program);
+        collected.emplace(store_, files_.program, 2);
       } catch (...) {
         collectFailure = std::current_exception();
       }
     });
   }
   if (files_.log) {
-    // The thread collecting the findings is one of the run's threads.
-    const unsigned logThreads = collecting ? setup_.threads - 1 : setup_.threads;
-    writeReport(store_, *log, LogThreads{.threads = logThreads});
+    // The log takes every thread of the run: the findings' own checks beside it are a small
+    // share of the work, and the log would wait for them if it left them threads of their own.
+    writeReport(store_, *log, LogThreads{.threads = setup_.threads, .workers = &workers});
     if (setup_.holdLogs) {
       log->prepareUnsynced();
     } else if (wantsFindings(setup_.options)) {
@@ -85,7 +90,7 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
   if (!wantsFindings(setup_.options)) return;
   collecting.reset();  // joins
   if (collectFailure) std::rethrow_exception(collectFailure);
-  if (!collected) collected.emplace(store_, files_.program);
+  if (!collected) collected.emplace(store_, files_.program, setup_.threads);
   if (parseStoppedEarly(store_, status)) recover(library, notes);
   findings_.emplace(store_, std::move(*collected), recovered_.get(), files_.program);
 }
@@ -102,6 +107,9 @@ void ProgramCheck::recover(const GeneralLibrary& library, const Notes& notes) {
   if (!bytes) throw Error("can't read " + files_.program + " again past its syntax error");
   checkProgram(*recovered_, ProgramSource::fromText(*bytes), setup_.declarations, library, silent,
                options);
+  // A run that only counts its findings kept no line index: the findings of both checks are
+  // told apart by their places, found in the bytes read back.
+  if (!store_.source.text.indexed()) store_.source.text = SourceText::indexOf(*bytes);
   notes("checked again past the syntax error");
 }
 

@@ -104,7 +104,7 @@ int checkProgram(ReportBuilder& store, const ProgramSource& source,
   if (options.afterParse) options.afterParse(store);
   std::ostream silent(nullptr);
   runCheckStages(store, library, options.recover ? silent : console,
-                 StageThreads{.threads = options.threads});
+                 StageThreads{.threads = options.threads, .workers = options.workers});
   return status;
 }
 

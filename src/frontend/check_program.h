@@ -19,6 +19,7 @@ namespace vornix {
 
 class DeclarationTable;
 struct GeneralLibrary;
+class WorkerThreads;
 
 struct CheckOptions {
   // Runs between the parse and the check stages (the command line opens its log there); an
@@ -37,6 +38,8 @@ struct CheckOptions {
   // the tokens in blocks of scanBlockTokens.
   unsigned threads = 1;
   std::size_t scanBlockTokens = 4096;
+  // The helper threads of the stages after the parse, when the caller keeps them for the run.
+  WorkerThreads* workers = nullptr;
 };
 
 // The outcome of one check: the store with every element and report list, and how the parse

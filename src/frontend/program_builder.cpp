@@ -19,8 +19,8 @@ std::int32_t saturatedValue(std::string_view digits) {
 }  // namespace
 
 OperandId ProgramBuilder::element(TokenValue name, OperandShape shape) {
-  return store_.program.operands.append(
-      {name.symbol, name.offset, store_.declarations.find(name.symbol), shape});
+  return store_.program.addOperand(name.symbol, name.offset, store_.declarations.find(name.symbol),
+                                   shape);
 }
 
 OperandShape ProgramBuilder::bitRange(TokenValue first, TokenValue second) {
@@ -43,13 +43,12 @@ std::int32_t ProgramBuilder::value(TokenValue number) const {
 
 OperandId ProgramBuilder::constant(TokenValue text, ElementKind kind) {
   const DeclarationId declaration = store_.declarations.constant(text.symbol, kind, store_.symbols);
-  return store_.program.operands.append(
-      {text.symbol, text.offset, declaration, OperandShape::Whole});
+  return store_.program.addOperand(text.symbol, text.offset, declaration, OperandShape::Whole);
 }
 
 OperandId ProgramBuilder::callee(TokenValue name) {
-  return store_.program.operands.append(
-      {name.symbol, name.offset, none<DeclarationId>(), OperandShape::Whole});
+  return store_.program.addOperand(name.symbol, name.offset, none<DeclarationId>(),
+                                   OperandShape::Whole);
 }
 
 ListedId ProgramBuilder::listOperation(TokenValue name) {

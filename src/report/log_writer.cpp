@@ -145,7 +145,7 @@ class SectionWriter {
       texts[slot] = text.take();
     };
     auto take = [&](std::size_t, std::size_t slot) { out_.write(texts[slot]); };
-    produceInOrder(pieces, threads_.threads, window, make, take);
+    produceInOrder(pieces, threads_.threads, window, make, take, threads_.workers);
   }
 
   // The pieces a window holds beyond one per thread: the writer takes a piece faster than a

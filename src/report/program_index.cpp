@@ -87,13 +87,14 @@ class IndexBuilder {
   void addOperands(Expression expression, const std::string& owner, SymbolKind kind) {
     for (OperandId id : ProgramRecords::operandsOf(expression)) {
       const Operand& operand = store_.program.operands[id];
-      const bool declared = operand.declaration != none<DeclarationId>();
+      const DeclarationId declaration = store_.program.declarationOf(id);
+      const bool declared = declaration != none<DeclarationId>();
       std::string name = text(operand.name);
       const SourceRange range = rangeAt(lines_, operand.offset, lengthOf(name));
       const std::int64_t width =
           declared ? accessWidth(store_.program, store_.declarations, id) : 0;
       index_.references.push_back({kind, std::move(name), range, owner, declared,
-                                   store_.declarations.isConstant(operand.declaration), width});
+                                   store_.declarations.isConstant(declaration), width});
     }
   }
 

@@ -49,8 +49,8 @@ void writeRangeMessage(Writer& out, const ReportBuilder& store, const RangeError
 template <typename Writer>
 void writePortMessage(Writer& out, const ReportBuilder& store, const PortErrorRecord& record) {
   const Operand& site = store.program.operands[record.site];
-  const bool input =
-      misuseOfPort(store.declarations[site.declaration].kind) == PortMisuse::InputWritten;
+  const DeclarationId port = store.program.declarationOf(record.site);
+  const bool input = misuseOfPort(store.declarations[port].kind) == PortMisuse::InputWritten;
   out << (input ? "input port '" : "output port '");
   writeSymbol(out, store, site.name);
   out << (input ? "' is used as target" : "' is used as source");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "analysis/operation_slots.h"
 #include "support/store_builder.h"
 
@@ -25,8 +27,37 @@ TEST(ProgramRecords, BlocksThatWereNotKeptLeaveNothing) {
   EXPECT_EQ(program.conditions.size(), 0u);
   EXPECT_EQ(program.operands.size(), 3u);
   EXPECT_EQ(program.bitRanges.size(), 1u);
+  EXPECT_EQ(program.forms.size(), 1u);  // the kept range's, not the dropped one's
   EXPECT_TRUE(program.kept(ProgramBlock::Operations));
   EXPECT_FALSE(program.kept(ProgramBlock::Conditions));
+}
+
+TEST(ProgramRecords, EveryOperandGivesBackItsDeclarationAndShape) {
+  struct Case {
+    DeclarationId declaration;
+    OperandShape shape;
+  };
+  const DeclarationId highest{(std::uint32_t{1} << 31) - 1};
+  const Case cases[] = {
+      {DeclarationId{0}, OperandShape::Whole},
+      {highest, OperandShape::Whole},
+      {none<DeclarationId>(), OperandShape::Whole},  // an undeclared name, a callee
+      {DeclarationId{3}, OperandShape::OneBit},
+      {none<DeclarationId>(), OperandShape::OneBit},
+      {highest, OperandShape::range(BitRangeId{0})},
+      {DeclarationId{3}, OperandShape::range(BitRangeId{7})},
+  };
+  ProgramRecords program;
+  std::vector<OperandId> ids;
+  for (const Case& c : cases)
+    ids.push_back(program.addOperand(Symbol::numbered('x', 1), 5, c.declaration, c.shape));
+  for (std::size_t at = 0; at < ids.size(); ++at) {
+    const OperandForm form = program.formOf(ids[at]);
+    EXPECT_EQ(form.declaration, cases[at].declaration) << at;
+    EXPECT_EQ(form.shape, cases[at].shape) << at;
+    EXPECT_EQ(program.declarationOf(ids[at]), cases[at].declaration) << at;
+  }
+  EXPECT_EQ(program.forms.size(), 4u);  // whole uses need no form record
 }
 
 TEST(ProgramRecords, AnAbandonedInstructionBlockDropsEverything) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <latch>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -105,6 +106,71 @@ TEST(ParallelTasks, ProduceInOrderStopsOnAFailureOfEitherSide) {
     }
     for (std::size_t i = 0; i < taken.size(); ++i) EXPECT_EQ(taken[i], i);
   }
+}
+
+// How many stages the calling thread has taken part in: a thread kept from one stage to the
+// next counts them all, one started for a stage only that one.
+thread_local std::size_t stagesSeenHere = 0;
+
+TEST(ParallelTasks, WorkerThreadsServeStageAfterStage) {
+  constexpr unsigned kThreads = 4;
+  constexpr std::size_t kStages = 5;
+  WorkerThreads workers(kThreads - 1);
+  for (std::size_t stage = 0; stage < kStages; ++stage) {
+    // Each task waits for all of them to start, so that every thread of the stage takes one.
+    std::latch allStarted(kThreads);
+    runTasks(
+        kThreads, kThreads,
+        [&](std::size_t) {
+          allStarted.arrive_and_wait();
+          ++stagesSeenHere;
+        },
+        &workers);
+    std::vector<std::size_t> taken;
+    produceInOrder(
+        30, kThreads, 3, [](std::size_t, std::size_t) {},
+        [&](std::size_t piece, std::size_t) { taken.push_back(piece); }, &workers);
+    ASSERT_EQ(taken.size(), 30u);
+  }
+  // The calling thread has seen every stage, and so has each helper kept for them.
+  std::atomic<std::size_t> helpersThatSawEveryStage{0};
+  std::latch allStarted(kThreads);
+  runTasks(
+      kThreads, kThreads,
+      [&](std::size_t) {
+        allStarted.arrive_and_wait();
+        if (stagesSeenHere == kStages) ++helpersThatSawEveryStage;
+      },
+      &workers);
+  EXPECT_EQ(helpersThatSawEveryStage.load(), kThreads);  // the caller and the three helpers
+}
+
+TEST(ParallelTasks, WorkerThreadsOutliveAFailedStageAndTakeNoStageWithinAStage) {
+  WorkerThreads workers(3);
+  EXPECT_THROW(runTasks(
+                   50, 4,
+                   [](std::size_t index) {
+                     if (index == 7) throw std::runtime_error("task 7");
+                   },
+                   &workers),
+               std::runtime_error);
+  EXPECT_THROW(produceInOrder(
+                   20, 4, 2,
+                   [](std::size_t piece, std::size_t) {
+                     if (piece == 3) throw std::runtime_error("piece 3");
+                   },
+                   [](std::size_t, std::size_t) {}, &workers),
+               std::runtime_error);
+  // A stage inside a stage finds the threads taken and starts its own instead of waiting.
+  std::vector<std::atomic<int>> runs(16 * 8);
+  runTasks(
+      16, 4,
+      [&](std::size_t outer) {
+        runTasks(
+            8, 3, [&](std::size_t inner) { ++runs[outer * 8 + inner]; }, &workers);
+      },
+      &workers);
+  for (std::size_t index = 0; index < runs.size(); ++index) ASSERT_EQ(runs[index].load(), 1);
 }
 
 }  // namespace

@@ -37,18 +37,19 @@ class ParserBuildTest : public ::testing::Test {
   // declaration's name or kind ({} when undeclared), the shape and where the name starts.
   std::string describe(OperandId id) {
     const Operand& operand = store().program.operands[id];
+    const OperandForm form = store().program.formOf(id);
     std::string text = session_->text(operand.name);
-    if (operand.declaration == none<DeclarationId>()) {
+    if (form.declaration == none<DeclarationId>()) {
       text += "{}";
-    } else if (store().declarations.isConstant(operand.declaration)) {
-      const DeclarationRecord& record = store().declarations[operand.declaration];
+    } else if (store().declarations.isConstant(form.declaration)) {
+      const DeclarationRecord& record = store().declarations[form.declaration];
       text += "{k" + std::to_string(static_cast<int>(record.kind)) + " w" +
               std::to_string(record.width) + "}";
     } else {
-      text += "{" + session_->text(store().declarations[operand.declaration].name) + "}";
+      text += "{" + session_->text(store().declarations[form.declaration].name) + "}";
     }
-    if (operand.shape == OperandShape::OneBit) text += "(bit)";
-    if (auto range = operand.shape.bitRange()) {
+    if (form.shape == OperandShape::OneBit) text += "(bit)";
+    if (auto range = form.shape.bitRange()) {
       const BitRange& bits = store().program.bitRanges[*range];
       text += "(" + std::to_string(bits.first) + "-" + std::to_string(bits.second) + ")";
     }
@@ -130,7 +131,7 @@ TEST_F(ParserBuildTest, ConstantsOnePerKindAndText) {
   EXPECT_EQ(operation("y3"), "assign a{a}@89 0ff{k7 w12}@96");
   auto source = [&](std::size_t operation) {
     const Expression body = store().program.operations[idAt<OperationId>(operation)].body;
-    return store().program.operands[store().program.operand(body, 1)].declaration;
+    return store().program.declarationOf(store().program.operand(body, 1));
   };
   EXPECT_EQ(source(2), source(3));
   EXPECT_EQ(source(1), source(4));

@@ -59,12 +59,13 @@ Parse parse(const std::string& input, bool shortcut) {
     std::string line = std::to_string(static_cast<int>(e.kind));
     for (OperandId id : ProgramRecords::operandsOf(e)) {
       const Operand& operand = program.operands[id];
+      const OperandForm form = program.formOf(id);
       line += " " + text(operand.name) + "@" + std::to_string(operand.offset) + "/" +
-              std::to_string(static_cast<std::uint32_t>(operand.declaration)) + "/" +
-              (operand.shape == OperandShape::Whole    ? "whole"
-               : operand.shape == OperandShape::OneBit ? "bit"
-                                                       : "range");
-      if (auto range = operand.shape.bitRange()) {
+              std::to_string(static_cast<std::uint32_t>(form.declaration)) + "/" +
+              (form.shape == OperandShape::Whole    ? "whole"
+               : form.shape == OperandShape::OneBit ? "bit"
+                                                    : "range");
+      if (auto range = form.shape.bitRange()) {
         const BitRange& bits = program.bitRanges[*range];
         line += "(" + std::to_string(bits.first) + "-" + std::to_string(bits.second) + ")";
       }
