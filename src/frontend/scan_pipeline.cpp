@@ -68,6 +68,8 @@ void ScanPipeline::scanBlocks() {
 bool ScanPipeline::scanBlock(Block& block) {
   if (block.tokens.size() < blockTokens_) block.tokens.resize(blockTokens_);
   block.failure = nullptr;
+  block.longTraceEnds.clear();
+  std::size_t traceEnd = 0;
   // Offsets in the block's strings are kept in 32 bits.
   constexpr std::size_t kFull = std::size_t{1} << 31;
   for (block.count = 0; block.count < blockTokens_;) {
@@ -83,9 +85,12 @@ bool ScanPipeline::scanBlock(Block& block) {
     if (textRead != (block.reads.empty() ? 0 : block.reads.back().second)) {
       block.reads.emplace_back(block.count - 1, textRead);
     }
-    token.traceEnd = scanTrace_.size();
+    const std::size_t traced = scanTrace_.size() - traceEnd;
+    traceEnd += traced;
+    token.traceBytes = static_cast<std::uint8_t>(std::min<std::size_t>(traced, Token::kLongTrace));
+    if (traced >= Token::kLongTrace) block.longTraceEnds.push_back(traceEnd);
     if (block.failure) {
-      token = Token{0, 0, 0, token.traceEnd, 0, Token::kLast};
+      token = Token{0, 0, 0, 0, Token::kLast, token.traceBytes};
       return false;
     }
     token.code = static_cast<std::uint16_t>(code);
@@ -162,7 +167,7 @@ void ScanPipeline::takeBlock() {
   current_ = filled_.front();
   filled_.pop_front();
   next_ = 0;
-  traceWritten_ = traceTaken_ = 0;
+  traceWritten_ = traceTaken_ = longTraces_ = 0;
   textAppended_ = false;
 }
 
@@ -179,7 +184,8 @@ void ScanPipeline::next(LexedToken& lexed) {
     takeBlock();
   }
   const Token& token = current_->tokens[next_++];
-  traceTaken_ = token.traceEnd;
+  traceTaken_ = token.traceBytes != Token::kLongTrace ? traceTaken_ + token.traceBytes
+                                                      : current_->longTraceEnds[longTraces_++];
   lexed.code = token.code;
   lexed.value = Symbol::fromBits(token.value);
   lexed.offset = token.offset;
