@@ -101,7 +101,8 @@ bool ScanPipeline::scanBlock(Block& block) {
     if (isValuedToken(code)) {
       const DeferredValue& deferred = scanner_.deferredValue();
       if (deferred.pending) {
-        token.flags |= Token::kPending;
+        const bool constant = code == NUM || code == HEXNUM || code == BINNUM;
+        token.flags |= constant ? Token::kPending | Token::kConstant : Token::kPending;
         token.value = static_cast<std::uint32_t>(deferred.at);
       } else {
         token.value = scanner_.value().bits();
@@ -171,7 +172,7 @@ void ScanPipeline::takeBlock() {
   textAppended_ = false;
 }
 
-void ScanPipeline::next(LexedToken& lexed) {
+void ScanPipeline::nextFromBlocks(LexedToken& lexed) {
   if (over_) {
     lexed = last_;
     return;
@@ -186,16 +187,7 @@ void ScanPipeline::next(LexedToken& lexed) {
   const Token& token = current_->tokens[next_++];
   traceTaken_ = token.traceBytes != Token::kLongTrace ? traceTaken_ + token.traceBytes
                                                       : current_->longTraceEnds[longTraces_++];
-  lexed.code = token.code;
-  lexed.value = Symbol::fromBits(token.value);
-  lexed.offset = token.offset;
-  lexed.length = token.length;
-  lexed.badCharacter = (token.flags & Token::kBadCharacter) != 0;
-  if ((token.flags & Token::kPending) != 0) {
-    const std::string_view text(current_->texts.data() + token.value, token.length);
-    const bool constant = token.code == NUM || token.code == HEXNUM || token.code == BINNUM;
-    lexed.value = symbols_.intern(text, constant ? TextGroup::Constants : TextGroup::Names);
-  }
+  take(token, lexed);
   if ((token.flags & Token::kLast) == 0) return;
   over_ = true;
   badByte_ = current_->badByte;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -45,7 +46,19 @@ class ScanPipeline {
   // The next token into `token`, its value entered, as Scanner::next would give it; at the end
   // (also past a character that cannot start a token) the end again. Throws what the scanner threw,
   // with the trace before it on the console.
-  void next(LexedToken& token);
+  void next(LexedToken& token) {
+    // Inline for a token inside a block with nothing to note but a value to enter.
+    if (current_ != nullptr && next_ < current_->count) {
+      const Token& ahead = current_->tokens[next_];
+      if ((ahead.flags & Token::kLast) == 0 && ahead.traceBytes != Token::kLongTrace) {
+        ++next_;
+        traceTaken_ += ahead.traceBytes;
+        take(ahead, token);
+        return;
+      }
+    }
+    nextFromBlocks(token);
+  }
   // Writes the trace of every token handed over so far to the console.
   void flushTrace();
 
@@ -59,7 +72,8 @@ class ScanPipeline {
   // One token as the scanning thread leaves it, in 16 bytes: every one of them crosses to the
   // parse's core.
   struct Token {
-    enum Flag : std::uint8_t { kBadCharacter = 1, kPending = 2, kLast = 4 };
+    // kConstant: a pending value entered as a constant.
+    enum Flag : std::uint8_t { kBadCharacter = 1, kPending = 2, kLast = 4, kConstant = 8 };
     // traceBytes of a token whose trace is longer: its end is the block's next longTraceEnds.
     static constexpr std::uint8_t kLongTrace = 255;
     std::uint32_t offset = 0;
@@ -86,6 +100,21 @@ class ScanPipeline {
     char badByte = 0;
     std::optional<TextSpan> openHeader;
   };
+
+  // A token into `lexed`, its value entered.
+  void take(const Token& token, LexedToken& lexed) {
+    lexed.code = token.code;
+    lexed.value = Symbol::fromBits(token.value);
+    lexed.offset = token.offset;
+    lexed.length = token.length;
+    lexed.badCharacter = (token.flags & Token::kBadCharacter) != 0;
+    if ((token.flags & Token::kPending) == 0) return;
+    const std::string_view text(current_->texts.data() + token.value, token.length);
+    lexed.value = symbols_.intern(
+        text, (token.flags & Token::kConstant) != 0 ? TextGroup::Constants : TextGroup::Names);
+  }
+  // next() at the end of a block, of the tokens and past it.
+  void nextFromBlocks(LexedToken& lexed);
 
   // The scanning thread.
   void scanAll();
