@@ -136,6 +136,7 @@ class SectionWriter {
     const std::size_t pieces = (reports.size() + perPiece - 1) / perPiece;
     const std::size_t window = std::size_t{threads_.threads} + kPiecesAhead;
     std::vector<std::string> texts(window);
+    for (std::string& text : texts) text.reserve(perPiece * 128);
     auto make = [&](std::size_t piece, std::size_t slot) {
       const std::size_t end = std::min(reports.size(), (piece + 1) * perPiece);
       StringWriter text(std::move(texts[slot]));
