@@ -10,7 +10,7 @@ namespace vornix {
 namespace {
 
 // Blocks scanned and not yet parsed, at most: enough to ride out the parse's slower stretches.
-constexpr std::size_t kQueuedBlocks = 8;
+constexpr std::size_t kQueuedBlocks = 4;
 
 }  // namespace
 
