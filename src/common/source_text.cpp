@@ -75,10 +75,11 @@ bool readAt(int fd, std::uint64_t offset, char* into, std::size_t size) {
 }  // namespace
 
 SourceText::SourceText(SourceBytes bytes, std::uint64_t heldInMemory)
-    : keep_(bytes == SourceBytes::Keep || bytes == SourceBytes::SetAside),
-      indexed_(bytes != SourceBytes::Unindexed),
-      setsAside_(bytes == SourceBytes::SetAside),
-      heldInMemory_(heldInMemory) {}
+    : keep_(bytes == SourceBytes::Keep || bytes == SourceBytes::SetAside ||
+            bytes == SourceBytes::AsideOnly),
+      indexed_(bytes != SourceBytes::Unindexed && bytes != SourceBytes::AsideOnly),
+      setsAside_(bytes == SourceBytes::SetAside || bytes == SourceBytes::AsideOnly),
+      heldInMemory_(bytes == SourceBytes::AsideOnly ? 0 : heldInMemory) {}
 
 SourceText SourceText::of(std::string_view text) {
   SourceText source(SourceBytes::Keep);
@@ -86,11 +87,21 @@ SourceText SourceText::of(std::string_view text) {
   return source;
 }
 
+SourceText SourceText::indexOf(std::string_view text) {
+  SourceText source(SourceBytes::Drop);
+  source.append(text);
+  return source;
+}
+
 void SourceText::append(std::string_view bytes) {
-  if (bytes.empty() || !indexed_) return;
+  if (bytes.empty()) return;
   if (setsAside_ && !aside_ && bytesSize_ + bytes.size() > heldInMemory_) startSettingAside();
   if (aside_) setAside(bytes);
   if (keep_) bytes_.append(bytes);
+  if (!indexed_) {
+    bytesSize_ += bytes.size();
+    return;
+  }
   const char* begin = bytes.data();
   const char* end = begin + bytes.size();
   std::uint64_t dropped = 0;  // carriage returns before line feeds, up to the one found
@@ -131,7 +142,7 @@ void SourceText::startSettingAside() {
 // Where the file takes no more, what it holds comes back into memory and the bytes are kept
 // there from then on.
 void SourceText::setAside(std::string_view bytes) {
-  noteNonAsciiLines(bytes, lineCount());
+  if (indexed_) noteNonAsciiLines(bytes, lineCount());
   if (writeAll(aside_.get(), bytes)) return;
   bytes_.resize(bytesSize_);
   if (!readAt(aside_.get(), 0, bytes_.data(), bytes_.size())) {

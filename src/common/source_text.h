@@ -22,8 +22,10 @@ struct TextPosition {
 // that are not pure ASCII are kept in memory, for their columns; a smaller text, or one whose
 // file cannot be made or written, keeps its bytes in memory. Unindexed notes nothing at all,
 // not even the line index, for a check that never asks for a position: every offset is then on
-// line 1.
-enum class SourceBytes : std::uint8_t { Drop, Keep, SetAside, Unindexed };
+// line 1. AsideOnly sets every byte aside at once and keeps no line index either: for a check
+// that asks for a position only once it has read the bytes back, and then indexes them anew
+// (indexOf).
+enum class SourceBytes : std::uint8_t { Drop, Keep, SetAside, Unindexed, AsideOnly };
 
 // How a column counts: bytes, Unicode code points, or UTF-16 code units. Bytes that are not
 // well-formed UTF-8 count one code point and one unit each (see firstUtf8Character).
@@ -43,6 +45,8 @@ class SourceText {
                       std::uint64_t heldInMemory = kHeldInMemory);
   // A whole text at once, its bytes kept.
   static SourceText of(std::string_view text);
+  // The line index of a whole text as it was read, without its bytes.
+  static SourceText indexOf(std::string_view text);
 
   // Notes the next bytes of the text as they were read.
   void append(std::string_view bytes);
@@ -57,6 +61,8 @@ class SourceText {
   // What follows needs the bytes. Without them a line is std::nullopt and columns are left as
   // they are.
   bool keepsBytes() const { return keep_; }
+  // False for a text of bytes Unindexed or AsideOnly: it knows no position.
+  bool indexed() const { return indexed_; }
   std::string_view bytes() const { return bytes_; }
   // Every byte as read: those kept, or those set aside read back into `storage`; empty when
   // they were dropped, std::nullopt when those set aside cannot be read back.

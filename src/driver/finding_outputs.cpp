@@ -3,7 +3,6 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -79,6 +78,7 @@ class FileCommit final : public FindingRenderer {
  public:
   FileCommit(std::vector<DocumentTarget*> documents, std::vector<PreparedFile> prepared)
       : documents_(std::move(documents)), prepared_(std::move(prepared)) {}
+  bool takesFindings() const override { return false; }
   void begin(const RunMetadata&) override {}
   void add(FindingEntry&) override {}
   void end(const RunMetadata&) override {
@@ -144,6 +144,12 @@ struct OutputRow {
   bool (*wanted)(const Options& options);
   std::optional<std::string> Options::*target;
   std::unique_ptr<FindingRenderer> (*make)(const OutputContext& context);
+  // How the output is written on the run's threads: while the findings are taken, on one thread
+  // of its own with a share of the helpers by `weight` (about the bytes it writes for a finding);
+  // or, with a weight of 0, at its end, when the documents are complete, with all of them; or
+  // on none, taking no finding.
+  enum class Threads { WhileTaken, AtItsEnd, None } threads;
+  unsigned weight = 0;
 };
 
 constexpr OutputRow kOutputs[] = {
@@ -151,21 +157,24 @@ constexpr OutputRow kOutputs[] = {
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
        return std::make_unique<CompilerTextOutput>(c.options, c.streams, c.findings, c.run,
                                                    c.program, c.specification, c.helpers);
-     }},
+     },
+     OutputRow::Threads::AtItsEnd},
     {[](const Options& o) { return o.jsonFile.has_value(); }, &Options::jsonFile,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
-       // Its diagnostics are a third of SARIF's results: half the helpers keep up with them.
-       return std::make_unique<DocumentOutput<JsonRenderer>>(*c.document, (c.helpers + 1) / 2);
-     }},
+       return std::make_unique<DocumentOutput<JsonRenderer>>(*c.document, c.helpers);
+     },
+     OutputRow::Threads::WhileTaken, 2},
     {[](const Options& o) { return o.sarifFile.has_value(); }, &Options::sarifFile,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
        return std::make_unique<DocumentOutput<SarifRenderer>>(*c.document, &c.program,
                                                               &c.specification, c.helpers);
-     }},
+     },
+     OutputRow::Threads::WhileTaken, 5},
     {[](const Options& o) { return o.quiet; }, nullptr,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
-       return std::make_unique<SummaryRenderer>(c.streams.err);
-     }},
+       return std::make_unique<SummaryRenderer>(c.streams.err, c.findings, c.options.rules);
+     },
+     OutputRow::Threads::None},
 };
 
 }  // namespace
@@ -182,7 +191,10 @@ SourceBytes programBytes(const Options& options, const Streams& streams) {
   if (!wantsFindings(options)) return SourceBytes::Unindexed;
   const bool showsLines =
       options.diagnostics == DiagnosticsFormat::Gcc && showsCarets(options, streams);
-  return showsLines || wantsBaseline(options) ? SourceBytes::Keep : SourceBytes::SetAside;
+  if (showsLines || wantsBaseline(options)) return SourceBytes::Keep;
+  const bool placesFindings = options.diagnostics == DiagnosticsFormat::Gcc ||
+                              options.jsonFile.has_value() || options.sarifFile.has_value();
+  return placesFindings ? SourceBytes::SetAside : SourceBytes::AsideOnly;
 }
 
 bool wantsBaseline(const Options& options) {
@@ -197,15 +209,23 @@ unsigned outputThreads(const Options& options) {
   return options.jobs.value_or(defaultThreadCount());
 }
 
-// The helper threads an output of one program's findings is written on: the run's threads are
-// shared by the outputs asked for, each written on a thread of its own with its helpers, up to
-// `most` (each helper holds a few batches of text and a heap of its own).
-unsigned outputHelpers(const Options& options, unsigned most) {
-  const auto wanted = static_cast<unsigned>(
-      std::count_if(std::begin(kOutputs), std::end(kOutputs),
-                    [&](const OutputRow& row) { return row.wanted(options); }));
-  const unsigned share = outputThreads(options) / std::max(wanted, 1u);
-  return std::min(share > 0 ? share - 1 : 0, most);
+// The helper threads `output` of one program's findings is written on, within the run's
+// threads: each output that takes the findings has a thread of its own, and the others are
+// shared out by weight among those written as they are taken; an output written at its end has
+// them all but its own.
+unsigned outputHelpers(const Options& options, const OutputRow& output) {
+  const unsigned threads = outputThreads(options);
+  if (output.threads == OutputRow::Threads::AtItsEnd) return threads - 1;
+  if (output.threads == OutputRow::Threads::None) return 0;
+  unsigned takers = 0;
+  unsigned weights = 0;
+  for (const OutputRow& row : kOutputs) {
+    if (!row.wanted(options) || row.threads == OutputRow::Threads::None) continue;
+    ++takers;
+    weights += row.weight;
+  }
+  const unsigned spare = threads > takers ? threads - takers : 0;
+  return weights == 0 ? 0 : spare * output.weight / weights;
 }
 
 FindingOutputs programOutputs(const Options& options, const Streams& streams,
@@ -214,9 +234,10 @@ FindingOutputs programOutputs(const Options& options, const Streams& streams,
   FindingOutputs outputs;
   for (const OutputRow& row : kOutputs) {
     if (row.target != nullptr || !row.wanted(options)) continue;
-    outputs.renderers.push_back(
-        row.make(OutputContext{options, streams, findings, run, program, specification, nullptr,
-                               outputHelpers(options, 4)}));
+    // The checks of the programs after this one go on meanwhile, on the run's threads.
+    const unsigned helpers = std::min(outputHelpers(options, row), 4u);
+    outputs.renderers.push_back(row.make(
+        OutputContext{options, streams, findings, run, program, specification, nullptr, helpers}));
   }
   return outputs;
 }
@@ -304,7 +325,7 @@ FindingOutputs findingOutputs(const Options& options, const Streams& streams,
     }
     std::unique_ptr<FindingRenderer> output =
         row.make(OutputContext{options, streams, findings, run, program, specification, document,
-                               outputHelpers(options, 4)});
+                               outputHelpers(options, row)});
     if (document != nullptr && document->isFile()) {
       files.push_back(document);
       outputs.renderers.push_back(std::move(output));

@@ -23,8 +23,10 @@ bool wantsFindings(const Options& options);
 // What the check keeps of the program's bytes. With findings outputs, the recovering parse
 // reads them all again after a syntax error and SARIF counts columns in code points: they are
 // set aside. Source lines under compiler-style findings and a baseline, which fingerprints the
-// findings' lines, read lines at random: for them the bytes are kept in memory. Without
-// findings outputs nothing asks for a position, and not even the line index is kept.
+// findings' lines, read lines at random: for them the bytes are kept in memory. A run that only
+// counts its findings (the quiet summary, --fail-on) places none unless the recovering parse
+// runs: it sets every byte aside, and the line index is made only then. Without findings
+// outputs nothing asks for a position, and not even the line index is kept.
 SourceBytes programBytes(const Options& options, const Streams& streams);
 
 // The threads the outputs of one program's findings may take at once: those of the run, or only

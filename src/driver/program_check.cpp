@@ -66,7 +66,7 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
   if (wantsFindings(setup_.options) && setup_.threads > 1 && files_.log) {
     collecting.emplace([&] {
       try {
-        collected.emplace(store_, files_.program);
+        collected.emplace(store_, files_.program, 2);
       } catch (...) {
         collectFailure = std::current_exception();
       }
@@ -76,9 +76,9 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
   // before the log is composed.
   if (!wantsFindings(setup_.options)) store_.slots = OperationSlots();
   if (files_.log) {
-    // The thread collecting the findings is one of the run's threads.
-    const unsigned logThreads = collecting ? setup_.threads - 1 : setup_.threads;
-    writeReport(store_, *log, LogThreads{.threads = logThreads, .workers = &workers});
+    // The log takes every thread of the run: the findings' own checks beside it are a small
+    // share of the work, and the log would wait for them if it left them threads of their own.
+    writeReport(store_, *log, LogThreads{.threads = setup_.threads, .workers = &workers});
     if (setup_.holdLogs) {
       log->prepareUnsynced();
     } else if (wantsFindings(setup_.options)) {
@@ -94,7 +94,7 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
   if (!wantsFindings(setup_.options)) return;
   collecting.reset();  // joins
   if (collectFailure) std::rethrow_exception(collectFailure);
-  if (!collected) collected.emplace(store_, files_.program);
+  if (!collected) collected.emplace(store_, files_.program, setup_.threads);
   if (parseStoppedEarly(store_, status)) recover(library, notes);
   findings_.emplace(store_, std::move(*collected), recovered_.get(), files_.program);
 }
@@ -111,6 +111,9 @@ void ProgramCheck::recover(const GeneralLibrary& library, const Notes& notes) {
   if (!bytes) throw Error("can't read " + files_.program + " again past its syntax error");
   checkProgram(*recovered_, ProgramSource::fromText(*bytes), setup_.declarations, library, silent,
                options);
+  // A run that only counts its findings kept no line index: the findings of both checks are
+  // told apart by their places, found in the bytes read back.
+  if (!store_.source.text.indexed()) store_.source.text = SourceText::indexOf(*bytes);
   notes("checked again past the syntax error");
 }
 

@@ -39,4 +39,9 @@ void ProgramFindings::make(std::size_t ordinal, Finding& into) const {
   explainSyntaxFinding(into, store_);
 }
 
+void ProgramFindings::tally(RuleTally& into) const {
+  exact_.tally(into);
+  for (const Finding& finding : recovered_) into.add(finding.rule, true, BaselineState::None);
+}
+
 }  // namespace vornix

@@ -28,6 +28,7 @@ class ProgramFindings final : public FindingSource {
   Rule ruleAt(std::size_t ordinal) const override;
   bool afterSyntaxErrorAt(std::size_t ordinal) const override { return ordinal >= exact_.size(); }
   void make(std::size_t ordinal, Finding& into) const override;
+  void tally(RuleTally& into) const override;
 
  private:
   const ReportBuilder& store_;

@@ -10,7 +10,10 @@ namespace vornix {
 namespace {
 
 // Blocks scanned and not yet parsed, at most: enough to ride out the parse's slower stretches.
-constexpr std::size_t kQueuedBlocks = 4;
+constexpr std::size_t kQueuedBlocks = 8;
+// A side that has to wait for the other sleeps until this many blocks are ready for it (or
+// the scan is over): a wakeup costs far more than a block's wait, so each one is made to count.
+constexpr std::size_t kWakeBlocks = kQueuedBlocks / 2;
 
 }  // namespace
 
@@ -41,6 +44,7 @@ void ScanPipeline::scanAll() {
     {
       std::lock_guard lock(mutex_);
       scanFailure_ = std::current_exception();
+      scanOver_ = true;
     }
     scanned_.notify_one();
   }
@@ -56,7 +60,7 @@ void ScanPipeline::scanBlocks() {
     scanner_.deferValuesTo(block->texts);
     const bool more = scanBlock(*block);
     scanTrace_.finish();
-    handOver(block);
+    handOver(block, !more);
     if (!more) return;
   }
 }
@@ -108,9 +112,17 @@ bool ScanPipeline::scanBlock(Block& block) {
   return true;
 }
 
+std::size_t ScanPipeline::freeBlocks() const {
+  return empty_.size() + (kQueuedBlocks - pool_.size());
+}
+
 ScanPipeline::Block* ScanPipeline::emptyBlock() {
   std::unique_lock lock(mutex_);
-  freed_.wait(lock, [&] { return stopping_ || !empty_.empty() || pool_.size() < kQueuedBlocks; });
+  if (!stopping_ && freeBlocks() == 0) {
+    scanWaits_ = true;
+    freed_.wait(lock, [&] { return stopping_ || freeBlocks() >= kWakeBlocks; });
+    scanWaits_ = false;
+  }
   if (stopping_) return nullptr;
   if (empty_.empty()) {
     pool_.push_back(std::make_unique<Block>());
@@ -121,21 +133,28 @@ ScanPipeline::Block* ScanPipeline::emptyBlock() {
   return block;
 }
 
-void ScanPipeline::handOver(Block* block) {
+void ScanPipeline::handOver(Block* block, bool last) {
+  bool wake = false;
   {
     std::lock_guard lock(mutex_);
     filled_.push_back(block);
+    scanOver_ = scanOver_ || last;
+    wake = parseWaits_ && (last || filled_.size() >= kWakeBlocks);
   }
-  scanned_.notify_one();
+  if (wake) scanned_.notify_one();
 }
 
 void ScanPipeline::takeBlock() {
   std::unique_lock lock(mutex_);
   if (current_ != nullptr) {
     empty_.push_back(current_);
-    freed_.notify_one();
+    if (scanWaits_ && freeBlocks() >= kWakeBlocks) freed_.notify_one();
   }
-  scanned_.wait(lock, [&] { return !filled_.empty() || scanFailure_; });
+  if (filled_.empty() && !scanOver_) {
+    parseWaits_ = true;
+    scanned_.wait(lock, [&] { return scanOver_ || filled_.size() >= kWakeBlocks; });
+    parseWaits_ = false;
+  }
   if (filled_.empty()) {
     current_ = nullptr;
     std::rethrow_exception(scanFailure_);

@@ -89,7 +89,9 @@ class ScanPipeline {
   // The scanning thread's side of the queue: an empty block to fill, nullptr once stopped;
   // and a filled one handed over.
   Block* emptyBlock();
-  void handOver(Block* block);
+  void handOver(Block* block, bool last);
+  // Blocks the scan may fill: emptied ones and those not yet made.
+  std::size_t freeBlocks() const;
   // The parse's side: takes the next filled block (the last one read returns to the pool).
   void takeBlock();
   void appendText();
@@ -114,6 +116,9 @@ class ScanPipeline {
   std::vector<Block*> empty_;
   std::deque<Block*> filled_;
   bool stopping_ = false;
+  bool scanOver_ = false;    // the last block was handed over, or scanFailure_ is set
+  bool scanWaits_ = false;   // for free blocks
+  bool parseWaits_ = false;  // for filled blocks
   // What ended the scan outside a block (no memory for one): thrown once the blocks before
   // it are through.
   std::exception_ptr scanFailure_;

@@ -4,6 +4,7 @@
 
 #include "analysis/report_builder.h"
 #include "common/nearest_name.h"
+#include "common/parallel_tasks.h"
 #include "common/source_text.h"
 #include "common/string_writer.h"
 #include "report/report_text.h"
@@ -196,11 +197,16 @@ class Maker {
 
 }  // namespace
 
-FindingCollector::FindingCollector(const ReportBuilder& store, std::string_view file)
-    : store_(store),
-      file_(file),
-      definitions_(checkDefinitions(store)),
-      bits_(findBitsOutsideWidth(store)) {
+FindingCollector::FindingCollector(const ReportBuilder& store, std::string_view file,
+                                   unsigned threads)
+    : store_(store), file_(file) {
+  runTasks(2, threads, [&](std::size_t task) {
+    if (task == 0) {
+      definitions_ = checkDefinitions(store);
+    } else {
+      bits_ = findBitsOutsideWidth(store);
+    }
+  });
   const ReportRecords& reports = store.reports;
   const std::size_t sizes[kTables] = {store.source.syntaxErrors.size(),
                                       reports.nameErrors.size(),
@@ -317,6 +323,23 @@ Rule FindingCollector::ruleAt(std::size_t ordinal) const {
       return Rule::BitOutsideWidth;
     default:
       return Rule::UnusedOperation;
+  }
+}
+
+void FindingCollector::tally(RuleTally& into) const {
+  std::size_t start = 0;
+  for (int table = 0; table < kTables; ++table) {
+    const std::size_t count = ends_[table] - start;
+    start = ends_[table];
+    if (count == 0) continue;
+    if (table != kRanges) {
+      into.add(ruleAt(ends_[table] - 1), false, BaselineState::None, count);
+      continue;
+    }
+    std::size_t constants = 0;
+    for (auto [id, record] : store_.reports.rangeErrors.enumerate()) constants += record.warning;
+    into.add(Rule::WidthConstant, false, BaselineState::None, constants);
+    into.add(Rule::Width, false, BaselineState::None, count - constants);
   }
 }
 

@@ -27,12 +27,15 @@ class ReportBuilder;
 // must outlive the collector.
 class FindingCollector final : public FindingSource {
  public:
-  FindingCollector(const ReportBuilder& store, std::string_view file);
+  // With two threads or more, the definition and bit range checks run at once.
+  FindingCollector(const ReportBuilder& store, std::string_view file, unsigned threads = 1);
 
   std::size_t size() const override { return ends_.back(); }
   Rule ruleAt(std::size_t ordinal) const override;
   bool afterSyntaxErrorAt(std::size_t) const override { return false; }
   void make(std::size_t ordinal, Finding& into) const override;
+  // From the tables' sizes: only the width findings are told apart one by one.
+  void tally(RuleTally& into) const override;
 
  private:
   // The record tables, in the order their findings come.

@@ -10,16 +10,24 @@
 namespace vornix {
 
 FindingCounts countFindings(const FindingSource& source, const RuleSettings& settings) {
+  RuleTally tally;
+  source.tally(tally);
   FindingCounts result;
-  SeverityCounts& counts = result.counts;
-  for (std::size_t ordinal = 0; ordinal < source.size(); ++ordinal) {
-    const Rule rule = source.ruleAt(ordinal);
+  constexpr BaselineState kStates[] = {BaselineState::None, BaselineState::New,
+                                       BaselineState::Unchanged};
+  for (std::size_t index = 0; index < kRuleCount; ++index) {
+    const auto rule = static_cast<Rule>(index);
     const std::optional<Severity> severity = severityAtLevel(rule, settings);
-    if (!severity) {
-      if (turnedOff(rule, settings)) ++result.filteredOut;
-      continue;
+    for (const bool afterSyntaxError : {false, true}) {
+      for (const BaselineState baseline : kStates) {
+        const std::size_t count = tally.count(rule, afterSyntaxError, baseline);
+        if (!severity) {
+          if (turnedOff(rule, settings)) result.filteredOut += count;
+          continue;
+        }
+        result.counts.add(*severity, afterSyntaxError, baseline, count);
+      }
     }
-    counts.add(*severity, source.afterSyntaxErrorAt(ordinal), source.baselineAt(ordinal));
   }
   return result;
 }
@@ -67,11 +75,15 @@ void renderFindings(const FindingSource& source, const RuleSettings& settings,
                     std::span<FindingRenderer* const> renderers, const RunMetadata& run,
                     unsigned threads) {
   for (FindingRenderer* renderer : renderers) renderer->begin(run);
-  const std::size_t groups = std::min<std::size_t>(std::max(threads, 1u), renderers.size());
-  if (groups <= 1) {
-    addFindings(source, settings, renderers);
-  } else {
-    addFindingsInGroups(source, settings, renderers, groups);
+  std::vector<FindingRenderer*> takers;
+  for (FindingRenderer* renderer : renderers) {
+    if (renderer->takesFindings()) takers.push_back(renderer);
+  }
+  const std::size_t groups = std::min<std::size_t>(std::max(threads, 1u), takers.size());
+  if (groups == 1) {
+    addFindings(source, settings, takers);
+  } else if (groups > 1) {
+    addFindingsInGroups(source, settings, takers, groups);
   }
   for (FindingRenderer* renderer : renderers) renderer->end(run);
 }

@@ -57,6 +57,9 @@ class FindingEntry {
 class FindingRenderer {
  public:
   virtual ~FindingRenderer() = default;
+  // False for a renderer that only needs the run's begin and end: add is then never called, and
+  // a run whose renderers take no finding passes over none.
+  virtual bool takesFindings() const { return true; }
   virtual void begin(const RunMetadata& run) = 0;
   // `text` is the program's checked text, null when it could not be read.
   virtual void beginProgram(const RunMetadata& /*program*/, const SourceText* /*text*/) {}

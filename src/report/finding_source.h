@@ -1,11 +1,30 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
 #include "report/finding.h"
 
 namespace vornix {
+
+// How many findings each rule has, apart by whether only the recovering parse found them and by
+// what a baseline says of them.
+class RuleTally {
+ public:
+  void add(Rule rule, bool afterSyntaxError, BaselineState baseline, std::size_t count = 1) {
+    counts_[static_cast<std::size_t>(rule)][afterSyntaxError ? 1 : 0]
+           [static_cast<std::size_t>(baseline)] += count;
+  }
+  std::size_t count(Rule rule, bool afterSyntaxError, BaselineState baseline) const {
+    return counts_[static_cast<std::size_t>(rule)][afterSyntaxError ? 1 : 0]
+                  [static_cast<std::size_t>(baseline)];
+  }
+
+ private:
+  static constexpr std::size_t kBaselineStates = 3;
+  std::array<std::array<std::array<std::size_t, kBaselineStates>, 2>, kRuleCount> counts_{};
+};
 
 // The findings of a run in the collector's order, made on demand: finding n (its ordinal) can be
 // made, or its rule told, at any time and as often as wanted, so that no one has to keep them.
@@ -20,6 +39,9 @@ class FindingSource {
   virtual BaselineState baselineAt(std::size_t) const { return BaselineState::None; }
   // Overwrites `into` (reusing its strings' room).
   virtual void make(std::size_t ordinal, Finding& into) const = 0;
+  // Adds every finding to `into` by its rule, its afterSyntaxErrorAt and its baselineAt; a source
+  // that knows its counts apart from its findings tells them without a pass over every one.
+  virtual void tally(RuleTally& into) const;
 };
 
 // Findings that are already made, as a source (for tests and for hand-made findings).

@@ -36,13 +36,14 @@ SeverityCounts countBySeverity(const std::vector<Finding>& findings) {
   return counts;
 }
 
-void SeverityCounts::add(Severity severity, bool afterSyntax, BaselineState baseline) {
+void SeverityCounts::add(Severity severity, bool afterSyntax, BaselineState baseline,
+                         std::size_t count) {
   if (baseline == BaselineState::Unchanged) {
-    ++baselined;
+    baselined += count;
     return;
   }
-  ++(severity == Severity::Warning ? warnings : errors);
-  if (afterSyntax) ++afterSyntaxError;
+  (severity == Severity::Warning ? warnings : errors) += count;
+  if (afterSyntax) afterSyntaxError += count;
 }
 
 std::string summaryLine(std::string_view logPath, const std::vector<Finding>& findings,

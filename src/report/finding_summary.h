@@ -17,7 +17,7 @@ struct SeverityCounts {
   std::size_t baselined = 0;         // held by the baseline, and counted in neither
 
   // Counts one finding: as baselined when the baseline holds it, by its severity otherwise.
-  void add(Severity severity, bool afterSyntaxError, BaselineState baseline);
+  void add(Severity severity, bool afterSyntaxError, BaselineState baseline, std::size_t count = 1);
   std::size_t total() const { return errors + warnings + baselined; }
 };
 

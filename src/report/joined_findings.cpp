@@ -24,4 +24,9 @@ void JoinedFindings::make(std::size_t ordinal, Finding& into) const {
   second_.make(ordinal - split, into);
 }
 
+void JoinedFindings::tally(RuleTally& into) const {
+  first_.tally(into);
+  second_.tally(into);
+}
+
 }  // namespace vornix

@@ -18,6 +18,7 @@ class JoinedFindings final : public FindingSource {
   bool afterSyntaxErrorAt(std::size_t ordinal) const override;
   BaselineState baselineAt(std::size_t ordinal) const override;
   void make(std::size_t ordinal, Finding& into) const override;
+  void tally(RuleTally& into) const override;
 
  private:
   const FindingSource& first_;

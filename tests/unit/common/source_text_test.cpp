@@ -170,6 +170,30 @@ TEST(SourceText, BytesSetAsideGiveTheKeptBytesColumnsAndAreReadBackWhole) {
   EXPECT_EQ(kept.bytesRead(storage), std::optional<std::string_view>(text));
 }
 
+// A text that only counts its findings holds neither its bytes nor its lines, whatever the room
+// it would be given, and the line index made again from the bytes read back is the one a text
+// read with its index would have had.
+TEST(SourceText, BytesOnlySetAsideComeBackWholeAndIndexAnew) {
+  const std::string text = std::string(kText) + "\nmore\r\n\n";
+  const SourceText kept = SourceText::of(text);
+  for (std::size_t piece : {1, 3, 4096}) {
+    const SourceText aside = inPieces(text, piece, SourceBytes::AsideOnly, 4096);
+    EXPECT_FALSE(aside.indexed());
+    EXPECT_FALSE(aside.keepsBytes()) << piece;
+    EXPECT_EQ(aside.lineCount(), 1u);
+    std::string storage;
+    const std::optional<std::string_view> bytes = aside.bytesRead(storage);
+    ASSERT_EQ(bytes, std::optional<std::string_view>(text)) << piece;
+    const SourceText index = SourceText::indexOf(*bytes);
+    EXPECT_TRUE(index.indexed());
+    ASSERT_EQ(index.lineCount(), kept.lineCount());
+    for (std::uint64_t offset = 0; offset <= scanned(text).size(); ++offset) {
+      EXPECT_EQ(index.position(offset).line, kept.position(offset).line) << offset;
+      EXPECT_EQ(index.position(offset).column, kept.position(offset).column) << offset;
+    }
+  }
+}
+
 TEST(Utf8, OneCharacterPerWellFormedSequenceAndPerOtherByte) {
   struct Case {
     std::string_view text;

@@ -206,6 +206,35 @@ TEST_F(FindingsTest, EveryRuleExampleGivesItsFinding) {
   }
 }
 
+// The counts a quiet run prints come from the record tables, without a finding made: they must be
+// those of the findings made one by one, for every rule (the example of each, and a program
+// with width errors of both levels).
+TEST_F(FindingsTest, TallyCountsWhatTheMadeFindingsAre) {
+  std::vector<std::string> programs{kProgram};
+  for (const RuleRow& row : ruleTable()) {
+    if (row.subject == RuleSubject::Program) programs.emplace_back(row.example);
+  }
+  for (const std::string& text : programs) {
+    CheckResult result = check(text);
+    const FindingCollector collector(*result.store, "prog.txt");
+    RuleTally told;
+    collector.tally(told);
+    RuleTally made;
+    Finding finding;
+    for (std::size_t ordinal = 0; ordinal < collector.size(); ++ordinal) {
+      collector.make(ordinal, finding);
+      made.add(finding.rule, finding.afterSyntaxError, finding.baseline);
+    }
+    for (std::size_t index = 0; index < kRuleCount; ++index) {
+      const auto rule = static_cast<Rule>(index);
+      EXPECT_EQ(told.count(rule, false, BaselineState::None),
+                made.count(rule, false, BaselineState::None))
+          << ruleId(rule) << " in\n"
+          << text;
+    }
+  }
+}
+
 TEST_F(FindingsTest, ASyntaxErrorAtTheEndStandsAtTheEndOfTheLastLine) {
   const std::string head = "Micro Instructions:\nY1 = y1\n\nMicro Operations:\ny1: halt\n";
   const std::pair<std::string, const char*> cases[] = {

@@ -1,0 +1,11 @@
+#include "report/finding_source.h"
+
+namespace vornix {
+
+void FindingSource::tally(RuleTally& into) const {
+  for (std::size_t ordinal = 0; ordinal < size(); ++ordinal) {
+    into.add(ruleAt(ordinal), afterSyntaxErrorAt(ordinal), baselineAt(ordinal));
+  }
+}
+
+}  // namespace vornix
