@@ -17,7 +17,7 @@ namespace vornix {
 // quietly and the stream reports the failure; the check itself goes on.
 class ConsoleBuffer : public std::streambuf {
  public:
-  static constexpr std::size_t kCapacity = std::size_t{1} << 18;
+  static constexpr std::size_t kCapacity = std::size_t{1} << 17;
 
   explicit ConsoleBuffer(int fd, std::size_t capacity = kCapacity);
   ~ConsoleBuffer() override;
