@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Latency of the language server: the time from a didChange on a program of about 5,000 lines
-to the publishDiagnostics for that change, over 100 edits; then the time from a hover sent with
-a didChange to the hover's answer, over as many edits.
+to the publishDiagnostics for that change, over 100 edits of each of three kinds; then the time
+from a hover sent with a didChange to the hover's answer, over as many edits.
 
 Usage:
     lsp_latency.py [SERVER] [--lines N] [--edits N] [--syntax-error-line N]
@@ -12,6 +12,10 @@ one character into an operand of a micro-operation or takes it out again, so eve
 a program of the same size; the next edit is sent only once the previous one's diagnostics
 have arrived. The time ends when the last byte of the notification has been read (decoding it
 is the client's work). Prints the median, the quartiles and the extremes in milliseconds.
+The other two kinds of edit: one more micro-operation listed at the end of the first
+micro-instruction's list, then taken out again; and a digit typed at the end of the last
+micro-operation's name (one no element has then, so that the micro-instructions listing the old
+name list an undefined one and the renamed one is unused), then taken out again.
 The hovers ask about the first operand of the last micro-operation, each written in one piece
 with an edit as above (as an editor asks while the user types); the time ends when the answer
 has been read, and the edit's diagnostics are awaited before the next one.
@@ -130,6 +134,29 @@ def edit_place(text):
     raise ValueError("no assignment of an operand in the program")
 
 
+def list_place(text):
+    """Line and character of the end of the first micro-instruction's line, and the name of the
+    last micro-operation (listed there by the edit)."""
+    lines = text.split("\n")
+    names = [line.split(":", 1)[0] for line in lines if re.match(r"y[0-9]+:", line)]
+    for number, line in enumerate(lines):
+        if re.match(r"Y[0-9]+ = ", line):
+            return number, len(line), names[-1]
+    raise ValueError("no micro-instruction in the program")
+
+
+def rename_place(text):
+    """Line and character of the end of the name of the last micro-operation, and a digit that
+    makes that name one no element of the program has."""
+    lines = text.split("\n")
+    number = max(index for index, line in enumerate(lines) if re.match(r"y[0-9]+:", line))
+    name = lines[number].split(":", 1)[0]
+    for digit in "0123456789":
+        if not re.search(r"\b%s%s\b" % (name, digit), text):
+            return number, len(name), digit
+    raise ValueError("every digit after %s makes a name of the program" % name)
+
+
 def hover_place(text):
     """Line and character of the first operand of the last micro-operation."""
     lines = text.split("\n")
@@ -201,16 +228,39 @@ def main():
                                              "end": {"line": line, "character": end}},
                                    "text": "q" if version % 2 else ""}]}}
 
-        timings = []
-        for version in range(1, arguments.edits + 1):
-            start = time.perf_counter()
-            server.send(change(version))
-            server.wait_for_diagnostics(version)
-            timings.append((time.perf_counter() - start) * 1000)
+        def typed(version, at_line, at, text):
+            """Types `text` at the place on odd versions and takes it out on even ones."""
+            end = at + (0 if version % 2 else len(text))
+            return {"jsonrpc": "2.0", "method": "textDocument/didChange",
+                    "params": {"textDocument": {"uri": uri, "version": version},
+                               "contentChanges": [{
+                                   "range": {"start": {"line": at_line, "character": at},
+                                             "end": {"line": at_line, "character": end}},
+                                   "text": text if version % 2 else ""}]}}
+
+        def measure(versions, make_change):
+            timings = []
+            for version in versions:
+                start = time.perf_counter()
+                server.send(make_change(version))
+                server.wait_for_diagnostics(version)
+                timings.append((time.perf_counter() - start) * 1000)
+            return timings
+
+        timings = measure(range(1, arguments.edits + 1), change)
+        list_line, list_end, listed = list_place(text)
+        base = arguments.edits
+        list_timings = measure(range(base + 1, base + arguments.edits + 1),
+                               lambda version: typed(version, list_line, list_end, " " + listed))
+        name_line, name_end, digit = rename_place(text)
+        base += arguments.edits
+        name_timings = measure(range(base + 1, base + arguments.edits + 1),
+                               lambda version: typed(version, name_line, name_end, digit))
+        base += arguments.edits
         hover_line, hover_character = hover_place(text)
         hovers = []
         empty = 0  # answers without a hover (a syntax error can hide the operand)
-        for version in range(arguments.edits + 1, 2 * arguments.edits + 1):
+        for version in range(base + 1, base + arguments.edits + 1):
             hover = {"jsonrpc": "2.0", "id": 10 + version, "method": "textDocument/hover",
                      "params": {"textDocument": {"uri": uri},
                                 "position": {"line": hover_line, "character": hover_character}}}
@@ -230,6 +280,10 @@ def main():
           f"{len(first['params']['diagnostics'])} diagnostics"
           + (f", a syntax error on line {broken}" if broken else ""))
     print(f"didChange -> publishDiagnostics over {len(timings)} edits: {summary(timings)}")
+    print(f"  a micro-instruction's list ({listed} listed at the end of line {list_line + 1}), "
+          f"over {len(list_timings)} edits: {summary(list_timings)}")
+    print(f"  a micro-operation's name (a '{digit}' after it, line {name_line + 1}), "
+          f"over {len(name_timings)} edits: {summary(name_timings)}")
     print(f"hover sent with a didChange -> its answer over {len(hovers)} edits: {summary(hovers)}"
           + (f" ({empty} found nothing)" if empty else ""))
     print(f"server exit status: {status}")

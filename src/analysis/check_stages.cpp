@@ -3,7 +3,6 @@
 #include <malloc.h>
 
 #include <memory>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -23,12 +22,12 @@ std::size_t elementCount(const ReportBuilder& store) {
   return store.slots.inNameOrder().size() + store.program.conditions.size();
 }
 
-// Checks the elements at the positions `range` into `reports`, the generalized calls announced
-// on `console`.
+// Checks the elements at the positions `range` into `reports`, the generalized calls noted in
+// `calls` for the console.
 void checkElements(const ReportBuilder& store, IndexRange range, const GeneralLibrary& library,
-                   ReportRecords& reports, std::ostream& console) {
+                   ReportRecords& reports, std::vector<OperandId>& called) {
   ExpressionChecks checks(store.program, store.declarations, reports);
-  GeneralizedCallCheck calls(store, reports, library, console);
+  GeneralizedCallCheck calls(store, reports, library, called);
   auto element = [&](Symbol name, Expression expression) {
     checks.check(name, expression);
     calls.walk(name, recordedAccesses(store.program, store.declarations, expression));
@@ -52,7 +51,7 @@ constexpr std::size_t kRaceRangesPerThread = 2;
 // What one range's work found, until it is joined to the store's.
 struct RangeFindings {
   ReportRecords reports;
-  std::ostringstream console;
+  std::vector<OperandId> calls;
 };
 
 // The element checks and the race analysis at once, each range into findings of its own,
@@ -81,12 +80,12 @@ void runInParallel(ReportBuilder& store, const GeneralLibrary& library, std::ost
           findRaceConditions(parsed, searched[task], found.reports);
         } else {
           checkElements(parsed, checked[task - searched.size()], library, found.reports,
-                        found.console);
+                        found.calls);
         }
       },
       threads.workers);
   for (std::unique_ptr<RangeFindings>& found : findings) {
-    console << found->console.view();
+    announceCalls(store, found->calls, console);
     store.reports.append(std::move(found->reports));
     found.reset();  // each range's lists go as soon as they are joined
   }
@@ -107,7 +106,9 @@ void runCheckStages(ReportBuilder& store, const GeneralLibrary& library, std::os
   if (threads.threads > 1) {
     runInParallel(store, library, console, threads);
   } else {
-    checkElements(store, {0, elementCount(store)}, library, store.reports, console);
+    std::vector<OperandId> calls;
+    checkElements(store, {0, elementCount(store)}, library, store.reports, calls);
+    announceCalls(store, calls, console);
     findRaceConditions(store);
   }
   nameNearestOperators(store, library);

@@ -4,6 +4,7 @@
 
 #include "analysis/port_direction.h"
 #include "analysis/report_builder.h"
+#include "common/buffered_writer.h"
 #include "common/nearest_name.h"
 #include "specification/general_library.h"
 
@@ -16,8 +17,9 @@ void listGeneralizedOperators(const GeneralLibrary& library, std::ostream& conso
 }
 
 GeneralizedCallCheck::GeneralizedCallCheck(const ReportBuilder& store, ReportRecords& reports,
-                                           const GeneralLibrary& library, std::ostream& console)
-    : store_(store), reports_(reports), library_(library), console_(console) {}
+                                           const GeneralLibrary& library,
+                                           std::vector<OperandId>& calls)
+    : store_(store), reports_(reports), library_(library), calls_(calls) {}
 
 bool GeneralizedCallCheck::isKnown(Symbol callee) {
   if (auto answer = known_.find(callee)) return *answer != 0;
@@ -30,7 +32,7 @@ void GeneralizedCallCheck::walk(Symbol element, const RecordedAccesses& accesses
   for (const RecordedAccess& access : accesses) {
     const Operand& operand = store_.program.operands[access.operand];
     if (access.kind == AccessKind::GeneralizedCall) {
-      console_ << "GENERAL CHECK: " << store_.symbols.text(operand.name).view() << '\n';
+      calls_.push_back(access.operand);
       if (!isKnown(operand.name)) {
         reports_.unknownOperators.append({element, access.operand});
       }
@@ -38,6 +40,15 @@ void GeneralizedCallCheck::walk(Symbol element, const RecordedAccesses& accesses
     }
     const ElementKind kind = store_.declarations[store_.program.declarationOf(access.operand)].kind;
     if (portMisuse(kind, access.kind)) reports_.portErrors.append({element, access.operand});
+  }
+}
+
+void announceCalls(const ReportBuilder& store, const std::vector<OperandId>& calls,
+                   std::ostream& console) {
+  BufferedWriter out(console);
+  for (OperandId call : calls) {
+    out << "GENERAL CHECK: " << store.symbols.text(store.program.operands[call].name).view()
+        << '\n';
   }
 }
 

@@ -13,14 +13,27 @@ namespace {
 constexpr std::uint8_t kRead = 1;
 constexpr std::uint8_t kWritten = 2;
 
-// One entry of an operation's signature: a declared, non-constant element it reads or writes.
-struct Touch {
-  std::uint64_t key;  // declaration, then operation: the order races are reported in
-  std::uint8_t role;
+// One entry of an operation's signature: a declared, non-constant element it reads or writes,
+// in one word that sorts by declaration, then operation (the order races are reported in), then
+// read before written. Declaration ids stay below 2^31 (see OperandDetail).
+class Touch {
+ public:
+  Touch(DeclarationId element, OperationId operation, bool written)
+      : key_((std::uint64_t{static_cast<std::uint32_t>(element)} << 33) |
+             (std::uint64_t{static_cast<std::uint32_t>(operation)} << 1) | (written ? 1 : 0)) {}
 
-  DeclarationId element() const { return static_cast<DeclarationId>(key >> 32); }
-  OperationId operation() const { return static_cast<OperationId>(key & 0xFFFFFFFFu); }
+  DeclarationId element() const { return static_cast<DeclarationId>(key_ >> 33); }
+  OperationId operation() const { return static_cast<OperationId>((key_ >> 1) & 0xFFFFFFFFu); }
+  std::uint8_t role() const { return (key_ & 1) != 0 ? kWritten : kRead; }
+  // The same element and operation.
+  bool sameOperation(Touch other) const { return (key_ >> 1) == (other.key_ >> 1); }
+
+  friend bool operator<(Touch a, Touch b) { return a.key_ < b.key_; }
+
+ private:
+  std::uint64_t key_;
 };
+static_assert(sizeof(Touch) == 8);
 
 class RaceFinder {
  public:
@@ -31,13 +44,15 @@ class RaceFinder {
     const MicroInstructionRecord& instruction = store_.program.instructions[id];
     if (instruction.listed.size() < 2) return;  // a race needs two operations
     touches_.clear();
+    // At most three accesses an operation: room for all at once, so that a wide instruction's
+    // touches are not copied as they grow.
+    touches_.reserve(3 * std::size_t{instruction.listed.size()});
     for (ListedId listed : instruction.listed) {
       if (auto operation = store_.slots.find(store_.program.listed[listed].name)) {
         addSignature(*operation);
       }
     }
-    std::sort(touches_.begin(), touches_.end(),
-              [](const Touch& a, const Touch& b) { return a.key < b.key; });
+    std::sort(touches_.begin(), touches_.end());
     for (auto group = touches_.begin(); group != touches_.end();) {
       auto end = std::find_if(group, touches_.end(), [&](const Touch& touch) {
         return touch.element() != group->element();
@@ -56,9 +71,7 @@ class RaceFinder {
       if (access.kind == AccessKind::GeneralizedCall || store_.declarations.isConstant(element)) {
         continue;
       }
-      const std::uint64_t key = (std::uint64_t{static_cast<std::uint32_t>(element)} << 32) |
-                                static_cast<std::uint32_t>(operation);
-      touches_.push_back({key, access.kind == AccessKind::Write ? kWritten : kRead});
+      touches_.emplace_back(element, operation, access.kind == AccessKind::Write);
     }
   }
 
@@ -68,14 +81,14 @@ class RaceFinder {
     std::uint8_t roles = 0;
     std::size_t operations = 0;
     for (auto touch = begin; touch != end; ++touch) {
-      roles |= touch->role;
-      if (touch == begin || touch->key != (touch - 1)->key) ++operations;
+      roles |= touch->role();
+      if (touch == begin || !touch->sameOperation(*(touch - 1))) ++operations;
     }
     if (roles != (kRead | kWritten) || operations < 2) return;
     ReportRecords& reports = reports_;
     const RaceMemberId first = reports.raceMembers.nextFree();
     for (auto touch = begin; touch != end; ++touch) {
-      if (touch == begin || touch->key != (touch - 1)->key) {
+      if (touch == begin || !touch->sameOperation(*(touch - 1))) {
         reports.raceMembers.append(touch->operation());
       }
     }

@@ -1,10 +1,17 @@
 #include "common/console_buffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/write_all.h"
 
 namespace vornix {
+namespace {
+
+// Pieces of this size and more are written without a copy into the buffer.
+constexpr std::size_t kDirectWrite = std::size_t{1} << 14;
+
+}  // namespace
 
 ConsoleBuffer::ConsoleBuffer(int fd, std::size_t capacity)
     : fd_(fd), capacity_(capacity), storage_(std::make_unique_for_overwrite<char[]>(capacity)) {
@@ -53,7 +60,14 @@ ConsoleBuffer::int_type ConsoleBuffer::overflow(int_type c) {
 }
 
 std::streamsize ConsoleBuffer::xsputn(const char* text, std::streamsize count) {
-  appendSlow(std::string_view(text, static_cast<std::size_t>(count)));
+  const std::string_view bytes(text, static_cast<std::size_t>(count));
+  // A piece as large as a good part of the buffer (a trace scanned ahead) is written from where
+  // it is, after what is buffered: copying it first would only cost time.
+  if (bytes.size() >= std::min(capacity_, kDirectWrite)) {
+    if (drain() && !writeAll(fd_, bytes)) failed_ = true;
+    return failed_ ? 0 : count;
+  }
+  appendSlow(bytes);
   return failed_ ? 0 : count;
 }
 

@@ -6,6 +6,8 @@
 #include <streambuf>
 #include <string_view>
 
+#include "common/short_copy.h"
+
 namespace vornix {
 
 // The console's stream buffer: one large buffer, written to a file descriptor with write(2)
@@ -15,7 +17,7 @@ namespace vornix {
 // quietly and the stream reports the failure; the check itself goes on.
 class ConsoleBuffer : public std::streambuf {
  public:
-  static constexpr std::size_t kCapacity = std::size_t{1} << 18;
+  static constexpr std::size_t kCapacity = std::size_t{1} << 17;
 
   explicit ConsoleBuffer(int fd, std::size_t capacity = kCapacity);
   ~ConsoleBuffer() override;
@@ -30,8 +32,8 @@ class ConsoleBuffer : public std::streambuf {
       return;
     }
     char* at = pptr();
-    std::memcpy(at, prefix.data(), prefix.size());
-    std::memcpy(at + prefix.size(), text.data(), text.size());
+    copyShort(at, prefix.data(), prefix.size());
+    copyShort(at + prefix.size(), text.data(), text.size());
     at[length - 1] = '\n';
     pbump(static_cast<int>(length));
   }

@@ -12,11 +12,28 @@ constexpr std::size_t kInitialSlots = 256;
 constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
 constexpr std::size_t kLoweredOnStack = 64;
 
-std::uint64_t wordAt(const char* text, std::size_t length) {
-  std::uint64_t word = 0;
-  if (length == 0) return word;
-  std::memcpy(&word, text, length < 8 ? length : 8);
+template <class Word>
+Word load(const char* at) {
+  Word word;
+  std::memcpy(&word, at, sizeof word);
   return word;
+}
+
+// The first eight bytes of the text (of its `length` bytes), zero-padded, as one little-endian
+// word. Short texts are put together from loads of their own bytes that may overlap: copying a
+// few bytes into a word on the stack and loading it back would stall on the store.
+std::uint64_t wordAt(const char* text, std::size_t length) {
+  if (length >= 8) return load<std::uint64_t>(text);
+  if (length >= 4) {
+    const std::uint64_t low = load<std::uint32_t>(text);
+    const std::uint64_t high = load<std::uint32_t>(text + length - 4);
+    return low | high << (8 * (length - 4));
+  }
+  if (length == 0) return 0;
+  const auto byte = [&](std::size_t at) {
+    return std::uint64_t{static_cast<unsigned char>(text[at])} << (8 * at);
+  };
+  return byte(0) | byte(length / 2) | byte(length - 1);
 }
 
 std::uint64_t hashOf(std::string_view text) {

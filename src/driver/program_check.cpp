@@ -6,6 +6,7 @@
 #include <ostream>
 #include <thread>
 
+#include "analysis/operation_slots.h"
 #include "common/error.h"
 #include "common/file_system.h"
 #include "common/log_file.h"
@@ -72,6 +73,9 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
       }
     });
   }
+  // Past the checks only the findings look operations up by name: without them the slots go
+  // before the log is composed.
+  if (!wantsFindings(setup_.options)) store_.slots = OperationSlots();
   if (files_.log) {
     // The log takes every thread of the run: the findings' own checks beside it are a small
     // share of the work, and the log would wait for them if it left them threads of their own.

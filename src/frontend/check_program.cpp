@@ -1,5 +1,7 @@
 #include "frontend/check_program.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <ostream>
 
@@ -58,7 +60,6 @@ int parseFeed(ReportBuilder& store, Scan& scan, TokenFeed& feed, ProgramBuilder&
   store.program.dropPending();
   store.source.text = scan.takeText();
   store.syntaxErrors = status == 1 || !store.failedElements.empty();
-  linkMicroOperations(store);
   return status;
 }
 
@@ -75,16 +76,28 @@ int parseProgram(ReportBuilder& store, const ProgramSource& source,
   store.declarations.bind(declarations, store.symbols);
   ProgramBuilder builder(store);
   const bool shortcut = stackLimits.maxDepth >= kShortcutStackDepth;
-  if (mode.scanAheadBlockTokens > 0 && !mode.recovering && canReadAhead(source)) {
-    ScanPipeline pipeline(source, console, store.symbols, mode.scanAheadBlockTokens);
-    TokenFeed feed(pipeline, builder, shortcut);
-    return parseFeed(store, pipeline, feed, builder, console, stackLimits, {});
-  }
-  Scanner scanner(source, console, store.symbols);
-  if (mode.recovering) scanner.closeBrokenHeaders();
-  TokenFeed feed(scanner, builder, shortcut);
-  feed.useRepairs(mode.repairs);
-  return parseFeed(store, scanner, feed, builder, console, stackLimits, scanner.closedHeaders());
+  const int status = [&] {
+    if (mode.scanAheadBlockTokens > 0 && !mode.recovering && canReadAhead(source)) {
+      int parsed = 0;
+      {
+        ScanPipeline pipeline(source, console, store.symbols, mode.scanAheadBlockTokens);
+        TokenFeed feed(pipeline, builder, shortcut);
+        parsed = parseFeed(store, pipeline, feed, builder, console, stackLimits, {});
+      }
+      // The blocks the scanning thread filled lie freed in a heap of that thread's own, where
+      // nothing of this check would use them again: they go back to the system.
+      malloc_trim(0);
+      return parsed;
+    }
+    Scanner scanner(source, console, store.symbols);
+    if (mode.recovering) scanner.closeBrokenHeaders();
+    TokenFeed feed(scanner, builder, shortcut);
+    feed.useRepairs(mode.repairs);
+    return parseFeed(store, scanner, feed, builder, console, stackLimits, scanner.closedHeaders());
+  }();
+  // Once the scan's buffers are gone: the slots take their room.
+  linkMicroOperations(store);
+  return status;
 }
 
 bool parseStoppedEarly(const ReportBuilder& store, int parseStatus) {

@@ -11,6 +11,9 @@ namespace {
 
 // Blocks scanned and not yet parsed, at most: enough to ride out the parse's slower stretches.
 constexpr std::size_t kQueuedBlocks = 8;
+// A side that has to wait for the other sleeps until this many blocks are ready for it (or
+// the scan is over): a wakeup costs far more than a block's wait, so each one is made to count.
+constexpr std::size_t kWakeBlocks = kQueuedBlocks / 2;
 
 }  // namespace
 
@@ -41,6 +44,7 @@ void ScanPipeline::scanAll() {
     {
       std::lock_guard lock(mutex_);
       scanFailure_ = std::current_exception();
+      scanOver_ = true;
     }
     scanned_.notify_one();
   }
@@ -56,7 +60,7 @@ void ScanPipeline::scanBlocks() {
     scanner_.deferValuesTo(block->texts);
     const bool more = scanBlock(*block);
     scanTrace_.finish();
-    handOver(block);
+    handOver(block, !more);
     if (!more) return;
   }
 }
@@ -64,6 +68,8 @@ void ScanPipeline::scanBlocks() {
 bool ScanPipeline::scanBlock(Block& block) {
   if (block.tokens.size() < blockTokens_) block.tokens.resize(blockTokens_);
   block.failure = nullptr;
+  block.longTraceEnds.clear();
+  std::size_t traceEnd = 0;
   // Offsets in the block's strings are kept in 32 bits.
   constexpr std::size_t kFull = std::size_t{1} << 31;
   for (block.count = 0; block.count < blockTokens_;) {
@@ -79,9 +85,12 @@ bool ScanPipeline::scanBlock(Block& block) {
     if (textRead != (block.reads.empty() ? 0 : block.reads.back().second)) {
       block.reads.emplace_back(block.count - 1, textRead);
     }
-    token.traceEnd = scanTrace_.size();
+    const std::size_t traced = scanTrace_.size() - traceEnd;
+    traceEnd += traced;
+    token.traceBytes = static_cast<std::uint8_t>(std::min<std::size_t>(traced, Token::kLongTrace));
+    if (traced >= Token::kLongTrace) block.longTraceEnds.push_back(traceEnd);
     if (block.failure) {
-      token = Token{0, 0, 0, token.traceEnd, 0, Token::kLast};
+      token = Token{0, 0, 0, 0, Token::kLast, token.traceBytes};
       return false;
     }
     token.code = static_cast<std::uint16_t>(code);
@@ -92,7 +101,8 @@ bool ScanPipeline::scanBlock(Block& block) {
     if (isValuedToken(code)) {
       const DeferredValue& deferred = scanner_.deferredValue();
       if (deferred.pending) {
-        token.flags |= Token::kPending;
+        const bool constant = code == NUM || code == HEXNUM || code == BINNUM;
+        token.flags |= constant ? Token::kPending | Token::kConstant : Token::kPending;
         token.value = static_cast<std::uint32_t>(deferred.at);
       } else {
         token.value = scanner_.value().bits();
@@ -108,9 +118,17 @@ bool ScanPipeline::scanBlock(Block& block) {
   return true;
 }
 
+std::size_t ScanPipeline::freeBlocks() const {
+  return empty_.size() + (kQueuedBlocks - pool_.size());
+}
+
 ScanPipeline::Block* ScanPipeline::emptyBlock() {
   std::unique_lock lock(mutex_);
-  freed_.wait(lock, [&] { return stopping_ || !empty_.empty() || pool_.size() < kQueuedBlocks; });
+  if (!stopping_ && freeBlocks() == 0) {
+    scanWaits_ = true;
+    freed_.wait(lock, [&] { return stopping_ || freeBlocks() >= kWakeBlocks; });
+    scanWaits_ = false;
+  }
   if (stopping_) return nullptr;
   if (empty_.empty()) {
     pool_.push_back(std::make_unique<Block>());
@@ -121,21 +139,28 @@ ScanPipeline::Block* ScanPipeline::emptyBlock() {
   return block;
 }
 
-void ScanPipeline::handOver(Block* block) {
+void ScanPipeline::handOver(Block* block, bool last) {
+  bool wake = false;
   {
     std::lock_guard lock(mutex_);
     filled_.push_back(block);
+    scanOver_ = scanOver_ || last;
+    wake = parseWaits_ && (last || filled_.size() >= kWakeBlocks);
   }
-  scanned_.notify_one();
+  if (wake) scanned_.notify_one();
 }
 
 void ScanPipeline::takeBlock() {
   std::unique_lock lock(mutex_);
   if (current_ != nullptr) {
     empty_.push_back(current_);
-    freed_.notify_one();
+    if (scanWaits_ && freeBlocks() >= kWakeBlocks) freed_.notify_one();
   }
-  scanned_.wait(lock, [&] { return !filled_.empty() || scanFailure_; });
+  if (filled_.empty() && !scanOver_) {
+    parseWaits_ = true;
+    scanned_.wait(lock, [&] { return scanOver_ || filled_.size() >= kWakeBlocks; });
+    parseWaits_ = false;
+  }
   if (filled_.empty()) {
     current_ = nullptr;
     std::rethrow_exception(scanFailure_);
@@ -143,11 +168,11 @@ void ScanPipeline::takeBlock() {
   current_ = filled_.front();
   filled_.pop_front();
   next_ = 0;
-  traceWritten_ = traceTaken_ = 0;
+  traceWritten_ = traceTaken_ = longTraces_ = 0;
   textAppended_ = false;
 }
 
-void ScanPipeline::next(LexedToken& lexed) {
+void ScanPipeline::nextFromBlocks(LexedToken& lexed) {
   if (over_) {
     lexed = last_;
     return;
@@ -160,17 +185,9 @@ void ScanPipeline::next(LexedToken& lexed) {
     takeBlock();
   }
   const Token& token = current_->tokens[next_++];
-  traceTaken_ = token.traceEnd;
-  lexed.code = token.code;
-  lexed.value = Symbol::fromBits(token.value);
-  lexed.offset = token.offset;
-  lexed.length = token.length;
-  lexed.badCharacter = (token.flags & Token::kBadCharacter) != 0;
-  if ((token.flags & Token::kPending) != 0) {
-    const std::string_view text(current_->texts.data() + token.value, token.length);
-    const bool constant = token.code == NUM || token.code == HEXNUM || token.code == BINNUM;
-    lexed.value = symbols_.intern(text, constant ? TextGroup::Constants : TextGroup::Names);
-  }
+  traceTaken_ = token.traceBytes != Token::kLongTrace ? traceTaken_ + token.traceBytes
+                                                      : current_->longTraceEnds[longTraces_++];
+  take(token, lexed);
   if ((token.flags & Token::kLast) == 0) return;
   over_ = true;
   badByte_ = current_->badByte;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/short_copy.h"
+
 namespace vornix {
 
 // A console held in memory: the bytes go into a string named by writeTo, grown as needed, with
@@ -25,8 +27,8 @@ class TraceBuffer : public std::streambuf {
     const std::size_t length = prefix.size() + text.size() + 1;
     if (static_cast<std::size_t>(epptr() - pptr()) < length) makeRoom(length);
     char* at = pptr();
-    std::memcpy(at, prefix.data(), prefix.size());
-    std::memcpy(at + prefix.size(), text.data(), text.size());
+    copyShort(at, prefix.data(), prefix.size());
+    copyShort(at + prefix.size(), text.data(), text.size());
     at[length - 1] = '\n';
     pbump(static_cast<int>(length));
   }

@@ -52,6 +52,35 @@ void line(Writer& out, const ReportBuilder& store, const RaceRecord& record) {
   out << '\n';
 }
 
+// How long a report's line is, in lines of the usual length: a race lists its operations, a
+// few to a usual line; every other report takes one.
+constexpr std::size_t kMembersPerLine = 8;
+
+std::size_t lineWeight(const RaceRecord& record) {
+  return 1 + record.members.size() / kMembersPerLine;
+}
+template <typename RecordT>
+constexpr std::size_t lineWeight(const RecordT&) {
+  return 1;
+}
+
+// Where the pieces of about `perPiece` lines' weight begin, and the end: consecutive reports,
+// a line longer than a piece alone in its own.
+template <typename IdT, typename RecordT>
+std::vector<std::size_t> pieceBounds(const IdTable<IdT, RecordT>& reports, std::size_t perPiece) {
+  std::vector<std::size_t> bounds{0};
+  std::size_t weight = 0;
+  for (auto [id, record] : reports.enumerate()) {
+    weight += lineWeight(record);
+    if (weight >= perPiece) {
+      bounds.push_back(indexOf(id) + 1);
+      weight = 0;
+    }
+  }
+  if (bounds.back() != reports.size()) bounds.push_back(reports.size());
+  return bounds;
+}
+
 class SectionWriter {
  public:
   SectionWriter(const ReportBuilder& store, std::ostream& log, const LogThreads& threads)
@@ -63,8 +92,11 @@ class SectionWriter {
   bool plain(std::string_view title, const IdTable<IdT, RecordT>& reports) {
     if (reports.empty()) return true;
     out_ << title;
-    if (threads_.threads > 1 && reports.size() > threads_.linesPerPiece) {
-      composeInParallel(reports);
+    const std::vector<std::size_t> bounds = threads_.threads > 1
+                                                ? pieceBounds(reports, threads_.linesPerPiece)
+                                                : std::vector<std::size_t>{0, reports.size()};
+    if (bounds.size() > 2) {
+      composeInParallel(reports, bounds);
     } else {
       for (auto [id, record] : reports.enumerate()) line(out_, store_, record);
     }
@@ -128,18 +160,18 @@ class SectionWriter {
   BufferedWriter& out() { return out_; }
 
  private:
-  // The lines in pieces of linesPerPiece reports, composed on the helper threads a window of
-  // pieces ahead (so that only a window's text is held at once) and written in order.
+  // The lines in the pieces between `bounds`, composed on the helper threads a window of pieces
+  // ahead (so that only a window's text is held at once) and written in order.
   template <typename IdT, typename RecordT>
-  void composeInParallel(const IdTable<IdT, RecordT>& reports) {
-    const std::size_t perPiece = threads_.linesPerPiece;
-    const std::size_t pieces = (reports.size() + perPiece - 1) / perPiece;
+  void composeInParallel(const IdTable<IdT, RecordT>& reports,
+                         const std::vector<std::size_t>& bounds) {
+    const std::size_t pieces = bounds.size() - 1;
     const std::size_t window = std::size_t{threads_.threads} + kPiecesAhead;
     std::vector<std::string> texts(window);
+    for (std::string& text : texts) text.reserve(threads_.linesPerPiece * kUsualLine);
     auto make = [&](std::size_t piece, std::size_t slot) {
-      const std::size_t end = std::min(reports.size(), (piece + 1) * perPiece);
       StringWriter text(std::move(texts[slot]));
-      for (std::size_t at = piece * perPiece; at < end; ++at) {
+      for (std::size_t at = bounds[piece]; at < bounds[piece + 1]; ++at) {
         line(text, store_, reports[idAt<IdT>(at)]);
       }
       texts[slot] = text.take();
@@ -151,6 +183,8 @@ class SectionWriter {
   // The pieces a window holds beyond one per thread: the writer takes a piece faster than a
   // helper makes one, so a few more keep every helper busy.
   static constexpr std::size_t kPiecesAhead = 2;
+  // Bytes reserved a line for a piece's text (most lines are shorter).
+  static constexpr std::size_t kUsualLine = 128;
 
   const ReportBuilder& store_;
   BufferedWriter out_;

@@ -49,6 +49,7 @@ void CheckScheduler::checkWhole(OpenDocument& document) {
   document.analysis = DocumentAnalysis();
   document.index = DocumentIndex();
   document.indexed = false;
+  document.names.reset();
   try {
     document.analysis = checker_.analyze(name, document.text.text(), *document.environment);
   } catch (const std::exception& error) {

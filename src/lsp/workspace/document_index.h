@@ -44,6 +44,13 @@ struct SymbolUse {
 struct DocumentIndex {
   std::vector<IndexedBlock> blocks;
   std::vector<SymbolUse> uses;
+  // The micro-operations defined again further down, in text order: of several of one name
+  // only the last is linked and checked, so these stand in no block (their spans are their
+  // names').
+  std::vector<IndexedElement> shadowedOperations;
+  // The names of the micro-operations written without a body, lower case and sorted: they count
+  // as defined, though no check sees them.
+  std::vector<std::string> bodilessOperations;
 };
 
 // The result of checking one document from memory. Diagnostics need only the findings, so the

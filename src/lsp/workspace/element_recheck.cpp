@@ -5,10 +5,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "common/text.h"
 #include "lsp/workspace/document_checker.h"
+#include "lsp/workspace/name_findings.h"
 #include "lsp/workspace/open_document.h"
 
 namespace vornix {
@@ -24,6 +26,64 @@ constexpr std::string_view kStandInOperation = "y1:";
 
 constexpr FindingTable kElementCheckTables[] = {FindingTable::Names, FindingTable::Widths,
                                                 FindingTable::Ports, FindingTable::Operators};
+// The families of the findings of the program's names, each one group.
+constexpr FindingTable kDefinitionTables[] = {FindingTable::Undefined, FindingTable::Duplicates,
+                                              FindingTable::Unused};
+
+bool isWordByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The word a line starts with (after blanks), lower case: the name of the element it defines.
+std::string leadingName(std::string_view line) {
+  std::size_t begin = 0;
+  while (begin < line.size() && (line[begin] == ' ' || line[begin] == '\t')) ++begin;
+  std::size_t end = begin;
+  while (end < line.size() && isWordByte(line[end])) ++end;
+  return lowerCopy(line.substr(begin, end - begin));
+}
+
+// Every word of a line, lower case, sorted, each once: among them the names a micro-instruction
+// lists.
+std::vector<std::string> wordsOf(std::string_view line) {
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < line.size();) {
+    if (!isWordByte(line[at])) {
+      ++at;
+      continue;
+    }
+    const std::size_t begin = at;
+    while (at < line.size() && isWordByte(line[at])) ++at;
+    words.push_back(lowerCopy(line.substr(begin, at - begin)));
+  }
+  std::sort(words.begin(), words.end());
+  words.erase(std::unique(words.begin(), words.end()), words.end());
+  return words;
+}
+
+bool sameRange(const SourceRange& a, const SourceRange& b) {
+  return a.line == b.line && a.column == b.column && a.endLine == b.endLine &&
+         a.endColumn == b.endColumn;
+}
+
+// Whether two findings publish alike (a finding of the same place and text keeps its
+// diagnostic).
+bool sameFinding(const Finding& a, const Finding& b) {
+  if (a.rule != b.rule || a.severity != b.severity || a.element != b.element ||
+      a.message != b.message || a.explanation != b.explanation || a.file != b.file ||
+      !sameRange(a.range, b.range) || a.suggestion != b.suggestion ||
+      a.related.size() != b.related.size()) {
+    return false;
+  }
+  for (std::size_t at = 0; at < a.related.size(); ++at) {
+    if (a.related[at].file != b.related[at].file ||
+        !sameRange(a.related[at].range, b.related[at].range) ||
+        a.related[at].message != b.related[at].message) {
+      return false;
+    }
+  }
+  return true;
+}
 
 std::size_t commonPrefix(std::string_view a, std::string_view b) {
   const std::size_t limit = std::min(a.size(), b.size());
@@ -214,11 +274,25 @@ class ElementRecheck {
     } else if (kind == SymbolKind::Condition) {
       planConditions();
     } else {
-      return false;  // a micro-instruction's list changes names every program-wide rule counts
+      if (elements_.positions.size() != 1 || !planInstruction()) return false;
     }
     if (!check()) return false;
+    // A micro-instruction's list, a name, or a name's place on its line: the findings of the
+    // program's names are made again.
+    const bool reviewNames = kind == SymbolKind::Instruction || namesMoved();
+    std::vector<LineName> namesBefore;
+    if (reviewNames) {
+      DocumentIndex& index = document_.index;
+      if (!blockOf(index, SymbolKind::Instruction) || !blockOf(index, SymbolKind::Operation) ||
+          !blockOf(index, SymbolKind::Condition)) {
+        return false;
+      }
+      if (!document_.names) document_.names.emplace(index);
+      namesBefore = lineNames(edit_.oldEnd);
+    }
     patchFindings();
     patchIndex();
+    if (reviewNames) patchDefinitionFindings(namesBefore);
     return true;
   }
 
@@ -242,10 +316,25 @@ class ElementRecheck {
   // The edited micro-operation's line with the micro-instructions that list it and every
   // micro-operation they list: their races are all the edit can change beyond the operation
   // itself.
+  // A rename takes a name defined once to one defined nowhere (else which definition is linked
+  // changes, and the whole program is checked).
   bool planOperation() {
     const std::string& name = edited(0).lowerName;
+    newName_ = leadingName(editedLine());
     const std::optional<std::uint32_t> group = document_.order.operationGroup(name);
-    if (!group || !findListingInstructions(name)) return false;
+    if (!group) return false;
+    std::vector<std::string> names{name};
+    if (newName_ != name) {
+      if (!document_.order.renamable() || definesOperation(newName_) || shadowed(name)) {
+        return false;
+      }
+      names.push_back(newName_);
+      std::sort(names.begin(), names.end());
+      renamed_ = true;
+    } else {
+      for (const FindingTable table : kElementCheckTables) replaced_.push_back({table, *group});
+    }
+    if (!findListingInstructions(names)) return false;
     program_.add(kInstructionsHeader);
     if (instructionLines_.empty()) program_.add(kStandInInstruction);
     for (std::uint32_t line : instructionLines_) program_.add(documentLine(line), line);
@@ -257,22 +346,67 @@ class ElementRecheck {
     }
     program_.add("");
     program_.add(kConditionsHeader);
-    for (const FindingTable table : kElementCheckTables) replaced_.push_back({table, *group});
     replaced_.push_back({FindingTable::Bits, edit_.line});
     for (std::uint32_t line : instructionLines_) replaced_.push_back({FindingTable::Races, line});
     return editedProgramLine_ != 0;
   }
 
+  // A micro-operation without a body counts as a definition for no check but the undefined
+  // names', which the review makes again: a rename to its name is one to a name defined nowhere.
+  bool definesOperation(const std::string& name) const {
+    return std::any_of(elements_.block->elements.begin(), elements_.block->elements.end(),
+                       [&](const IndexedElement& other) { return other.lowerName == name; }) ||
+           shadowed(name);
+  }
+
+  bool shadowed(const std::string& name) const {
+    const std::vector<IndexedElement>& shadowed = document_.index.shadowedOperations;
+    return std::any_of(shadowed.begin(), shadowed.end(),
+                       [&](const IndexedElement& other) { return other.lowerName == name; });
+  }
+
+  // The edited micro-instruction's line with every micro-operation it may list: its races are
+  // all it can change beyond the names.
+  bool planInstruction() {
+    const std::vector<std::size_t>& starts = document_.checkedText.lineStarts();
+    const IndexedBlock* operations = blockOf(document_.index, SymbolKind::Operation);
+    if (!operations) return false;
+    const std::vector<std::string> words = wordsOf(editedLine());
+    for (const IndexedElement& operation : operations->elements) {
+      if (std::binary_search(words.begin(), words.end(), operation.lowerName)) {
+        operationLines_.push_back(lineOf(starts, operation.nameSpan.begin));
+      }
+    }
+    std::sort(operationLines_.begin(), operationLines_.end());
+    operationLines_.erase(std::unique(operationLines_.begin(), operationLines_.end()),
+                          operationLines_.end());
+    instructionLines_.push_back(edit_.line);
+    program_.add(kInstructionsHeader);
+    editedProgramLine_ = program_.lineCount() + 1;
+    program_.add(editedLine(), edit_.line);
+    program_.add("");
+    program_.add(kOperationsHeader);
+    if (operationLines_.empty()) program_.add(kStandInOperation);
+    for (std::uint32_t line : operationLines_) program_.add(documentLine(line), line);
+    program_.add("");
+    program_.add(kConditionsHeader);
+    replaced_.push_back({FindingTable::Races, edit_.line});
+    return true;
+  }
+
   // The lines of the micro-instructions that list `name` and of the micro-operations they list
   // (with `name` itself), in text order.
-  bool findListingInstructions(const std::string& name) {
+  bool findListingInstructions(const std::vector<std::string>& names) {
     const DocumentIndex& index = document_.index;
     const std::vector<std::size_t>& starts = document_.checkedText.lineStarts();
     const IndexedBlock* instructions = blockOf(document_.index, SymbolKind::Instruction);
     if (!instructions) return false;
-    std::vector<std::string> listed{name};
+    std::vector<std::string> listed = names;
     for (const SymbolUse& use : index.uses) {
-      if (use.kind != SymbolKind::Operation || use.name != name) continue;
+      if (use.kind != SymbolKind::Operation ||
+          !std::binary_search(names.begin(), names.end(), use.name)) {
+        continue;
+      }
       const IndexedElement* instruction = elementHolding(*instructions, use.span.begin);
       if (!instruction) return false;
       const std::uint32_t line = lineOf(starts, instruction->span.begin);
@@ -321,8 +455,8 @@ class ElementRecheck {
     return sameElements();
   }
 
-  // The partial program holds the elements it was made of, the edited line's (and nothing
-  // else on that line) under the same names in the same order.
+  // The partial program holds the elements it was made of, as many on the edited line as
+  // before (and nothing else there), a micro-operation under the name its line starts with.
   bool sameElements() const {
     std::vector<std::string> now;
     std::size_t instructions = 0;
@@ -338,15 +472,33 @@ class ElementRecheck {
         now.push_back(element.lowerName);
       }
     }
-    std::vector<std::string> before;
-    for (std::size_t position = 0; position < elements_.positions.size(); ++position) {
-      before.push_back(edited(position).lowerName);
+    if (now.size() != elements_.positions.size()) return false;
+    switch (elements_.block->kind) {
+      case SymbolKind::Operation:
+        return instructions == instructionLines_.size() && operations == operationLines_.size() &&
+               now.front() == newName_;
+      case SymbolKind::Instruction:
+        return instructions == 1 && operations == operationLines_.size();
+      default:
+        return true;
     }
-    if (elements_.block->kind == SymbolKind::Operation &&
-        (instructions != instructionLines_.size() || operations != operationLines_.size())) {
-      return false;
+  }
+
+  // Whether an element of the edited line has another name now, or its name another place.
+  bool namesMoved() const {
+    for (const IndexedBlock& block : index_.blocks) {
+      std::size_t position = 0;
+      for (const IndexedElement& element : block.elements) {
+        if (program_.lineAt(element.nameSpan.begin) != editedProgramLine_) continue;
+        const IndexedElement& before = edited(position++);
+        const std::size_t column = element.nameSpan.begin - program_.lineStart(editedProgramLine_);
+        if (element.lowerName != before.lowerName ||
+            column != before.nameSpan.begin - edit_.begin) {
+          return true;
+        }
+      }
     }
-    return now == before;
+    return false;
   }
 
   // The finding belongs to what the re-check redoes; its lines are made the document's.
@@ -369,6 +521,7 @@ class ElementRecheck {
       Finding finding;
     };
     std::vector<Patch> patches;
+    if (renamed_) renameOperation();
     std::sort(replaced_.begin(), replaced_.end());
     replaced_.erase(std::unique(replaced_.begin(), replaced_.end()), replaced_.end());
     for (Finding& finding :
@@ -398,6 +551,109 @@ class ElementRecheck {
       replaceRange(document_.analysis.findings, first, last, std::move(findings));
       replaceRange(keys, first, last, std::vector<FindingKey>(count, *group));
       replaceRange(document_.diagnosticTexts, first, last, std::vector<std::string>(count));
+    }
+  }
+
+  // The old name's element-check findings move to the new name's place among the others,
+  // whose groups keep their order; the patch then redoes them.
+  void renameOperation() {
+    FindingOrder& order = document_.order;
+    std::vector<FindingKey>& keys = document_.findingKeys;
+    const std::uint32_t old = order.rename(edited(0).lowerName, newName_);
+    const std::uint32_t group = *order.operationGroup(newName_);
+    std::vector<std::pair<std::size_t, std::size_t>> moving;  // each table's findings of `old`
+    for (const FindingTable table : kElementCheckTables) {
+      auto [lower, upper] = std::equal_range(keys.begin(), keys.end(), FindingKey{table, old});
+      moving.emplace_back(lower - keys.begin(), upper - keys.begin());
+    }
+    for (FindingKey& key : keys) {
+      if (isElementCheckTable(key.table)) key.group = order.regroup(key.group);
+    }
+    for (std::size_t at = 0; at < moving.size(); ++at) {
+      const FindingTable table = kElementCheckTables[at];
+      auto [first, last] = moving[at];
+      for (std::size_t finding = first; finding < last; ++finding) keys[finding].group = group;
+      // Where the groups before the new one end, on the side of the old one it lies.
+      const FindingKey place{table, group};
+      const auto begin = keys.begin();
+      if (last < keys.size() && keys[last] < place) {
+        const auto end =
+            std::lower_bound(begin + static_cast<std::ptrdiff_t>(last), keys.end(), place);
+        rotateFindings(first, last, static_cast<std::size_t>(end - begin));
+      } else if (first > 0 && place < keys[first - 1]) {
+        const auto start =
+            std::upper_bound(begin, begin + static_cast<std::ptrdiff_t>(first), place);
+        rotateFindings(static_cast<std::size_t>(start - begin), first, last);
+      }
+    }
+    for (const FindingTable table : kElementCheckTables) replaced_.push_back({table, group});
+  }
+
+  // Puts the findings [middle, last) before [first, middle).
+  void rotateFindings(std::size_t first, std::size_t middle, std::size_t last) {
+    auto rotate = [&](auto& items) {
+      std::rotate(items.begin() + static_cast<std::ptrdiff_t>(first),
+                  items.begin() + static_cast<std::ptrdiff_t>(middle),
+                  items.begin() + static_cast<std::ptrdiff_t>(last));
+    };
+    rotate(document_.analysis.findings);
+    rotate(document_.findingKeys);
+    rotate(document_.diagnosticTexts);
+  }
+
+  // The names of the edited line in the document's index, which ends at `end`.
+  std::vector<LineName> lineNames(std::size_t end) const {
+    std::vector<LineName> names;
+    for (std::size_t position = 0; position < elements_.positions.size(); ++position) {
+      names.push_back({elements_.block->kind, edited(position).lowerName, false,
+                       static_cast<std::uint32_t>(elements_.positions[position])});
+    }
+    const std::vector<SymbolUse>& uses = document_.index.uses;
+    auto [first, last] = usesBetween(uses, edit_.begin, end);
+    for (std::size_t at = first; at < last; ++at) {
+      if (uses[at].kind == SymbolKind::Operation) {
+        names.push_back({SymbolKind::Operation, uses[at].name, true, 0});
+      }
+    }
+    return names;
+  }
+
+  // The findings of the program's names, brought up to date with the patched index: those
+  // that stay the same keep their diagnostics.
+  void patchDefinitionFindings(const std::vector<LineName>& before) {
+    NameCensus& census = *document_.names;
+    const CensusChange change = census.replaceLine(before, lineNames(edit_.newEnd));
+    const NameFindings made(document_.index, census, change, document_.text.lineStarts(), file_,
+                            *document_.environment, edit_.line, {edit_.begin, edit_.newEnd});
+    std::vector<FindingKey>& keys = document_.findingKeys;
+    std::vector<Finding>& findings = document_.analysis.findings;
+    for (const FindingTable table : kDefinitionTables) {
+      const FindingKey group{table, 0};
+      auto [lower, upper] = std::equal_range(keys.begin(), keys.end(), group);
+      const auto first = static_cast<std::size_t>(lower - keys.begin());
+      const auto last = static_cast<std::size_t>(upper - keys.begin());
+      const std::vector<Finding> old(findings.begin() + static_cast<std::ptrdiff_t>(first),
+                                     findings.begin() + static_cast<std::ptrdiff_t>(last));
+      std::vector<Finding> now = table == FindingTable::Undefined    ? made.undefined(old)
+                                 : table == FindingTable::Duplicates ? made.duplicates(old)
+                                                                     : made.unused(old);
+      // Both lists are in text order: a finding of before is matched where it stood.
+      std::vector<std::string> texts(now.size());
+      std::size_t was = 0;
+      for (std::size_t at = 0; at < now.size(); ++at) {
+        const SourceRange& place = now[at].range;
+        while (was < old.size() && std::tie(old[was].range.line, old[was].range.column) <
+                                       std::tie(place.line, place.column)) {
+          ++was;
+        }
+        if (was < old.size() && sameFinding(old[was], now[at])) {
+          texts[at] = std::move(document_.diagnosticTexts[first + was]);
+        }
+      }
+      const std::size_t count = now.size();
+      replaceRange(findings, first, last, std::move(now));
+      replaceRange(keys, first, last, std::vector<FindingKey>(count, group));
+      replaceRange(document_.diagnosticTexts, first, last, std::move(texts));
     }
   }
 
@@ -433,6 +689,10 @@ class ElementRecheck {
     for (std::size_t at = first + count; at < index.uses.size(); ++at) {
       index.uses[at].span = moved(index.uses[at].span);
     }
+    for (IndexedElement& operation : index.shadowedOperations) {
+      operation.span = moved(operation.span);
+      operation.nameSpan = moved(operation.nameSpan);
+    }
     for (IndexedBlock& block : index.blocks) {
       block.headerSpan = moved(block.headerSpan);
       for (IndexedElement& element : block.elements) {
@@ -443,6 +703,7 @@ class ElementRecheck {
     for (std::size_t position = 0; position < elements_.positions.size(); ++position) {
       IndexedElement& element = elements_.block->elements[elements_.positions[position]];
       element.name = lineElements[position]->name;
+      element.lowerName = lineElements[position]->lowerName;
       element.span = toDocument(lineElements[position]->span);
       element.nameSpan = toDocument(lineElements[position]->nameSpan);
     }
@@ -468,6 +729,8 @@ class ElementRecheck {
   std::string file_;
   PartialProgram program_;
   std::uint32_t editedProgramLine_ = 0;
+  std::string newName_;                          // of an edited micro-operation
+  bool renamed_ = false;                         // it had another name before
   std::vector<std::uint32_t> instructionLines_;  // in text order
   std::vector<std::uint32_t> operationLines_;    // in text order
   std::vector<FindingKey> replaced_;             // the groups the re-check redoes

@@ -1,5 +1,8 @@
 #include "lsp/workspace/finding_order.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "common/text.h"
 
 namespace vornix {
@@ -41,6 +44,12 @@ bool isElementCheckTable(FindingTable table) {
 }
 
 FindingOrder::FindingOrder(const std::vector<std::string>& operationOrder) {
+  sorted_ = std::adjacent_find(operationOrder.begin(), operationOrder.end(),
+                               std::greater_equal<>()) == operationOrder.end();
+  if (sorted_) {
+    names_ = operationOrder;
+    return;
+  }
   ranks_.reserve(operationOrder.size());
   for (const std::string& name : operationOrder) {
     ranks_.try_emplace(name, static_cast<std::uint32_t>(ranks_.size()));
@@ -58,13 +67,39 @@ FindingKey FindingOrder::keyOf(const Finding& finding) const {
 }
 
 std::optional<std::uint32_t> FindingOrder::operationGroup(std::string_view name) const {
-  auto found = ranks_.find(lowerCopy(name));
+  const std::string lower = lowerCopy(name);
+  if (sorted_) {
+    auto found = std::lower_bound(names_.begin(), names_.end(), lower);
+    if (found == names_.end() || *found != lower) return std::nullopt;
+    return static_cast<std::uint32_t>(found - names_.begin());
+  }
+  auto found = ranks_.find(lower);
   if (found == ranks_.end()) return std::nullopt;
   return found->second;
 }
 
 std::uint32_t FindingOrder::conditionGroup(std::uint32_t line) const {
-  return static_cast<std::uint32_t>(ranks_.size()) + line;
+  return operationCount() + line;
+}
+
+std::uint32_t FindingOrder::operationCount() const {
+  return static_cast<std::uint32_t>(sorted_ ? names_.size() : ranks_.size());
+}
+
+std::uint32_t FindingOrder::rename(std::string_view from, std::string_view to) {
+  auto old = std::lower_bound(names_.begin(), names_.end(), from);
+  removed_ = static_cast<std::uint32_t>(old - names_.begin());
+  names_.erase(old);
+  auto place = std::lower_bound(names_.begin(), names_.end(), to);
+  inserted_ = static_cast<std::uint32_t>(place - names_.begin());
+  names_.emplace(place, to);
+  return removed_;
+}
+
+std::uint32_t FindingOrder::regroup(std::uint32_t group) const {
+  if (group >= operationCount()) return group;  // a line's logical conditions
+  const std::uint32_t taken = group - (group > removed_ ? 1 : 0);
+  return taken + (taken >= inserted_ ? 1 : 0);
 }
 
 }  // namespace vornix

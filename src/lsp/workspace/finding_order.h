@@ -54,8 +54,23 @@ class FindingOrder {
   // The group of the element-check findings of the logical conditions on `line` (from 1).
   std::uint32_t conditionGroup(std::uint32_t line) const;
 
+  // Whether rename() may be called: the names came in the order of their bytes.
+  bool renamable() const { return sorted_; }
+  // Gives the micro-operation `from` the name `to`, which no other has: the groups of the
+  // others keep their order, those between the two names' places moving by one. Returns the
+  // group `from` had; regroup() then tells where an element-check group of before went.
+  std::uint32_t rename(std::string_view from, std::string_view to);
+  std::uint32_t regroup(std::uint32_t group) const;
+
  private:
-  std::unordered_map<std::string, std::uint32_t> ranks_;
+  std::uint32_t operationCount() const;
+
+  bool sorted_ = true;
+  std::vector<std::string> names_;                        // when sorted, in their order
+  std::unordered_map<std::string, std::uint32_t> ranks_;  // otherwise
+  // The last rename: the group taken out and the one put in (after taking out).
+  std::uint32_t removed_ = 0;
+  std::uint32_t inserted_ = 0;
 };
 
 }  // namespace vornix

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "lsp/workspace/check_environment.h"
 #include "lsp/workspace/document_index.h"
 #include "lsp/workspace/finding_order.h"
+#include "lsp/workspace/name_census.h"
 #include "lsp/workspace/text_document.h"
 
 namespace vornix {
@@ -32,6 +34,8 @@ struct OpenDocument {
   std::vector<FindingKey> findingKeys;  // one per finding of the analysis
   // One per finding of the analysis: its diagnostic as published, empty until it is made.
   std::vector<std::string> diagnosticTexts;
+  // The names of the index, made when an edit of a name first needs them.
+  std::optional<NameCensus> names;
 };
 
 }  // namespace vornix

@@ -1,7 +1,9 @@
 #include "lsp/workspace/program_checker.h"
 
+#include <algorithm>
 #include <ostream>
 
+#include "analysis/report_builder.h"
 #include "common/source_text.h"
 #include "common/text.h"
 #include "frontend/check_program.h"
@@ -48,6 +50,22 @@ std::vector<SymbolUse> usesOf(const ProgramIndex& program, const SourceText& lin
   return uses;
 }
 
+// The micro-operations the blocks leave out: those defined again, those without a body.
+void addShadowedOperations(const ReportBuilder& store, DocumentIndex& index) {
+  const SourceText& lines = store.source.text;
+  for (auto [id, operation] : store.program.operations.enumerate()) {
+    if (store.slots.find(operation.name) == id) continue;
+    std::string name = store.symbols.str(operation.name);
+    const TextSpan span = spanOf(
+        lines, rangeAt(lines, operation.nameOffset, static_cast<std::uint32_t>(name.size())));
+    index.shadowedOperations.push_back({name, lowerCopy(name), span, span});
+  }
+  for (const FailedElementRecord& operation : store.emptyOperations) {
+    index.bodilessOperations.push_back(lowerCopy(store.symbols.str(operation.name)));
+  }
+  std::sort(index.bodilessOperations.begin(), index.bodilessOperations.end());
+}
+
 }  // namespace
 
 DocumentAnalysis ProgramChecker::analyze(const std::string& path, std::string_view text,
@@ -79,7 +97,9 @@ DocumentAnalysis ProgramChecker::analyze(const std::string& path, std::string_vi
   analysis.buildIndex = [store]() {
     ProgramIndex program = buildProgramIndex(*store);
     const SourceText& lines = store->source.text;
-    return DocumentIndex{blocksOf(program, lines), usesOf(program, lines)};
+    DocumentIndex index{blocksOf(program, lines), usesOf(program, lines), {}, {}};
+    addShadowedOperations(*store, index);
+    return index;
   };
   return analysis;
 }

@@ -38,15 +38,15 @@ class GeneralizedCallCheckTest : public ::testing::Test {
 
   // Walks the elements in the order given; the console lines come back.
   std::string walk(const std::vector<std::pair<std::string, Expression>>& elements) {
-    std::ostringstream console;
-    {
-      GeneralizedCallCheck check(builder_.store, builder_.store.reports, library_, console);
-      const ReportBuilder& store = builder_.store;
-      for (const auto& [name, expression] : elements) {
-        check.walk(builder_.store.symbols.intern(name),
-                   recordedAccesses(store.program, store.declarations, expression));
-      }
+    std::vector<OperandId> calls;
+    GeneralizedCallCheck check(builder_.store, builder_.store.reports, library_, calls);
+    const ReportBuilder& store = builder_.store;
+    for (const auto& [name, expression] : elements) {
+      check.walk(builder_.store.symbols.intern(name),
+                 recordedAccesses(store.program, store.declarations, expression));
     }
+    std::ostringstream console;
+    announceCalls(store, calls, console);
     return console.str();
   }
 

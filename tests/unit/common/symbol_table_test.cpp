@@ -22,6 +22,27 @@ TEST(SymbolTable, EqualTextsGiveEqualSymbolsAndTheTextComesBack) {
   }
 }
 
+TEST(SymbolTable, TextsThatDifferInOneByteAnywhereAreDifferentSymbols) {
+  // Every length up to past two words, each byte changed in turn: the slots keep a text's first
+  // word, put together from its bytes, and a mistake there makes two texts one.
+  const std::string base = "abcdefghijklmnopqr";
+  for (std::size_t length = 1; length <= base.size(); ++length) {
+    SymbolTable table;
+    const std::string text = base.substr(0, length);
+    const Symbol symbol = table.intern(text);
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string changed = text;
+      changed[at] = 'Z';
+      const Symbol other = table.intern(changed);
+      EXPECT_NE(other, symbol) << changed;
+      EXPECT_EQ(table.str(other), changed);
+    }
+    EXPECT_EQ(table.intern(text), symbol) << text;
+    EXPECT_EQ(table.intern(text + "Z"), table.intern(text + "Z")) << text;
+    EXPECT_NE(table.intern(text + "Z"), symbol) << text;
+  }
+}
+
 TEST(SymbolTable, CanonicalElementNamesCarryTheirNumberAndNeedNoEntry) {
   SymbolTable table;
   struct Case {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,11 +24,15 @@ namespace {
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kGeneratedEdits = 30;
 constexpr std::size_t kGeneratedPartial = 1;
+constexpr int kNameEdits = 20;
+constexpr std::size_t kNamePartial = 1;
 constexpr int kFixtureEdits = 30;
 constexpr bool kFixtureEditsReachAPartialCheck = false;  // too few edits to be sure of one
 #else
 constexpr int kGeneratedEdits = 200;
 constexpr std::size_t kGeneratedPartial = 20;
+constexpr int kNameEdits = 200;
+constexpr std::size_t kNamePartial = 80;
 constexpr int kFixtureEdits = 120;
 constexpr bool kFixtureEditsReachAPartialCheck = true;
 #endif
@@ -64,8 +69,8 @@ constexpr char kGeneratedSpecification[] = R"(<?xml version="1.0"?>
 
 // A program of every kind of line: instructions that list defined, undefined and repeated
 // operations, bodies of every form (with undeclared names, width mismatches, port misuse, bit
-// ranges past a width, generalized calls known and unknown), duplicates, unused operations and
-// conditions, some two on a line.
+// ranges past a width, generalized calls known and unknown, none), duplicates, unused operations
+// and conditions, some two on a line.
 std::string generatedProgram(std::mt19937& random) {
   const std::vector<std::string> operands = {
       "a", "b", "c", "f", "pin", "pout", "q", "b(3)", "a(9)", "c(0-3)", "c(2-20)", "1", "x\"F\""};
@@ -91,7 +96,7 @@ std::string generatedProgram(std::mt19937& random) {
     text += "y" + std::to_string(name) + ": ";
     switch (number(0, 5)) {
       case 0:
-        text += number(0, 1) ? "halt" : "nope";
+        text += std::vector<std::string>{"halt", "nope", ""}[number(0, 2)];  // "" has no body
         break;
       case 1:
         text +=
@@ -124,7 +129,66 @@ struct Edit {
   std::string text;
 };
 
+// A name written as the scanner reads element names: x, y or Y and digits.
+struct NameToken {
+  int line = 0;
+  int begin = 0;
+  int end = 0;
+  bool listed = false;  // in a micro-instruction's list
+};
+
+std::vector<NameToken> nameTokens(const std::string& text) {
+  auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  std::vector<NameToken> tokens;
+  int line = 0;
+  std::size_t lineStart = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\n') {
+      ++line;
+      lineStart = at + 1;
+      continue;
+    }
+    const char c = text[at];
+    if ((c != 'x' && c != 'y' && c != 'Y') || (at > lineStart && word(text[at - 1]))) continue;
+    std::size_t end = at + 1;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    if (end == at + 1 || (end < text.size() && word(text[end]))) continue;
+    tokens.push_back({line, static_cast<int>(at - lineStart), static_cast<int>(end - lineStart),
+                      c == 'y' && text[lineStart] == 'Y'});
+    at = end - 1;
+  }
+  return tokens;
+}
+
+// An edit of one name, an element's own or one a micro-instruction lists, to another number, or
+// one name more or less in a list: names become duplicates, undefined or unused and stop being
+// so.
+Edit nameEdit(const std::string& text, std::mt19937& random) {
+  const std::vector<NameToken> tokens = nameTokens(text);
+  auto number = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  if (tokens.empty()) return {};
+  const NameToken& name = tokens[number(0, static_cast<int>(tokens.size()) - 1)];
+  Edit edit{name.line, name.begin + 1, name.line, name.end, std::to_string(number(1, 26))};
+  if (!name.listed) return edit;
+  switch (number(0, 3)) {
+    case 0:  // one more listed after it
+      edit.begin = edit.end = name.end;
+      edit.text = " y" + edit.text;
+      break;
+    case 1:  // taken out of the list, with the blank before it
+      edit.begin = name.begin - 1;
+      edit.text.clear();
+      break;
+    default:
+      break;
+  }
+  return edit;
+}
+
 Edit randomEdit(const std::string& text, std::mt19937& random) {
+  if (std::uniform_int_distribution<int>(0, 4)(random) == 0) return nameEdit(text, random);
   // What one types into a name or a constant, mostly; now and then a token or a line end that
   // breaks the line or the block.
   static const std::vector<std::string> typed = {"q", "a", "b", "c", "f", "1", "3", "0", "y", " "};
@@ -207,7 +271,8 @@ class ElementRecheckTest : public ::testing::Test {
   // Runs `edits` random edits on `program` (in proj/prog beside its specification) and checks
   // every publication and answer against the fresh check's; returns how many edits were
   // re-checked in part.
-  std::size_t runEdits(std::string program, int edits, unsigned seed) {
+  std::size_t runEdits(std::string program, int edits, unsigned seed,
+                       Edit (*nextEdit)(const std::string&, std::mt19937&) = randomEdit) {
     const std::string edited = tree_.uri("proj/prog/prog.txt");
     const std::string fresh = tree_.uri("proj/prog/fresh.txt");
     std::mt19937 random(seed);
@@ -223,7 +288,7 @@ class ElementRecheckTest : public ::testing::Test {
       // three stay: the program wanders off and comes back, through broken and whole states.
       const bool takeBack =
           undo.size() >= 3 || (!undo.empty() && std::bernoulli_distribution(0.5)(random));
-      const Edit edit = takeBack ? undo.back() : randomEdit(program, random);
+      const Edit edit = takeBack ? undo.back() : nextEdit(program, random);
       if (takeBack) undo.pop_back();
       Edit back = apply(program, edit);
       if (!takeBack) undo.push_back(std::move(back));
@@ -289,6 +354,15 @@ class ElementRecheckTest : public ::testing::Test {
     return partial;
   }
 
+  // The machine of the generated programs, with unused micro-operations reported.
+  void writeGeneratedMachine() {
+    tree_.write("proj/prog/cpu.spec", kGeneratedSpecification);
+    tree_.write("proj/general/halt.txt", "halt\n");
+    tree_.write("proj/vornix.toml",
+                "specification = \"prog/cpu.spec\"\ngeneral = \"general\"\n"
+                "[rules]\nunused-operation = \"warning\"\n");
+  }
+
   void writeMachine(const std::string& folder) {
     const std::filesystem::path from = std::string(VORNIX_E2E_DIR) + "/" + folder;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(from)) {
@@ -314,13 +388,24 @@ class ElementRecheckTest : public ::testing::Test {
 };
 
 TEST_F(ElementRecheckTest, RandomEditsOfGeneratedProgramsPublishWhatAWholeCheckDoes) {
-  tree_.write("proj/prog/cpu.spec", kGeneratedSpecification);
-  tree_.write("proj/general/halt.txt", "halt\n");
+  writeGeneratedMachine();
   for (unsigned seed = 1; seed <= 3; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     // Many edits stay inside one body or condition line of a program without syntax errors.
     EXPECT_GT(runEdits(generatedProgram(random), kGeneratedEdits, seed), kGeneratedPartial);
+  }
+}
+
+// Each edit renames an element or a listed name, or lists one more or one less: all but those
+// that rename a micro-operation from or to a name defined twice (and those that break a list)
+// are re-checked in part.
+TEST_F(ElementRecheckTest, RandomEditsOfNamesAndListsPublishWhatAWholeCheckDoes) {
+  writeGeneratedMachine();
+  for (unsigned seed = 4; seed <= 6; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    EXPECT_GT(runEdits(generatedProgram(random), kNameEdits, seed, nameEdit), kNamePartial);
   }
 }
 
