@@ -66,7 +66,9 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
   if (wantsFindings(setup_.options) && setup_.threads > 1 && files_.log) {
     collecting.emplace([&] {
       try {
-        collected.emplace(store_, files_.program, 2);
+        // The findings' threads are the outputs': one alone under a limit of address space.
+        collected.emplace(store_, files_.program,
+                          std::min(setup_.threads, outputThreads(setup_.options)));
         if (makesFindings(setup_.options)) collected->findSuggestionsNow();
       } catch (...) {
         collectFailure = std::current_exception();
@@ -95,7 +97,10 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
   if (!wantsFindings(setup_.options)) return;
   collecting.reset();  // joins
   if (collectFailure) std::rethrow_exception(collectFailure);
-  if (!collected) collected.emplace(store_, files_.program, setup_.threads);
+  if (!collected) {
+    collected.emplace(store_, files_.program,
+                      std::min(setup_.threads, outputThreads(setup_.options)));
+  }
   if (parseStoppedEarly(store_, status)) recover(library, notes);
   findings_.emplace(store_, std::move(*collected), recovered_.get(), files_.program);
 }

@@ -225,7 +225,7 @@ class Maker {
 
 FindingCollector::FindingCollector(const ReportBuilder& store, std::string_view file,
                                    unsigned threads)
-    : store_(store), file_(file) {
+    : store_(store), file_(file), threads_(threads) {
   runTasks(2, threads, [&](std::size_t task) {
     if (task == 0) {
       definitions_ = checkDefinitions(store);
@@ -281,9 +281,24 @@ class Candidates {
 // defined), since one that is listed is meant where it is listed.
 void FindingCollector::findSuggestions(Suggestions& into) const {
   const ProgramDeclarations& declarations = store_.declarations;
-  auto remember = [&](SymbolMap& map, Symbol name, const NearestName& nearest) {
-    map.set(name, static_cast<std::uint32_t>(into.texts.size()));
-    into.texts.push_back(nearest.nearest().value_or(""));
+  // Each name once, in the order first met, its nearest name searched for on the collector's
+  // threads.
+  auto search = [&](SymbolMap& map, const std::vector<Symbol>& names, const Candidates& offered) {
+    std::vector<std::string> nearest(names.size());
+    runTasks(names.size(), threads_, [&](std::size_t index) {
+      NearestName search(store_.symbols.text(names[index]).view());
+      offered.offerTo(search);
+      nearest[index] = search.nearest().value_or("");
+    });
+    for (std::size_t index = 0; index < names.size(); ++index) {
+      map.set(names[index], static_cast<std::uint32_t>(into.texts.size()));
+      into.texts.push_back(std::move(nearest[index]));
+    }
+  };
+  auto distinct = [](std::vector<Symbol>& names, SymbolMap& met, Symbol name) {
+    if (met.find(name)) return;
+    met.set(name, 0);
+    names.push_back(name);
   };
   Candidates elements;
   for (std::size_t index = 0; index < declarations.size(); ++index) {
@@ -292,24 +307,22 @@ void FindingCollector::findSuggestions(Suggestions& into) const {
       elements.add(store_.symbols.str(declarations[declaration].name));
     }
   }
+  std::vector<Symbol> unrecognized;
+  SymbolMap met;
   for (auto [id, record] : store_.reports.nameErrors.enumerate()) {
-    const Symbol name = store_.program.operands[record.site].name;
-    if (into.elements.find(name)) continue;
-    NearestName nearest(store_.symbols.text(name).view());
-    elements.offerTo(nearest);
-    remember(into.elements, name, nearest);
+    distinct(unrecognized, met, store_.program.operands[record.site].name);
   }
+  search(into.elements, unrecognized, elements);
   Candidates operations;
   for (OperationId id : definitions_.unused) {
     operations.add(store_.symbols.str(store_.program.operations[id].name));
   }
+  std::vector<Symbol> undefined;
+  SymbolMap listed;
   for (const UndefinedOperationRecord& record : definitions_.undefined) {
-    const Symbol name = store_.program.listed[record.listed].name;
-    if (into.operations.find(name)) continue;
-    NearestName nearest(store_.symbols.text(name).view());
-    operations.offerTo(nearest);
-    remember(into.operations, name, nearest);
+    distinct(undefined, listed, store_.program.listed[record.listed].name);
   }
+  search(into.operations, undefined, operations);
 }
 
 std::string FindingCollector::suggestionFor(const SymbolMap& map, Symbol name) const {

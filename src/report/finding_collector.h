@@ -27,7 +27,8 @@ class ReportBuilder;
 // must outlive the collector.
 class FindingCollector final : public FindingSource {
  public:
-  // With two threads or more, the definition and bit range checks run at once.
+  // With two threads or more, the definition and bit range checks run at once, and the nearest
+  // names are searched for on up to `threads` threads.
   FindingCollector(const ReportBuilder& store, std::string_view file, unsigned threads = 1);
 
   std::size_t size() const override { return ends_.back(); }
@@ -74,6 +75,7 @@ class FindingCollector final : public FindingSource {
 
   const ReportBuilder& store_;
   std::string_view file_;
+  unsigned threads_;
   DefinitionFindings definitions_;
   std::vector<BitOutsideWidthRecord> bits_;
   std::unique_ptr<Suggestions> suggestions_ = std::make_unique<Suggestions>();
