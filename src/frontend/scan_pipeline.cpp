@@ -68,6 +68,8 @@ void ScanPipeline::scanBlocks() {
 bool ScanPipeline::scanBlock(Block& block) {
   if (block.tokens.size() < blockTokens_) block.tokens.resize(blockTokens_);
   block.failure = nullptr;
+  block.longTraceEnds.clear();
+  std::size_t traceEnd = 0;
   // Offsets in the block's strings are kept in 32 bits.
   constexpr std::size_t kFull = std::size_t{1} << 31;
   for (block.count = 0; block.count < blockTokens_;) {
@@ -83,9 +85,12 @@ bool ScanPipeline::scanBlock(Block& block) {
     if (textRead != (block.reads.empty() ? 0 : block.reads.back().second)) {
       block.reads.emplace_back(block.count - 1, textRead);
     }
-    token.traceEnd = scanTrace_.size();
+    const std::size_t traced = scanTrace_.size() - traceEnd;
+    traceEnd += traced;
+    token.traceBytes = static_cast<std::uint8_t>(std::min<std::size_t>(traced, Token::kLongTrace));
+    if (traced >= Token::kLongTrace) block.longTraceEnds.push_back(traceEnd);
     if (block.failure) {
-      token = Token{0, 0, 0, token.traceEnd, 0, Token::kLast};
+      token = Token{0, 0, 0, 0, Token::kLast, token.traceBytes};
       return false;
     }
     token.code = static_cast<std::uint16_t>(code);
@@ -96,7 +101,8 @@ bool ScanPipeline::scanBlock(Block& block) {
     if (isValuedToken(code)) {
       const DeferredValue& deferred = scanner_.deferredValue();
       if (deferred.pending) {
-        token.flags |= Token::kPending;
+        const bool constant = code == NUM || code == HEXNUM || code == BINNUM;
+        token.flags |= constant ? Token::kPending | Token::kConstant : Token::kPending;
         token.value = static_cast<std::uint32_t>(deferred.at);
       } else {
         token.value = scanner_.value().bits();
@@ -162,11 +168,11 @@ void ScanPipeline::takeBlock() {
   current_ = filled_.front();
   filled_.pop_front();
   next_ = 0;
-  traceWritten_ = traceTaken_ = 0;
+  traceWritten_ = traceTaken_ = longTraces_ = 0;
   textAppended_ = false;
 }
 
-void ScanPipeline::next(LexedToken& lexed) {
+void ScanPipeline::nextFromBlocks(LexedToken& lexed) {
   if (over_) {
     lexed = last_;
     return;
@@ -179,17 +185,9 @@ void ScanPipeline::next(LexedToken& lexed) {
     takeBlock();
   }
   const Token& token = current_->tokens[next_++];
-  traceTaken_ = token.traceEnd;
-  lexed.code = token.code;
-  lexed.value = Symbol::fromBits(token.value);
-  lexed.offset = token.offset;
-  lexed.length = token.length;
-  lexed.badCharacter = (token.flags & Token::kBadCharacter) != 0;
-  if ((token.flags & Token::kPending) != 0) {
-    const std::string_view text(current_->texts.data() + token.value, token.length);
-    const bool constant = token.code == NUM || token.code == HEXNUM || token.code == BINNUM;
-    lexed.value = symbols_.intern(text, constant ? TextGroup::Constants : TextGroup::Names);
-  }
+  traceTaken_ = token.traceBytes != Token::kLongTrace ? traceTaken_ + token.traceBytes
+                                                      : current_->longTraceEnds[longTraces_++];
+  take(token, lexed);
   if ((token.flags & Token::kLast) == 0) return;
   over_ = true;
   badByte_ = current_->badByte;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -45,7 +46,19 @@ class ScanPipeline {
   // The next token into `token`, its value entered, as Scanner::next would give it; at the end
   // (also past a character that cannot start a token) the end again. Throws what the scanner threw,
   // with the trace before it on the console.
-  void next(LexedToken& token);
+  void next(LexedToken& token) {
+    // Inline for a token inside a block with nothing to note but a value to enter.
+    if (current_ != nullptr && next_ < current_->count) {
+      const Token& ahead = current_->tokens[next_];
+      if ((ahead.flags & Token::kLast) == 0 && ahead.traceBytes != Token::kLongTrace) {
+        ++next_;
+        traceTaken_ += ahead.traceBytes;
+        take(ahead, token);
+        return;
+      }
+    }
+    nextFromBlocks(token);
+  }
   // Writes the trace of every token handed over so far to the console.
   void flushTrace();
 
@@ -56,22 +69,29 @@ class ScanPipeline {
   SourceText takeText();
 
  private:
-  // One token as the scanning thread leaves it, in 24 bytes.
+  // One token as the scanning thread leaves it, in 16 bytes: every one of them crosses to the
+  // parse's core.
   struct Token {
-    enum Flag : std::uint8_t { kBadCharacter = 1, kPending = 2, kLast = 4 };
+    // kConstant: a pending value entered as a constant.
+    enum Flag : std::uint8_t { kBadCharacter = 1, kPending = 2, kLast = 4, kConstant = 8 };
+    // traceBytes of a token whose trace is longer: its end is the block's next longTraceEnds.
+    static constexpr std::uint8_t kLongTrace = 255;
     std::uint32_t offset = 0;
     std::uint32_t length = 0;
     // The bits of the symbol, or with kPending where its text starts in the block's texts (it
     // has the token's length).
     std::uint32_t value = 0;
-    std::uint64_t traceEnd = 0;  // of the block's trace, once this token is scanned
     std::uint16_t code = 0;
-    std::uint8_t flags = 0;  // kLast: the end, a bad character or a failure; nothing follows
+    std::uint8_t flags = 0;       // kLast: the end, a bad character or a failure; nothing follows
+    std::uint8_t traceBytes = 0;  // of the block's trace, written while this token was scanned
   };
+  static_assert(sizeof(Token) == 16);
   struct Block {
     std::vector<Token> tokens;  // the first `count` of them
     std::size_t count = 0;
     std::string trace;
+    // Where the trace stands after each token of kLongTrace, in order.
+    std::vector<std::size_t> longTraceEnds;
     std::string text;  // as read, carriage returns and all
     // How far `text` was read once token `first` was scanned, for each token that read.
     std::vector<std::pair<std::size_t, std::size_t>> reads;
@@ -80,6 +100,21 @@ class ScanPipeline {
     char badByte = 0;
     std::optional<TextSpan> openHeader;
   };
+
+  // A token into `lexed`, its value entered.
+  void take(const Token& token, LexedToken& lexed) {
+    lexed.code = token.code;
+    lexed.value = Symbol::fromBits(token.value);
+    lexed.offset = token.offset;
+    lexed.length = token.length;
+    lexed.badCharacter = (token.flags & Token::kBadCharacter) != 0;
+    if ((token.flags & Token::kPending) == 0) return;
+    const std::string_view text(current_->texts.data() + token.value, token.length);
+    lexed.value = symbols_.intern(
+        text, (token.flags & Token::kConstant) != 0 ? TextGroup::Constants : TextGroup::Names);
+  }
+  // next() at the end of a block, of the tokens and past it.
+  void nextFromBlocks(LexedToken& lexed);
 
   // The scanning thread.
   void scanAll();
@@ -128,6 +163,7 @@ class ScanPipeline {
   std::size_t next_ = 0;          // of current_->tokens
   std::size_t traceWritten_ = 0;  // of current_->trace
   std::size_t traceTaken_ = 0;    // the end of the trace of the tokens handed over
+  std::size_t longTraces_ = 0;    // of current_->longTraceEnds, taken
   bool textAppended_ = false;     // all of current_->text
   bool over_ = false;             // the last token was handed over
   LexedToken last_;

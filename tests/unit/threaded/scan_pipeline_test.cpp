@@ -96,6 +96,10 @@ const std::vector<Program> kPrograms = {
     {"read error past a syntax error", kHead + "y1: := a\ny2: a := b\n", true},
     {"read error past a bad character", kHead + "y1: a := b\ny2: a := & b\ny3: c := b\n", true},
     {"unfinished condition header", kHead + "y1: a := b\n\nLogical Conditions:\nx1: a\nx2: b\n"},
+    {"traces of a line and more",
+     kHead + "y1: a := " + std::string(250, 'n') + "\ny2: a := " + std::string(251, 'n') +
+         "\ny3: a := " + std::string(252, 'n') + " + " + std::string(300, 'n') +
+         "\n\nLogical Conditions:\nx1: " + std::string(400, 'c') + "\nx2: b\n"},
     {"carriage returns",
      "Micro Instructions:\r\nY1 = y1\r\n\r\nMicro Operations:\r\ny1: a := "
      "b\r\ny2: c :=\r\n\r\n"},
