@@ -113,18 +113,33 @@ void SourceText::append(std::string_view bytes) {
       ++dropped;
       if (keep_ || aside_) crLfLines_.push_back(lineCount());
     }
-    lineStarts_.push_back(scannedSize_ + static_cast<std::uint64_t>(at - begin) + 1 - dropped);
+    addLineStart(scannedSize_ + static_cast<std::uint64_t>(at - begin) + 1 - dropped);
   }
   scannedSize_ += bytes.size() - dropped;
   bytesSize_ += bytes.size();
-  // Every page whose first offset is now read gets the number of line starts up to it.
+  // Every page whose first offset is now read gets the number of line starts up to it: all of
+  // them, as a start past it would have given it its number (addLineStart).
   while (std::uint64_t{pageLines_.size()} * kPage <= scannedSize_) {
-    const std::uint64_t first = std::uint64_t{pageLines_.size()} * kPage;
-    std::size_t count = pageLines_.empty() ? 0 : pageLines_.back();
-    while (count < lineStarts_.size() && lineStarts_[count] <= first) ++count;
-    pageLines_.push_back(count);
+    pageLines_.push_back(lineStarts_.size());
   }
   afterCarriageReturn_ = bytes.back() == '\r';
+}
+
+// Every page before the start that has no number yet gets the starts before this one: none of
+// them is past its first offset.
+void SourceText::addLineStart(std::uint64_t start) {
+  while (std::uint64_t{pageLines_.size()} * kPage < start) pageLines_.push_back(lineStarts_.size());
+  const std::uint64_t page = (start - 1) / kPage;
+  lineStarts_.push_back(static_cast<std::uint16_t>(start - page * kPage));
+}
+
+std::uint64_t SourceText::lineStart(std::size_t index) const {
+  if (index == 0) return 0;
+  // The last page whose starts up to it are no more than `index`: the start is past its first
+  // offset and no further than the next page's.
+  const auto after = std::upper_bound(pageLines_.begin(), pageLines_.end(), index);
+  const auto page = static_cast<std::uint64_t>(after - pageLines_.begin()) - 1;
+  return page * kPage + lineStarts_[index];
 }
 
 // Moves the bytes held so far to a new file; where it cannot be made or written, they stay.
@@ -175,27 +190,36 @@ bool SourceText::isNonAscii(std::uint32_t line) const {
 }
 
 TextPosition SourceText::position(std::uint64_t scannedOffset) const {
-  // The line starts up to the offset's page and up to the next one bound the search.
-  auto low = lineStarts_.begin();
-  auto high = lineStarts_.end();
+  // The starts past the offset's page's first offset and up to the next page's are those
+  // between the page's count and the next one's, all kept from that first offset; the offset
+  // is on the line of the last of them not past it, or of the start before them.
   const std::uint64_t page = scannedOffset / kPage;
-  if (page + 1 < pageLines_.size()) {
-    low += static_cast<std::ptrdiff_t>(pageLines_[page]);
-    high = lineStarts_.begin() + static_cast<std::ptrdiff_t>(pageLines_[page + 1]);
+  std::size_t line = lineStarts_.size();
+  std::size_t first = line;  // the first start past the page's first offset
+  if (page < pageLines_.size()) {
+    first = pageLines_[page];
+    const auto low = lineStarts_.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto high = page + 1 < pageLines_.size()
+                          ? lineStarts_.begin() + static_cast<std::ptrdiff_t>(pageLines_[page + 1])
+                          : lineStarts_.end();
+    const auto within = static_cast<std::uint16_t>(scannedOffset - page * kPage);
+    line = static_cast<std::size_t>(std::upper_bound(low, high, within) - lineStarts_.begin());
   }
-  auto next = std::upper_bound(low, high, scannedOffset);
-  std::size_t line = static_cast<std::size_t>(next - lineStarts_.begin());
-  return {saturated(line), saturated(scannedOffset - lineStarts_[line - 1] + 1)};
+  const std::uint64_t start =
+      line - 1 >= first ? page * kPage + lineStarts_[line - 1] : lineStart(line - 1);
+  return {saturated(line), saturated(scannedOffset - start + 1)};
 }
 
 TextPosition SourceText::endOfLine(std::uint32_t line) const {
   if (line == 0 || line > lineStarts_.size()) return endOfText();
   if (line == lineStarts_.size()) return position(scannedSize_);
-  return position(lineStarts_[line] - 1);
+  return position(lineStart(line) - 1);
 }
 
 TextPosition SourceText::endOfText() const {
-  if (scannedSize_ > 0 && lineStarts_.back() == scannedSize_) return position(scannedSize_ - 1);
+  if (scannedSize_ > 0 && lineStart(lineStarts_.size() - 1) == scannedSize_) {
+    return position(scannedSize_ - 1);
+  }
   return position(scannedSize_);
 }
 
@@ -206,7 +230,7 @@ bool SourceText::endsWithCrLf(std::uint32_t line) const {
 // The scanned start plus the carriage returns dropped before it.
 std::uint64_t SourceText::bytesLineStart(std::uint32_t line) const {
   const auto before = std::lower_bound(crLfLines_.begin(), crLfLines_.end(), line);
-  return lineStarts_[line - 1] + static_cast<std::uint64_t>(before - crLfLines_.begin());
+  return lineStart(line - 1) + static_cast<std::uint64_t>(before - crLfLines_.begin());
 }
 
 std::optional<std::string_view> SourceText::line(std::uint32_t number) const {

@@ -17,7 +17,7 @@ struct TextPosition {
 };
 
 // Whether a SourceText keeps the bytes it is given or only their line index. Set aside, the
-// bytes of a text larger than a few megabytes go to an unnamed temporary file (in TMPDIR, else
+// bytes of a text larger than a megabyte go to an unnamed temporary file (in TMPDIR, else
 // /tmp) instead of memory, to be read back whole once more, and only the numbers of the lines
 // that are not pure ASCII are kept in memory, for their columns; a smaller text, or one whose
 // file cannot be made or written, keeps its bytes in memory. Unindexed notes nothing at all,
@@ -87,6 +87,9 @@ class SourceText {
 
  private:
   std::uint64_t bytesLineStart(std::uint32_t line) const;
+  // The scanned offset where line `index` + 1 starts.
+  std::uint64_t lineStart(std::size_t index) const;
+  void addLineStart(std::uint64_t start);
   bool endsWithCrLf(std::uint32_t line) const;
   // The bytes of `line` as read, without its line end, from those set aside.
   std::optional<std::string> lineSetAside(std::uint32_t line) const;
@@ -96,7 +99,7 @@ class SourceText {
   bool isNonAscii(std::uint32_t line) const;
 
   static constexpr std::uint64_t kPage = 4096;  // scanned bytes a page of the line index
-  static constexpr std::uint64_t kHeldInMemory = std::uint64_t{16} << 20;
+  static constexpr std::uint64_t kHeldInMemory = std::uint64_t{1} << 20;
 
   bool keep_ = false;
   bool indexed_ = true;
@@ -107,8 +110,10 @@ class SourceText {
   std::vector<std::uint32_t> nonAscii_;  // with the bytes set aside: the lines not pure ASCII
   bool afterCarriageReturn_ = false;     // the last byte appended was a CR
   std::uint64_t scannedSize_ = 0;
-  std::vector<std::uint64_t> lineStarts_{0};  // scanned offsets
-  std::vector<std::size_t> pageLines_;        // by page of kPage scanned bytes: the starts up to it
+  // The scanned offset of each line's start, within its page: a start in (page * kPage,
+  // (page + 1) * kPage] is kept as its distance from the page's first offset (line 1's, 0, as 0).
+  std::vector<std::uint16_t> lineStarts_{0};
+  std::vector<std::size_t> pageLines_;    // by page of kPage scanned bytes: the starts up to it
   std::vector<std::uint32_t> crLfLines_;  // the lines ended by CR LF, unless the bytes are dropped
   std::string bytes_;
 };

@@ -30,8 +30,9 @@ void DocumentTarget::finish() {
   if (!*file_) throw Error("can't write " + target_ + " file");
 }
 
-void DocumentTarget::commit() {
+void DocumentTarget::commit(EarlierFiles* earlier) {
   if (!file_) return;
+  if (earlier != nullptr && file_->replacesByRename()) earlier->hold(target_);
   file_->commit();
   if (!*file_) throw Error("can't write " + target_ + " file");
 }

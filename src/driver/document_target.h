@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/log_file.h"
+#include "driver/earlier_files.h"
 
 namespace vornix {
 
@@ -21,8 +22,9 @@ class DocumentTarget {
   // After the document's last byte: a file is made complete on disk, standard output is
   // flushed. Throws Error when the document could not be written whole.
   void finish();
-  // Puts a finished file in place. Throws Error when that fails.
-  void commit();
+  // Puts a finished file in place, the file it replaces held by `earlier` (when given) to be let
+  // go later. Throws Error when that fails.
+  void commit(EarlierFiles* earlier = nullptr);
 
  private:
   std::string target_;

@@ -82,17 +82,20 @@ class FileCommit final : public FindingRenderer {
   void begin(const RunMetadata&) override {}
   void add(FindingEntry&) override {}
   void end(const RunMetadata&) override {
-    for (DocumentTarget* document : documents_) document->commit();
+    for (DocumentTarget* document : documents_) document->commit(&earlier_);
     for (const PreparedFile& prepared : prepared_) {
+      if (prepared.file->replacesByRename()) earlier_.hold(prepared.path);
       prepared.file->commit();
       if (!*prepared.file) throw Error("can't write " + prepared.path + " file");
       if (prepared.committed) prepared.committed();
     }
+    earlier_.release();  // while the outputs after the commit are written
   }
 
  private:
   std::vector<DocumentTarget*> documents_;
   std::vector<PreparedFile> prepared_;
+  EarlierFiles earlier_;
 };
 
 class CompilerTextOutput final : public FindingRenderer {
@@ -192,9 +195,12 @@ SourceBytes programBytes(const Options& options, const Streams& streams) {
   const bool showsLines =
       options.diagnostics == DiagnosticsFormat::Gcc && showsCarets(options, streams);
   if (showsLines || wantsBaseline(options)) return SourceBytes::Keep;
-  const bool placesFindings = options.diagnostics == DiagnosticsFormat::Gcc ||
-                              options.jsonFile.has_value() || options.sarifFile.has_value();
-  return placesFindings ? SourceBytes::SetAside : SourceBytes::AsideOnly;
+  return makesFindings(options) ? SourceBytes::SetAside : SourceBytes::AsideOnly;
+}
+
+bool makesFindings(const Options& options) {
+  return options.diagnostics == DiagnosticsFormat::Gcc || options.jsonFile.has_value() ||
+         options.sarifFile.has_value() || wantsBaseline(options);
 }
 
 bool wantsBaseline(const Options& options) {
@@ -291,7 +297,8 @@ void RunDocuments::end(const RunMetadata& run, std::unique_ptr<LogFile> baseline
   for (std::size_t i = 0; i < documents_.size(); ++i) {
     if (targets_[i]->isFile()) documents_[i]->end(run);
   }
-  for (const auto& target : targets_) target->commit();
+  for (const auto& target : targets_) target->commit(&earlier_);
+  earlier_.release();
   if (baseline) commitBaselineFile(*baseline, baselinePath);
   std::vector<std::string> paths;
   for (const HeldFile& held : held_) {

@@ -7,6 +7,7 @@
 
 #include "common/source_text.h"
 #include "driver/document_target.h"
+#include "driver/earlier_files.h"
 #include "report/finding_renderer.h"
 #include "report/finding_source.h"
 #include "report/run_metadata.h"
@@ -28,6 +29,10 @@ bool wantsFindings(const Options& options);
 // runs: it sets every byte aside, and the line index is made only then. Without findings
 // outputs nothing asks for a position, and not even the line index is kept.
 SourceBytes programBytes(const Options& options, const Streams& streams);
+
+// True when the findings themselves are made, not only counted: an output places them, or a
+// baseline fingerprints them.
+bool makesFindings(const Options& options);
 
 // The threads the outputs of one program's findings may take at once: those of the run, or only
 // the calling one under a limit of address space.
@@ -118,6 +123,7 @@ class RunDocuments {
   std::vector<std::unique_ptr<FindingRenderer>> documents_;  // by target
   std::vector<HeldFile> held_;
   SourceText noProgram_;
+  EarlierFiles earlier_;  // the documents replaced, let go while the rest of the run ends
 };
 
 }  // namespace vornix

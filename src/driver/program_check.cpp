@@ -67,6 +67,7 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
     collecting.emplace([&] {
       try {
         collected.emplace(store_, files_.program, 2);
+        if (makesFindings(setup_.options)) collected->findSuggestionsNow();
       } catch (...) {
         collectFailure = std::current_exception();
       }

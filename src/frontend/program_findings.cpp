@@ -39,6 +39,12 @@ void ProgramFindings::make(std::size_t ordinal, Finding& into) const {
   explainSyntaxFinding(into, store_);
 }
 
+FindingPlace ProgramFindings::placeAt(std::size_t ordinal, Finding& scratch) const {
+  if (ordinal < exact_.size()) return exact_.placeAt(ordinal, scratch);
+  const Finding& finding = recovered_[ordinal - exact_.size()];
+  return {finding.file, finding.range.line, finding.range.column};
+}
+
 void ProgramFindings::tally(RuleTally& into) const {
   exact_.tally(into);
   for (const Finding& finding : recovered_) into.add(finding.rule, true, BaselineState::None);

@@ -29,6 +29,7 @@ class ProgramFindings final : public FindingSource {
   bool afterSyntaxErrorAt(std::size_t ordinal) const override { return ordinal >= exact_.size(); }
   void make(std::size_t ordinal, Finding& into) const override;
   void tally(RuleTally& into) const override;
+  FindingPlace placeAt(std::size_t ordinal, Finding& scratch) const override;
 
  private:
   const ReportBuilder& store_;

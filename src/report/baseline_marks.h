@@ -44,6 +44,9 @@ class MarkedFindings final : public FindingSource {
   }
   BaselineState baselineAt(std::size_t ordinal) const override { return marks_.states[ordinal]; }
   void make(std::size_t ordinal, Finding& into) const override;
+  FindingPlace placeAt(std::size_t ordinal, Finding& scratch) const override {
+    return source_.placeAt(ordinal, scratch);
+  }
 
  private:
   const FindingSource& source_;

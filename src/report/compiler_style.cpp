@@ -134,21 +134,26 @@ CompilerStyleRenderer::CompilerStyleRenderer(std::ostream& out, const FindingSou
     : out_(out), source_(source), sources_(sources), style_(style), helpers_(helpers) {}
 
 void CompilerStyleRenderer::add(FindingEntry& entry) {
-  const Finding& finding = entry.finding();
-  if (lastFile_ >= files_.size() || files_[lastFile_] != finding.file) {
-    lastFile_ = static_cast<std::uint32_t>(std::find(files_.begin(), files_.end(), finding.file) -
+  const FindingPlace place = entry.source().placeAt(entry.ordinal(), scratch_);
+  if (lastFile_ >= files_.size() || files_[lastFile_] != place.file) {
+    lastFile_ = static_cast<std::uint32_t>(std::find(files_.begin(), files_.end(), place.file) -
                                            files_.begin());
     if (lastFile_ == files_.size()) {
       // Findings point into the program, its specification and their operators: a few files.
       if (files_.size() > std::numeric_limits<std::uint16_t>::max()) {
         throw std::length_error("findings in too many files");
       }
-      files_.push_back(finding.file);
+      files_.emplace_back(place.file);
+      keys_.emplace_back();
+      // Most findings are in the first file, the program: room for all of them at once.
+      if (keys_.size() == 1) keys_.front().reserve(source_.size());
     }
   }
-  keys_.push_back({finding.range.line, finding.range.column,
-                   static_cast<std::uint32_t>(entry.ordinal()),
-                   static_cast<std::uint16_t>(lastFile_), entry.severity()});
+  if (entry.ordinal() >= Key::kWarning) throw std::length_error("too many findings");
+  const auto ordinal = static_cast<std::uint32_t>(entry.ordinal());
+  keys_[lastFile_].push_back(
+      {place.line, place.column,
+       entry.severity() == Severity::Warning ? ordinal | Key::kWarning : ordinal});
 }
 
 // Findings to be written on a helper thread, in the order of their keys, and the text they make.
@@ -158,36 +163,37 @@ struct CompilerStyleRenderer::Batch {
 };
 
 void CompilerStyleRenderer::end(const RunMetadata&) {
-  // A key names its file by the order files were first seen; findings go in the files' name order.
-  std::vector<std::uint32_t> rank(files_.size());
+  // The files in name order, the keys of each sorted in place: the ordinal keeps findings at one
+  // place in the order they came, and sorting in place needs no second array of keys.
   std::vector<std::uint32_t> byName(files_.size());
   for (std::uint32_t index = 0; index < byName.size(); ++index) byName[index] = index;
   std::sort(byName.begin(), byName.end(),
             [&](std::uint32_t a, std::uint32_t b) { return files_[a] < files_[b]; });
-  for (std::uint32_t place = 0; place < byName.size(); ++place) rank[byName[place]] = place;
-  // The ordinal keeps findings at one place in the order they came, and sorting in place needs
-  // no second array of keys.
-  std::sort(keys_.begin(), keys_.end(), [&](const Key& a, const Key& b) {
-    return std::tie(rank[a.file], a.line, a.column, a.ordinal) <
-           std::tie(rank[b.file], b.line, b.column, b.ordinal);
-  });
+  for (std::vector<Key>& keys : keys_) {
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+      return std::make_tuple(a.line, a.column, a.ordinal()) <
+             std::make_tuple(b.line, b.column, b.ordinal());
+    });
+  }
   if (helpers_ > 0) {
-    writeInBatches();
+    writeInBatches(byName);
   } else {
     BufferedWriter out(out_);
     Painter painter(out, style_.color);
     Finding finding;
-    for (const Key& key : keys_) {
-      source_.make(key.ordinal, finding);
-      finding.severity = key.severity;
-      writeFinding(painter, sources_, finding, style_);
+    for (std::uint32_t file : byName) {
+      for (const Key& key : keys_[file]) {
+        source_.make(key.ordinal(), finding);
+        finding.severity = key.severity();
+        writeFinding(painter, sources_, finding, style_);
+      }
     }
     out.flush();
   }
   out_.flush();
 }
 
-void CompilerStyleRenderer::writeInBatches() {
+void CompilerStyleRenderer::writeInBatches(const std::vector<std::uint32_t>& byName) {
   OrderedBatches<Batch> batches(
       helpers_,
       [this](Batch& batch) {
@@ -195,18 +201,20 @@ void CompilerStyleRenderer::writeInBatches() {
         Painter painter(text, style_.color);
         Finding finding;
         for (const Key& key : batch.keys) {
-          source_.make(key.ordinal, finding);
-          finding.severity = key.severity;
+          source_.make(key.ordinal(), finding);
+          finding.severity = key.severity();
           writeFinding(painter, sources_, finding, style_);
         }
         batch.text = text.take();
       },
       [this](Batch& batch) { out_ << batch.text; });
-  const std::span<const Key> keys(keys_);
-  for (std::size_t start = 0; start < keys.size(); start += kBatch) {
-    auto batch = std::make_unique<Batch>();
-    batch->keys = keys.subspan(start, std::min(kBatch, keys.size() - start));
-    batches.add(std::move(batch));
+  for (std::uint32_t file : byName) {
+    const std::span<const Key> keys(keys_[file]);
+    for (std::size_t start = 0; start < keys.size(); start += kBatch) {
+      auto batch = std::make_unique<Batch>();
+      batch->keys = keys.subspan(start, std::min(kBatch, keys.size() - start));
+      batches.add(std::move(batch));
+    }
   }
   batches.finish();
 }

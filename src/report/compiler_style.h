@@ -32,7 +32,7 @@ class FindingSource;
 //   FILE:LINE:COLUMN: note: MESSAGE
 // With carets, every such line is followed by its source line (from `sources`) and a caret line
 // that marks the token.
-// The renderer keeps a 16-byte key per finding, sorts the keys at the end and makes each finding
+// The renderer keeps a 12-byte key per finding, sorts the keys at the end and makes each finding
 // again from `source` to write it; the text goes to `out` in large pieces.
 class CompilerStyleRenderer final : public FindingRenderer {
  public:
@@ -41,7 +41,7 @@ class CompilerStyleRenderer final : public FindingRenderer {
   // threads at once.
   CompilerStyleRenderer(std::ostream& out, const FindingSource& source, const SourceTexts& sources,
                         TextStyle style, unsigned helpers = 0);
-  void begin(const RunMetadata&) override { keys_.reserve(source_.size()); }
+  void begin(const RunMetadata&) override {}
   void add(FindingEntry& entry) override;
   void end(const RunMetadata& run) override;
 
@@ -49,14 +49,19 @@ class CompilerStyleRenderer final : public FindingRenderer {
   struct Batch;
   static constexpr std::size_t kBatch = 256;
 
-  void writeInBatches();
+  void writeInBatches(const std::vector<std::uint32_t>& byName);
 
+  // A finding's place in its file and its ordinal, whose top bit is set when the levels made the
+  // finding a warning (making it again gives the rule's own severity).
   struct Key {
     std::uint32_t line;
     std::uint32_t column;
-    std::uint32_t ordinal;
-    std::uint16_t file;  // index into files_
-    Severity severity;   // as the levels made it (making the finding again gives the rule's own)
+    std::uint32_t marked;
+    static constexpr std::uint32_t kWarning = std::uint32_t{1} << 31;
+    std::uint32_t ordinal() const { return marked & ~kWarning; }
+    Severity severity() const {
+      return (marked & kWarning) != 0 ? Severity::Warning : Severity::Error;
+    }
   };
 
   std::ostream& out_;
@@ -65,7 +70,8 @@ class CompilerStyleRenderer final : public FindingRenderer {
   TextStyle style_;
   std::vector<std::string> files_;  // in the order first seen
   std::uint32_t lastFile_ = 0;
-  std::vector<Key> keys_;
+  std::vector<std::vector<Key>> keys_;  // by file, as files_
+  Finding scratch_;                     // for a source that makes a finding to tell its place
   unsigned helpers_;
 };
 

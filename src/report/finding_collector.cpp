@@ -12,6 +12,32 @@
 namespace vornix {
 namespace {
 
+// Where a race's finding stands: at the second micro-operation's name in the instruction's list,
+// or at the instruction's name when the list does not name it.
+std::uint32_t raceOffset(const ReportBuilder& store, const RaceRecord& record) {
+  const MicroInstructionRecord& instruction = store.program.instructions[record.instruction];
+  if (record.members.size() <= 1) return instruction.nameOffset;
+  const OperationId second = store.reports.raceMembers[record.members[1]];
+  for (ListedId id : instruction.listed) {
+    const ListedOperation& listed = store.program.listed[id];
+    if (store.slots.find(listed.name) == second) return listed.offset;
+  }
+  return instruction.nameOffset;
+}
+
+// Where the later of two definitions stands.
+std::uint32_t laterOffset(const ProgramRecords& program, const DuplicateDefinitionRecord& record) {
+  switch (record.block) {
+    case ProgramBlock::Instructions:
+      return program.instructions[idAt<InstructionId>(record.later)].nameOffset;
+    case ProgramBlock::Operations:
+      return program.operations[idAt<OperationId>(record.later)].nameOffset;
+    case ProgramBlock::Conditions:
+      break;
+  }
+  return program.conditions[idAt<ConditionId>(record.later)].nameOffset;
+}
+
 // Makes one finding of a store into a reused Finding.
 class Maker {
  public:
@@ -65,16 +91,16 @@ class Maker {
     StringWriter name;
     writeInstructionName(name, store_, record.instruction);
     into_.element = name.take();
-    into_.range = rangeAt(lines_, instruction.nameOffset, lengthOf(into_.element));
-    if (record.members.size() > 1) {
-      const OperationId second = store_.reports.raceMembers[record.members[1]];
-      for (ListedId id : instruction.listed) {
-        const ListedOperation& listed = store_.program.listed[id];
-        if (store_.slots.find(listed.name) != second) continue;
-        into_.range = rangeAt(lines_, listed.offset, lengthOf(text(listed.name)));
+    const std::uint32_t offset = raceOffset(store_, record);
+    std::uint32_t length = lengthOf(into_.element);
+    for (ListedId id : instruction.listed) {
+      const ListedOperation& listed = store_.program.listed[id];
+      if (offset != instruction.nameOffset && listed.offset == offset) {
+        length = lengthOf(text(listed.name));
         break;
       }
     }
+    into_.range = rangeAt(lines_, offset, length);
     StringWriter message;
     writeRaceMessage(message, store_, record);
     into_.message = message.take();
@@ -323,6 +349,43 @@ Rule FindingCollector::ruleAt(std::size_t ordinal) const {
       return Rule::BitOutsideWidth;
     default:
       return Rule::UnusedOperation;
+  }
+}
+
+FindingPlace FindingCollector::placeAt(std::size_t ordinal, Finding&) const {
+  const auto [table, index] = locate(ordinal);
+  const ReportRecords& reports = store_.reports;
+  const ProgramRecords& program = store_.program;
+  auto at = [&](std::uint64_t offset) {
+    const TextPosition start = store_.source.text.position(offset);
+    return FindingPlace{file_, start.line, start.column};
+  };
+  auto atSite = [&](OperandId site) { return at(program.operands[site].offset); };
+  switch (table) {
+    case kSyntax: {
+      const SyntaxErrorRecord& record = store_.source.syntaxErrors[index];
+      if (!record.atEnd) return at(record.offset);
+      const TextPosition end = store_.source.text.endOfText();
+      return FindingPlace{file_, end.line, end.column};
+    }
+    case kNames:
+      return atSite(reports.nameErrors[idAt<NameErrorId>(index)].site);
+    case kRanges:
+      return atSite(reports.rangeErrors[idAt<RangeErrorId>(index)].first);
+    case kPorts:
+      return atSite(reports.portErrors[idAt<PortErrorId>(index)].site);
+    case kRaces:
+      return at(raceOffset(store_, reports.races[idAt<RaceId>(index)]));
+    case kOperators:
+      return atSite(reports.unknownOperators[idAt<UnknownOperatorId>(index)].site);
+    case kUndefined:
+      return at(program.listed[definitions_.undefined[index].listed].offset);
+    case kDuplicates:
+      return at(laterOffset(program, definitions_.duplicates[index]));
+    case kBits:
+      return at(program.bitRanges[bits_[index].range].offset);
+    default:
+      return at(program.operations[definitions_.unused[index]].nameOffset);
   }
 }
 

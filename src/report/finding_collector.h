@@ -36,6 +36,11 @@ class FindingCollector final : public FindingSource {
   void make(std::size_t ordinal, Finding& into) const override;
   // From the tables' sizes: only the width findings are told apart one by one.
   void tally(RuleTally& into) const override;
+  // Finds the nearest names now rather than when the first finding that carries one is made
+  // (on the thread that makes it, the others waiting): for a run that will make its findings.
+  void findSuggestionsNow() const { suggestions(); }
+  // From the record alone.
+  FindingPlace placeAt(std::size_t ordinal, Finding& scratch) const override;
 
  private:
   // The record tables, in the order their findings come.

@@ -8,4 +8,9 @@ void FindingSource::tally(RuleTally& into) const {
   }
 }
 
+FindingPlace FindingSource::placeAt(std::size_t ordinal, Finding& scratch) const {
+  make(ordinal, scratch);
+  return {scratch.file, scratch.range.line, scratch.range.column};
+}
+
 }  // namespace vornix

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "report/finding.h"
@@ -26,6 +28,13 @@ class RuleTally {
   std::array<std::array<std::array<std::size_t, kBaselineStates>, 2>, kRuleCount> counts_{};
 };
 
+// Where a finding starts: its file, and the line and column of its range's start.
+struct FindingPlace {
+  std::string_view file;
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+};
+
 // The findings of a run in the collector's order, made on demand: finding n (its ordinal) can be
 // made, or its rule told, at any time and as often as wanted, so that no one has to keep them.
 class FindingSource {
@@ -42,6 +51,10 @@ class FindingSource {
   // Adds every finding to `into` by its rule, its afterSyntaxErrorAt and its baselineAt; a source
   // that knows its counts apart from its findings tells them without a pass over every one.
   virtual void tally(RuleTally& into) const;
+  // Where finding `ordinal` starts, its file valid while the source and `scratch` are as they
+  // are; a source that can tell it without making the finding does, the others make it into
+  // `scratch`.
+  virtual FindingPlace placeAt(std::size_t ordinal, Finding& scratch) const;
 };
 
 // Findings that are already made, as a source (for tests and for hand-made findings).
@@ -57,6 +70,10 @@ class FindingList final : public FindingSource {
     return findings_[ordinal].baseline;
   }
   void make(std::size_t ordinal, Finding& into) const override { into = findings_[ordinal]; }
+  FindingPlace placeAt(std::size_t ordinal, Finding&) const override {
+    const Finding& finding = findings_[ordinal];
+    return {finding.file, finding.range.line, finding.range.column};
+  }
 
  private:
   const std::vector<Finding>& findings_;

@@ -24,6 +24,12 @@ void JoinedFindings::make(std::size_t ordinal, Finding& into) const {
   second_.make(ordinal - split, into);
 }
 
+FindingPlace JoinedFindings::placeAt(std::size_t ordinal, Finding& scratch) const {
+  const std::size_t split = first_.size();
+  if (ordinal < split) return first_.placeAt(ordinal, scratch);
+  return second_.placeAt(ordinal - split, scratch);
+}
+
 void JoinedFindings::tally(RuleTally& into) const {
   first_.tally(into);
   second_.tally(into);

@@ -19,6 +19,7 @@ class JoinedFindings final : public FindingSource {
   BaselineState baselineAt(std::size_t ordinal) const override;
   void make(std::size_t ordinal, Finding& into) const override;
   void tally(RuleTally& into) const override;
+  FindingPlace placeAt(std::size_t ordinal, Finding& scratch) const override;
 
  private:
   const FindingSource& first_;

@@ -72,7 +72,7 @@ const std::string& NameFindings::listedAt(const Finding& finding) const {
   auto use =
       std::lower_bound(index_.uses.begin(), index_.uses.end(), offset,
                        [](const SymbolUse& use, std::size_t at) { return use.span.begin < at; });
-  return use->name;
+  return use != index_.uses.end() && use->span.begin == offset ? use->name : noName_;
 }
 
 std::vector<Finding> NameFindings::merged(std::vector<Finding> kept,

@@ -51,6 +51,7 @@ class NameFindings {
   const IndexedBlock* instructions_ = nullptr;
   const IndexedBlock* operations_ = nullptr;
   const IndexedBlock* conditions_ = nullptr;
+  std::string noName_;  // of a finding no listing stands at
 };
 
 }  // namespace vornix

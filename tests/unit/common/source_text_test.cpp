@@ -116,24 +116,35 @@ TEST(SourceText, ColumnsInCodePointsAndUtf16Units) {
 }
 
 // A text of many pages of the line index, with empty lines and a line longer than a page.
+// Long texts: lines of every short length, lines over several pages of the index, and starts
+// on a page's first offset and on its last.
 TEST(SourceText, PositionsInALongTextAreThoseCountedByteByByte) {
-  std::string text;
-  for (int line = 0; line < 3000; ++line) text += std::string(line % 23, 'a') + '\n';
-  text += std::string(10000, 'b') + "\n\n\nc";
-  for (std::size_t piece : {1000, 4096, 70000}) {
-    const SourceText source = inPieces(text, piece, SourceBytes::Drop);
-    std::uint32_t line = 1;
-    std::uint32_t column = 1;
-    for (std::size_t offset = 0; offset <= text.size(); ++offset) {
-      const TextPosition at = source.position(offset);
-      ASSERT_EQ(at.line, line) << piece << ": " << offset;
-      ASSERT_EQ(at.column, column) << piece << ": " << offset;
-      if (offset < text.size() && text[offset] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
+  std::string mixed;
+  for (int line = 0; line < 3000; ++line) mixed += std::string(line % 23, 'a') + '\n';
+  mixed += std::string(10000, 'b') + "\n\n\nc";
+  const std::string edges = std::string(4095, 'x') + "\n" + std::string(4095, 'y') + "\n\n" +
+                            std::string(9000, 'z') + "\n" + std::string(4093, 'w') + "\n";
+  for (const std::string& text : {mixed, edges}) {
+    for (std::size_t piece : {1000, 4096, 70000}) {
+      const SourceText source = inPieces(text, piece, SourceBytes::Keep);
+      std::uint32_t line = 1;
+      std::uint32_t column = 1;
+      std::size_t lineStart = 0;
+      for (std::size_t offset = 0; offset <= text.size(); ++offset) {
+        const TextPosition at = source.position(offset);
+        ASSERT_EQ(at.line, line) << piece << ": " << offset;
+        ASSERT_EQ(at.column, column) << piece << ": " << offset;
+        if (offset < text.size() && text[offset] == '\n') {
+          ASSERT_EQ(source.line(line), text.substr(lineStart, offset - lineStart)) << line;
+          ASSERT_EQ(source.endOfLine(line).column, column) << line;
+          ++line;
+          column = 1;
+          lineStart = offset + 1;
+        } else {
+          ++column;
+        }
       }
+      EXPECT_EQ(source.lineCount(), line);
     }
   }
 }

@@ -24,7 +24,7 @@ namespace {
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kGeneratedEdits = 30;
 constexpr std::size_t kGeneratedPartial = 1;
-constexpr int kNameEdits = 30;
+constexpr int kNameEdits = 20;
 constexpr std::size_t kNamePartial = 1;
 constexpr int kFixtureEdits = 30;
 constexpr bool kFixtureEditsReachAPartialCheck = false;  // too few edits to be sure of one

@@ -206,10 +206,11 @@ TEST_F(FindingsTest, EveryRuleExampleGivesItsFinding) {
   }
 }
 
-// The counts a quiet run prints come from the record tables, without a finding made: they must be
-// those of the findings made one by one, for every rule (the example of each, and a program
-// with width errors of both levels).
-TEST_F(FindingsTest, TallyCountsWhatTheMadeFindingsAre) {
+// The counts a quiet run prints come from the record tables, and the places the compiler-style
+// text sorts by from the records, without a finding made: they must be those of the findings
+// made one by one, for every rule (the example of each, and a program with width errors of both
+// levels, races and a syntax error).
+TEST_F(FindingsTest, TallyAndPlacesAreThoseOfTheMadeFindings) {
   std::vector<std::string> programs{kProgram};
   for (const RuleRow& row : ruleTable()) {
     if (row.subject == RuleSubject::Program) programs.emplace_back(row.example);
@@ -221,9 +222,14 @@ TEST_F(FindingsTest, TallyCountsWhatTheMadeFindingsAre) {
     collector.tally(told);
     RuleTally made;
     Finding finding;
+    Finding scratch;
     for (std::size_t ordinal = 0; ordinal < collector.size(); ++ordinal) {
       collector.make(ordinal, finding);
       made.add(finding.rule, finding.afterSyntaxError, finding.baseline);
+      const FindingPlace place = collector.placeAt(ordinal, scratch);
+      EXPECT_EQ(place.file, finding.file);
+      EXPECT_EQ(place.line, finding.range.line) << describe(finding);
+      EXPECT_EQ(place.column, finding.range.column) << describe(finding);
     }
     for (std::size_t index = 0; index < kRuleCount; ++index) {
       const auto rule = static_cast<Rule>(index);
