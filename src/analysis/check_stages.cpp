@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -47,6 +48,9 @@ void checkElements(const ReportBuilder& store, IndexRange range, const GeneralLi
 
 // The ranges of the race analysis per thread.
 constexpr std::size_t kRaceRangesPerThread = 2;
+// An instruction's race search takes about as long as the checks of this many elements: the
+// races' ranges are that much shorter than the grain.
+constexpr std::size_t kElementsPerInstruction = 2;
 
 // What one range's work found, until it is joined to the store's.
 struct RangeFindings {
@@ -66,9 +70,9 @@ void runInParallel(ReportBuilder& store, const GeneralLibrary& library, std::ost
   // the gaps at the end.
   const std::vector<IndexRange> checked =
       splitEvenly(elementCount(store), threads.threads, threads.grain);
-  const std::vector<IndexRange> searched =
-      splitEvenly(store.program.instructions.size(),
-                  std::size_t{threads.threads} * kRaceRangesPerThread, threads.grain);
+  const std::vector<IndexRange> searched = splitEvenly(
+      store.program.instructions.size(), std::size_t{threads.threads} * kRaceRangesPerThread,
+      std::max<std::size_t>(1, threads.grain / kElementsPerInstruction));
   std::vector<std::unique_ptr<RangeFindings>> findings(searched.size() + checked.size());
   for (auto& range : findings) range = std::make_unique<RangeFindings>();
   const ReportBuilder& parsed = store;

@@ -12,14 +12,15 @@ struct GeneralLibrary;
 
 // How the stages after the parse share out their work. With one thread everything runs in
 // order on the calling thread. With more, the element checks and the race analysis run at once,
-// each cut into consecutive ranges of at least `grain` elements or instructions that are checked
-// into report lists and console text of their own and then joined in order, so that every
-// count gives the same reports and the same console. (Each range's lists start with a chunk
-// of their own, so that ranges much shorter than the grain cost more memory than time saved.)
+// each cut into consecutive ranges of at least `grain` elements (or half as many instructions)
+// that are checked into report lists and console text of their own and then joined in order, so
+// that every count gives the same reports and the same console. (Each range takes a thread and
+// lists of its own, so that ranges much shorter than the grain cost more memory than time
+// saved: a 10 MB program is checked in five ranges.)
 // The helper threads come from `workers` when given.
 struct StageThreads {
   unsigned threads = 1;
-  std::size_t grain = 32768;
+  std::size_t grain = 65536;
   WorkerThreads* workers = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace vornix {
@@ -115,16 +116,22 @@ class PieceQueue {
 };
 
 // Runs job() on `count` threads started for it beside own() on the calling thread; the first
-// exception of own() is thrown again once the threads are joined.
+// exception of own() is thrown again once the threads are joined. Where the system starts
+// fewer threads (no room for a stack under a limit of address space, say), the work goes on
+// with those; with none at all, alone() runs instead of own().
 void runOnFreshThreads(unsigned count, const std::function<void()>& job,
-                       const std::function<void()>& own) {
+                       const std::function<void()>& own, const std::function<void()>& alone) {
   std::exception_ptr thrown;
   {
     std::vector<std::jthread> threads;
     threads.reserve(count);
-    for (unsigned n = 0; n < count; ++n) threads.emplace_back(job);
     try {
-      own();
+      while (threads.size() < count) threads.emplace_back(job);
+    } catch (const std::system_error&) {
+      // as many as there are
+    }
+    try {
+      threads.empty() ? alone() : own();
     } catch (...) {
       thrown = std::current_exception();
     }
@@ -134,11 +141,21 @@ void runOnFreshThreads(unsigned count, const std::function<void()>& job,
 
 // The same on the pool's threads when there is one.
 void runBeside(unsigned count, WorkerThreads* workers, const std::function<void()>& job,
-               const std::function<void()>& own) {
+               const std::function<void()>& own, const std::function<void()>& alone) {
   if (workers == nullptr) {
-    runOnFreshThreads(count, job, own);
+    runOnFreshThreads(count, job, own, alone);
   } else {
-    workers->run(count, job, own);
+    workers->run(count, job, own, alone);
+  }
+}
+
+// Every piece made and taken on the calling thread, one after the other.
+void makeAndTakeInTurn(std::size_t count, std::size_t window,
+                       const std::function<void(std::size_t, std::size_t)>& make,
+                       const std::function<void(std::size_t, std::size_t)>& take) {
+  for (std::size_t index = 0; index < count; ++index) {
+    make(index, index % window);
+    take(index, index % window);
   }
 }
 
@@ -189,14 +206,22 @@ WorkerThreads::~WorkerThreads() {
 }
 
 void WorkerThreads::run(unsigned count, const std::function<void()>& job,
-                        const std::function<void()>& own) {
+                        const std::function<void()>& own, const std::function<void()>& alone) {
   count = std::min(count, helpers_);
   std::unique_lock busy(busy_, std::try_to_lock);
   if (!busy.owns_lock()) {
-    runOnFreshThreads(count, job, own);
+    runOnFreshThreads(count, job, own, alone);
     return;
   }
-  while (threads_.size() < count) threads_.emplace_back([this] { shared_->serve(); });
+  try {
+    while (threads_.size() < count) threads_.emplace_back([this] { shared_->serve(); });
+  } catch (const std::system_error&) {
+    count = static_cast<unsigned>(threads_.size());  // as many as the system starts
+  }
+  if (count == 0) {
+    alone();
+    return;
+  }
   {
     std::lock_guard lock(shared_->mutex);
     shared_->job = &job;
@@ -240,7 +265,7 @@ void runTasks(std::size_t count, unsigned threads, const std::function<void(std:
   TaskQueue queue(count, work);
   const auto extra = static_cast<unsigned>(std::min<std::size_t>(threads - 1, count - 1));
   const std::function<void()> serve = [&queue] { queue.workUntilEmpty(); };
-  runBeside(extra, workers, serve, serve);
+  runBeside(extra, workers, serve, serve, serve);
   queue.rethrowFailure();
 }
 
@@ -254,10 +279,7 @@ void produceInOrder(std::size_t count, unsigned threads, std::size_t window,
                     WorkerThreads* workers) {
   window = std::max<std::size_t>(1, window);
   if (threads <= 1 || count <= 1) {
-    for (std::size_t index = 0; index < count; ++index) {
-      make(index, index % window);
-      take(index, index % window);
-    }
+    makeAndTakeInTurn(count, window, make, take);
     return;
   }
   PieceQueue queue(count, window, make);
@@ -273,7 +295,8 @@ void produceInOrder(std::size_t count, unsigned threads, std::size_t window,
         } catch (...) {
           queue.stop(std::current_exception());
         }
-      });
+      },
+      [&] { makeAndTakeInTurn(count, window, make, take); });
   queue.rethrowFailure();
 }
 

@@ -39,8 +39,11 @@ class WorkerThreads {
 
   // Runs job() on `count` helper threads (no more than helpers()) and own() on the calling
   // thread at once, and returns when all of them have finished. The first exception of own(),
-  // else of a job, is thrown again then.
-  void run(unsigned count, const std::function<void()>& job, const std::function<void()>& own);
+  // else of a job, is thrown again then. Where the system starts fewer threads (no room for a
+  // stack under a limit of address space, say), the work goes on with those; with none at all,
+  // alone() runs on the calling thread instead of own().
+  void run(unsigned count, const std::function<void()>& job, const std::function<void()>& own,
+           const std::function<void()>& alone);
 
  private:
   struct Shared;

@@ -1,6 +1,10 @@
 #include "common/parallel_tasks.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <atomic>
 #include <latch>
@@ -171,6 +175,52 @@ TEST(ParallelTasks, WorkerThreadsOutliveAFailedStageAndTakeNoStageWithinAStage) 
       },
       &workers);
   for (std::size_t index = 0; index < runs.size(); ++index) ASSERT_EQ(runs[index].load(), 1);
+}
+
+// The bytes of address space the process takes now.
+std::size_t addressSpaceInUse() {
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  unsigned long pages = 0;
+  if (statm == nullptr) return 0;
+  if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
+  std::fclose(statm);
+  return pages * 4096;
+}
+
+// Runs stages on many threads with `room` bytes of address space to spare, and exits 0 when
+// every piece and task was done, in order.
+[[noreturn]] void runStagesWithRoom(std::size_t room) {
+  const rlimit limit{addressSpaceInUse() + room, RLIM_INFINITY};
+  if (setrlimit(RLIMIT_AS, &limit) != 0) std::exit(2);
+  WorkerThreads workers(7);
+  std::vector<std::size_t> taken;
+  for (WorkerThreads* pool : {static_cast<WorkerThreads*>(nullptr), &workers}) {
+    produceInOrder(
+        50, 8, 4, [](std::size_t, std::size_t) {},
+        [&](std::size_t piece, std::size_t) { taken.push_back(piece); }, pool);
+    std::atomic<int> runs{0};
+    runTasks(
+        50, 8, [&](std::size_t) { ++runs; }, pool);
+    if (runs != 50) std::exit(3);
+  }
+  if (taken.size() != 100) std::exit(4);
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    if (taken[i] != i % 50) std::exit(5);
+  }
+  std::exit(0);
+}
+
+// Under a limit of address space a thread may find no room for its stack: the stages go on with
+// the threads there are, and with none on the calling thread alone.
+TEST(ParallelTasksDeathTest, StagesGoOnWithTheThreadsTheSystemStarts) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers need address space of their own";
+#else
+  for (const std::size_t room : {std::size_t{1} << 20, std::size_t{20} << 20}) {  // none, a few
+    EXPECT_EXIT(runStagesWithRoom(room), ::testing::ExitedWithCode(0), "")
+        << "with " << room << " bytes to spare";
+  }
+#endif
 }
 
 }  // namespace

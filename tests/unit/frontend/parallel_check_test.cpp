@@ -120,7 +120,8 @@ TEST(ParallelCheck, EveryFixtureGivesTheSerialConsoleLogAndLists) {
 }
 
 // Many reports of every kind, each list longer than a range and a log piece: the joins of the
-// ranges (a race's members among them) and the pieces at every boundary.
+// ranges (a race's members among them) and the pieces at every boundary, races of many members
+// in pieces of their own.
 TEST(ParallelCheck, LongListsOfEveryKindJoinInOrder) {
   DeclarationTable declarations;
   std::ostringstream specConsole;
@@ -142,6 +143,12 @@ TEST(ParallelCheck, LongListsOfEveryKindJoinInOrder) {
   for (int i = 0; i < 40; ++i) {
     text += "Y" + std::to_string(i) + " = y" + std::to_string(3 * i) + " y" +
             std::to_string(3 * i + 1) + " y" + std::to_string(3 * i + 2) + "\n";
+    // Now and then one that lists many: a race line longer than a log piece.
+    if (i % 10 == 5) {
+      text += "Y" + std::to_string(1000 + i) + " =";
+      for (int listed = 0; listed < 3 * i; ++listed) text += " y" + std::to_string(listed);
+      text += "\n";
+    }
   }
   text += "\nMicro Operations:\n";
   for (int i = 0; i < 40; ++i) {
