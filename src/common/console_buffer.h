@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <streambuf>
 #include <string_view>
 
@@ -15,6 +17,8 @@ namespace vornix {
 // lines from the scanner's fast path and from ordinary stream output keep their order.
 // Once a write fails (a console pipe whose reader went away), everything after it is dropped
 // quietly and the stream reports the failure; the check itself goes on.
+// With a writer started, full buffers go to a thread of its own that writes them in order,
+// while the caller fills the next one; a flush waits until everything is written.
 class ConsoleBuffer : public std::streambuf {
  public:
   static constexpr std::size_t kCapacity = std::size_t{1} << 17;
@@ -39,21 +43,47 @@ class ConsoleBuffer : public std::streambuf {
   }
   bool failed() const { return failed_; }
 
+  // Hands the writes to a thread of their own until stopWriter(), which writes out everything
+  // and waits for it. At most one writer at a time.
+  void startWriter();
+  void stopWriter();
+
  protected:
   int_type overflow(int_type c) override;
   std::streamsize xsputn(const char* text, std::streamsize count) override;
   int sync() override;
 
  private:
-  // Writes out everything buffered; false once a write has failed.
+  struct Writer;
+
+  // Writes out everything buffered (with a writer: hands it over); false once a write has
+  // failed.
   bool drain();
+  void handOver();
+  // With a writer: until everything handed over is written.
+  void waitWritten();
+  void writeHandedOver();
   void appendSlow(std::string_view text);
   void appendLineSlow(std::string_view prefix, std::string_view text);
 
   int fd_;
   std::size_t capacity_;
   std::unique_ptr<char[]> storage_;
-  bool failed_ = false;
+  std::atomic<bool> failed_ = false;
+  std::unique_ptr<Writer> writer_;
+};
+
+// The writes of a stream's ConsoleBuffer on a thread of their own for the life of this object;
+// nothing for a stream without one.
+class BackgroundConsoleWrites {
+ public:
+  explicit BackgroundConsoleWrites(std::ostream& stream);
+  ~BackgroundConsoleWrites();
+  BackgroundConsoleWrites(const BackgroundConsoleWrites&) = delete;
+  BackgroundConsoleWrites& operator=(const BackgroundConsoleWrites&) = delete;
+
+ private:
+  ConsoleBuffer* buffer_;
 };
 
 }  // namespace vornix

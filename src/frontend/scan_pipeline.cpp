@@ -22,6 +22,7 @@ ScanPipeline::ScanPipeline(const ProgramSource& source, std::ostream& console, S
     : console_(console),
       symbols_(symbols),
       blockTokens_(std::max<std::size_t>(blockTokens, 1)),
+      consoleWrites_(console),
       // A console without a buffer takes no trace: nor does the scan's own.
       scanConsole_(console.rdbuf() == nullptr ? nullptr : &scanTrace_),
       scanner_(source, scanConsole_),

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/console_buffer.h"
 #include "common/source_text.h"
 #include "common/symbol_table.h"
 #include "frontend/element_lines.h"
@@ -134,6 +135,8 @@ class ScanPipeline {
   std::ostream& console_;
   SymbolTable& symbols_;
   std::size_t blockTokens_;
+  // The parse, no longer the one to wait for the console's writes, keeps ahead of the scan.
+  BackgroundConsoleWrites consoleWrites_;
 
   // The three groups below lie on cache lines of their own: the two threads write theirs at
   // every token.

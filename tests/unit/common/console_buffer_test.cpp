@@ -62,6 +62,55 @@ TEST(ConsoleBuffer, AClosedPipeFailsQuietlyAndEverythingAfterIsDropped) {
   ::close(ends[1]);
 }
 
+TEST(ConsoleBuffer, AWriterThreadKeepsTheOrderAndAFlushWaitsForEveryByte) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  ConsoleBuffer buffer(fileno(file), 32);
+  std::ostream out(&buffer);
+  std::string expected;
+  buffer.startWriter();
+  for (int i = 0; i < 2000; ++i) {
+    out << "line " << i << '\n';
+    buffer.appendLine("ID:", std::string(static_cast<std::size_t>(i % 70), 'a'));
+    expected += "line " + std::to_string(i) +
+                "\nID:" + std::string(static_cast<std::size_t>(i % 70), 'a') + "\n";
+  }
+  // A piece far larger than the buffer: copied, the caller's bytes go once the call returns.
+  std::string large(100000, 'z');
+  out.write(large.data(), static_cast<std::streamsize>(large.size()));
+  large.assign(large.size(), 'q');
+  expected += std::string(100000, 'z');
+  out << "flushed";
+  expected += "flushed";
+  out.flush();
+  EXPECT_TRUE(out.good());
+  std::rewind(file);  // everything is there already, with the writer still running
+  EXPECT_EQ(readAll(fileno(file)), expected);
+  out << " after";
+  buffer.stopWriter();
+  out << " and serial";
+  out.flush();
+  std::rewind(file);
+  EXPECT_EQ(readAll(fileno(file)), expected + " after and serial");
+  std::fclose(file);
+}
+
+TEST(ConsoleBuffer, AWriterThreadThatFailsDropsTheRestAndTheFlushReportsIt) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ::close(ends[0]);
+  std::signal(SIGPIPE, SIG_IGN);
+  ConsoleBuffer buffer(ends[1], 16);
+  std::ostream out(&buffer);
+  buffer.startWriter();
+  for (int i = 0; i < 100; ++i) buffer.appendLine("ID:", "some console text");
+  out.flush();
+  EXPECT_TRUE(buffer.failed());
+  EXPECT_FALSE(out.good());
+  buffer.stopWriter();
+  ::close(ends[1]);
+}
+
 TEST(BufferedWriter, ComposesTextAndNumbersAndHandsThemOnInOrder) {
   std::ostringstream stream;
   {

@@ -2,8 +2,12 @@
 // with blocks of every small size, so that a syntax error, a bad character, a scanner failure
 // and the end each fall first, last and inside a block, the console, the log, the status, the
 // failure and the text kept are those of the serial check.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/console_buffer.h"
 #include "frontend/check_program.h"
 #include "frontend/scanner_failure.h"
 #include "report/log_writer.h"
@@ -54,14 +59,14 @@ DeclarationTable declarations() {
   return table;
 }
 
-// One check of `program`, read as a regular file in pieces of `piece` bytes.
-Outcome check(const Program& program, unsigned threads, std::size_t blockTokens,
-              std::size_t piece = 1 << 20) {
+// One check of `program`, read as a regular file in pieces of `piece` bytes, its console
+// written to `console`.
+Outcome check(const Program& program, unsigned threads, std::size_t blockTokens, std::size_t piece,
+              std::ostream& console) {
   static const DeclarationTable table = declarations();
   const GeneralLibrary library;
   FakeInputFile file(program.text, piece, program.readFails, true);
   Outcome outcome;
-  std::ostringstream console;
   std::ostringstream log;
   ReportBuilder store;
   CheckOptions options;
@@ -75,10 +80,43 @@ Outcome check(const Program& program, unsigned threads, std::size_t blockTokens,
   } catch (const ScannerFailure& failure) {
     outcome.failure = failure.what();
   }
-  outcome.console = console.str();
   outcome.log = log.str();
   outcome.text = std::string(store.source.text.bytes());
   outcome.lines = store.source.text.lineCount();
+  return outcome;
+}
+
+Outcome check(const Program& program, unsigned threads, std::size_t blockTokens,
+              std::size_t piece = 1 << 20) {
+  std::ostringstream console;
+  Outcome outcome = check(program, threads, blockTokens, piece, console);
+  outcome.console = console.str();
+  return outcome;
+}
+
+std::string readAll(int fd) {
+  std::string text;
+  char block[4096];
+  for (ssize_t got; (got = ::read(fd, block, sizeof block)) > 0;) {
+    text.append(block, static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
+// The check with its console a ConsoleBuffer of `capacity` bytes on a file, as the program's
+// own console: the file's bytes once the buffer is gone.
+Outcome checkToFile(const Program& program, unsigned threads, std::size_t capacity) {
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) return {};
+  Outcome outcome;
+  {
+    ConsoleBuffer buffer(fileno(file), capacity);
+    std::ostream console(&buffer);
+    outcome = check(program, threads, 3, 1 << 20, console);
+  }
+  std::rewind(file);
+  outcome.console = readAll(fileno(file));
+  std::fclose(file);
   return outcome;
 }
 
@@ -115,6 +153,38 @@ TEST(ScanPipeline, EveryEventOnEveryBlockBoundaryPrintsAsSerial) {
     }
     ASSERT_EQ(check(program, 2, 3, 2), serial) << program.what << ", 2-byte reads";
   }
+}
+
+TEST(ScanPipeline, AConsoleWrittenOnItsOwnThreadHoldsTheSerialBytes) {
+  // Buffers from a few bytes, so that the writer takes many of them, to larger than a trace
+  // line; a syntax error's lines stand among the trace, a failure cuts the run short.
+  for (const Program& program : kPrograms) {
+    const Outcome serial = check(program, 1, 1);
+    for (std::size_t capacity : {1, 7, 64, 4096}) {
+      ASSERT_EQ(checkToFile(program, 2, capacity), serial)
+          << program.what << ", a buffer of " << capacity;
+    }
+  }
+}
+
+TEST(ScanPipeline, AConsoleThatTakesNothingCostsNeitherTheLogNorTheStatus) {
+  std::signal(SIGPIPE, SIG_IGN);
+  const Program program = kPrograms[1];  // a syntax error: the parse writes to the console too
+  Outcome serial = check(program, 1, 1);
+  serial.console.clear();
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ::close(ends[0]);
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  for (const int fd : {ends[1], full}) {
+    ConsoleBuffer buffer(fd, 16);
+    std::ostream console(&buffer);
+    EXPECT_EQ(check(program, 2, 3, 1 << 20, console), serial) << "fd " << fd;
+    EXPECT_TRUE(buffer.failed());
+  }
+  ::close(ends[1]);
+  ::close(full);
 }
 
 // Past the source reader's block, so that the scan runs ahead of the parse by whole reads.
