@@ -1,5 +1,7 @@
 #include "common/console_buffer.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
@@ -61,6 +63,11 @@ void ConsoleBuffer::stopWriter() {
   writer_->queued.notify_one();
   writer_->thread.join();
   writer_.reset();
+}
+
+bool ConsoleBuffer::writesToRegularFile() const {
+  struct stat status {};
+  return ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 void ConsoleBuffer::writeHandedOver() {
@@ -172,6 +179,7 @@ int ConsoleBuffer::sync() {
 
 BackgroundConsoleWrites::BackgroundConsoleWrites(std::ostream& stream)
     : buffer_(dynamic_cast<ConsoleBuffer*>(stream.rdbuf())) {
+  if (buffer_ && !buffer_->writesToRegularFile()) buffer_ = nullptr;
   if (buffer_) buffer_->startWriter();
 }
 

@@ -47,6 +47,8 @@ class ConsoleBuffer : public std::streambuf {
   // and waits for it. At most one writer at a time.
   void startWriter();
   void stopWriter();
+  // Whether the descriptor is a regular file: its writes cost the kernel's copy into the file.
+  bool writesToRegularFile() const;
 
  protected:
   int_type overflow(int_type c) override;
@@ -73,8 +75,9 @@ class ConsoleBuffer : public std::streambuf {
   std::unique_ptr<Writer> writer_;
 };
 
-// The writes of a stream's ConsoleBuffer on a thread of their own for the life of this object;
-// nothing for a stream without one.
+// The writes of a stream's ConsoleBuffer to a regular file on a thread of their own for the life
+// of this object; nothing for a stream without one or one that writes elsewhere (to /dev/null a
+// write costs less than the copy a writer needs).
 class BackgroundConsoleWrites {
  public:
   explicit BackgroundConsoleWrites(std::ostream& stream);

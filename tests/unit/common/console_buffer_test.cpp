@@ -68,6 +68,7 @@ TEST(ConsoleBuffer, AWriterThreadKeepsTheOrderAndAFlushWaitsForEveryByte) {
   ConsoleBuffer buffer(fileno(file), 32);
   std::ostream out(&buffer);
   std::string expected;
+  EXPECT_TRUE(buffer.writesToRegularFile());
   buffer.startWriter();
   for (int i = 0; i < 2000; ++i) {
     out << "line " << i << '\n';
@@ -102,6 +103,7 @@ TEST(ConsoleBuffer, AWriterThreadThatFailsDropsTheRestAndTheFlushReportsIt) {
   std::signal(SIGPIPE, SIG_IGN);
   ConsoleBuffer buffer(ends[1], 16);
   std::ostream out(&buffer);
+  EXPECT_FALSE(buffer.writesToRegularFile());
   buffer.startWriter();
   for (int i = 0; i < 100; ++i) buffer.appendLine("ID:", "some console text");
   out.flush();
