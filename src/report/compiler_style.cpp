@@ -145,15 +145,21 @@ void CompilerStyleRenderer::add(FindingEntry& entry) {
       }
       files_.emplace_back(place.file);
       keys_.emplace_back();
-      // Most findings are in the first file, the program: room for all of them at once.
-      if (keys_.size() == 1) keys_.front().reserve(source_.size());
     }
   }
   if (entry.ordinal() >= Key::kWarning) throw std::length_error("too many findings");
   const auto ordinal = static_cast<std::uint32_t>(entry.ordinal());
-  keys_[lastFile_].push_back(
-      {place.line, place.column,
-       entry.severity() == Severity::Warning ? ordinal | Key::kWarning : ordinal});
+  std::vector<Key>& keys = keys_[lastFile_];
+  if (!reserved_ && keys.size() == keys.capacity() && keys.size() >= kManyKeys) {
+    // The first file to have many findings is the one that has nearly all of them (the
+    // program): room at once for every finding still to come, instead of growing by doubling,
+    // which at its peak holds the keys one and a half times over.
+    const std::size_t left = source_.size() > ordinal ? source_.size() - ordinal : 0;
+    keys.reserve(keys.size() + left);
+    reserved_ = true;
+  }
+  keys.push_back({place.line, place.column,
+                  entry.severity() == Severity::Warning ? ordinal | Key::kWarning : ordinal});
 }
 
 // Findings to be written on a helper thread, in the order of their keys, and the text they make.

@@ -48,6 +48,8 @@ class CompilerStyleRenderer final : public FindingRenderer {
  private:
   struct Batch;
   static constexpr std::size_t kBatch = 256;
+  // Keys a file grows by doubling before it is given room for every finding left.
+  static constexpr std::size_t kManyKeys = 4096;
 
   void writeInBatches(const std::vector<std::uint32_t>& byName);
 
@@ -72,6 +74,7 @@ class CompilerStyleRenderer final : public FindingRenderer {
   std::uint32_t lastFile_ = 0;
   std::vector<std::vector<Key>> keys_;  // by file, as files_
   Finding scratch_;                     // for a source that makes a finding to tell its place
+  bool reserved_ = false;               // whether one file's keys have room for the rest
   unsigned helpers_;
 };
 
