@@ -32,7 +32,7 @@ class FindingSource;
 //   FILE:LINE:COLUMN: note: MESSAGE
 // With carets, every such line is followed by its source line (from `sources`) and a caret line
 // that marks the token.
-// The renderer keeps a 12-byte key per finding, sorts the keys at the end and makes each finding
+// The renderer keeps an 8-byte key per finding, sorts the keys at the end and makes each finding
 // again from `source` to write it; the text goes to `out` in large pieces.
 class CompilerStyleRenderer final : public FindingRenderer {
  public:
@@ -53,11 +53,11 @@ class CompilerStyleRenderer final : public FindingRenderer {
 
   void writeInBatches(const std::vector<std::uint32_t>& byName);
 
-  // A finding's place in its file and its ordinal, whose top bit is set when the levels made the
-  // finding a warning (making it again gives the rule's own severity).
+  // A finding's line in its file and its ordinal, whose top bit is set when the levels made the
+  // finding a warning (making it again gives the rule's own severity). The column is not kept:
+  // only findings that share a line need it to be ordered, and it is told again for them.
   struct Key {
     std::uint32_t line;
-    std::uint32_t column;
     std::uint32_t marked;
     static constexpr std::uint32_t kWarning = std::uint32_t{1} << 31;
     std::uint32_t ordinal() const { return marked & ~kWarning; }
@@ -65,6 +65,9 @@ class CompilerStyleRenderer final : public FindingRenderer {
       return (marked & kWarning) != 0 ? Severity::Warning : Severity::Error;
     }
   };
+
+  // By line, column and ordinal, in place.
+  void sortKeys(std::vector<Key>& keys);
 
   std::ostream& out_;
   const FindingSource& source_;
