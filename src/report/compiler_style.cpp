@@ -145,15 +145,43 @@ void CompilerStyleRenderer::add(FindingEntry& entry) {
       }
       files_.emplace_back(place.file);
       keys_.emplace_back();
-      // Most findings are in the first file, the program: room for all of them at once.
-      if (keys_.size() == 1) keys_.front().reserve(source_.size());
     }
   }
   if (entry.ordinal() >= Key::kWarning) throw std::length_error("too many findings");
   const auto ordinal = static_cast<std::uint32_t>(entry.ordinal());
-  keys_[lastFile_].push_back(
-      {place.line, place.column,
-       entry.severity() == Severity::Warning ? ordinal | Key::kWarning : ordinal});
+  std::vector<Key>& keys = keys_[lastFile_];
+  if (!reserved_ && keys.size() == keys.capacity() && keys.size() >= kManyKeys) {
+    // The first file to have many findings is the one that has nearly all of them (the
+    // program): room at once for every finding still to come, instead of growing by doubling,
+    // which at its peak holds the keys one and a half times over.
+    const std::size_t left = source_.size() > ordinal ? source_.size() - ordinal : 0;
+    keys.reserve(keys.size() + left);
+    reserved_ = true;
+  }
+  keys.push_back(
+      {place.line, entry.severity() == Severity::Warning ? ordinal | Key::kWarning : ordinal});
+}
+
+void CompilerStyleRenderer::sortKeys(std::vector<Key>& keys) {
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    return std::make_pair(a.line, a.ordinal()) < std::make_pair(b.line, b.ordinal());
+  });
+  // Each run of findings on one line, ordered by their columns, told again.
+  std::vector<std::pair<std::uint32_t, Key>> onLine;
+  for (std::size_t start = 0, end = 0; start < keys.size(); start = end) {
+    end = start + 1;
+    while (end < keys.size() && keys[end].line == keys[start].line) ++end;
+    if (end - start < 2) continue;
+    onLine.clear();
+    for (std::size_t at = start; at < end; ++at) {
+      onLine.emplace_back(source_.placeAt(keys[at].ordinal(), scratch_).column, keys[at]);
+    }
+    std::sort(onLine.begin(), onLine.end(), [](const auto& a, const auto& b) {
+      return std::make_pair(a.first, a.second.ordinal()) <
+             std::make_pair(b.first, b.second.ordinal());
+    });
+    for (std::size_t at = start; at < end; ++at) keys[at] = onLine[at - start].second;
+  }
 }
 
 // Findings to be written on a helper thread, in the order of their keys, and the text they make.
@@ -169,12 +197,7 @@ void CompilerStyleRenderer::end(const RunMetadata&) {
   for (std::uint32_t index = 0; index < byName.size(); ++index) byName[index] = index;
   std::sort(byName.begin(), byName.end(),
             [&](std::uint32_t a, std::uint32_t b) { return files_[a] < files_[b]; });
-  for (std::vector<Key>& keys : keys_) {
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-      return std::make_tuple(a.line, a.column, a.ordinal()) <
-             std::make_tuple(b.line, b.column, b.ordinal());
-    });
-  }
+  for (std::vector<Key>& keys : keys_) sortKeys(keys);
   if (helpers_ > 0) {
     writeInBatches(byName);
   } else {

@@ -32,7 +32,7 @@ class FindingSource;
 //   FILE:LINE:COLUMN: note: MESSAGE
 // With carets, every such line is followed by its source line (from `sources`) and a caret line
 // that marks the token.
-// The renderer keeps a 12-byte key per finding, sorts the keys at the end and makes each finding
+// The renderer keeps an 8-byte key per finding, sorts the keys at the end and makes each finding
 // again from `source` to write it; the text goes to `out` in large pieces.
 class CompilerStyleRenderer final : public FindingRenderer {
  public:
@@ -48,14 +48,16 @@ class CompilerStyleRenderer final : public FindingRenderer {
  private:
   struct Batch;
   static constexpr std::size_t kBatch = 256;
+  // Keys a file grows by doubling before it is given room for every finding left.
+  static constexpr std::size_t kManyKeys = 4096;
 
   void writeInBatches(const std::vector<std::uint32_t>& byName);
 
-  // A finding's place in its file and its ordinal, whose top bit is set when the levels made the
-  // finding a warning (making it again gives the rule's own severity).
+  // A finding's line in its file and its ordinal, whose top bit is set when the levels made the
+  // finding a warning (making it again gives the rule's own severity). The column is not kept:
+  // only findings that share a line need it to be ordered, and it is told again for them.
   struct Key {
     std::uint32_t line;
-    std::uint32_t column;
     std::uint32_t marked;
     static constexpr std::uint32_t kWarning = std::uint32_t{1} << 31;
     std::uint32_t ordinal() const { return marked & ~kWarning; }
@@ -63,6 +65,9 @@ class CompilerStyleRenderer final : public FindingRenderer {
       return (marked & kWarning) != 0 ? Severity::Warning : Severity::Error;
     }
   };
+
+  // By line, column and ordinal, in place.
+  void sortKeys(std::vector<Key>& keys);
 
   std::ostream& out_;
   const FindingSource& source_;
@@ -72,6 +77,7 @@ class CompilerStyleRenderer final : public FindingRenderer {
   std::uint32_t lastFile_ = 0;
   std::vector<std::vector<Key>> keys_;  // by file, as files_
   Finding scratch_;                     // for a source that makes a finding to tell its place
+  bool reserved_ = false;               // whether one file's keys have room for the rest
   unsigned helpers_;
 };
 

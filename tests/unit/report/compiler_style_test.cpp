@@ -37,6 +37,55 @@ TEST(CompilerStyle, OneLinePerFindingInPlaceOrderWithNotesAfterTheirFinding) {
             "[unknown-operator]\n");
 }
 
+Finding at(std::string file, std::uint32_t line, std::uint32_t column, std::string message) {
+  Finding finding;
+  finding.file = std::move(file);
+  finding.range = {line, column, line, column + 1};
+  finding.message = std::move(message);
+  return finding;
+}
+
+// Findings on one line come by column, those at one place in the order they came, whatever
+// order the lines and files came in.
+TEST(CompilerStyle, FindingsThatShareALineComeByColumnThenInTheirOrder) {
+  const std::vector<Finding> findings = {
+      at("b.txt", 3, 9, "b3"),    at("a.txt", 7, 12, "late"),       at("a.txt", 2, 1, "first"),
+      at("a.txt", 7, 4, "early"), at("a.txt", 7, 12, "late again"), at("a.txt", 7, 8, "middle"),
+      at("a.txt", 1, 30, "top"),
+  };
+  EXPECT_EQ(render(findings, {}),
+            "a.txt:1:30: error: top [syntax]\n"
+            "a.txt:2:1: error: first [syntax]\n"
+            "a.txt:7:4: error: early [syntax]\n"
+            "a.txt:7:8: error: middle [syntax]\n"
+            "a.txt:7:12: error: late [syntax]\n"
+            "a.txt:7:12: error: late again [syntax]\n"
+            "b.txt:3:9: error: b3 [syntax]\n");
+}
+
+// Enough findings in a file that is not the first seen for its keys to be given room at once:
+// every one of them is still written, in order.
+TEST(CompilerStyle, AFileWithManyFindingsSeenAfterAnotherKeepsThemAllInOrder) {
+  constexpr std::uint32_t kLines = 6000;
+  std::vector<Finding> findings = {at("a.txt", 1, 1, "one")};
+  for (std::uint32_t line = kLines; line > 0; --line) {
+    findings.push_back(at("b.txt", line, 2, "second"));
+    findings.push_back(at("b.txt", line, 1, "first"));
+  }
+  std::istringstream lines(render(findings, {}));
+  std::string text;
+  std::getline(lines, text);
+  EXPECT_EQ(text, "a.txt:1:1: error: one [syntax]");
+  for (std::uint32_t line = 1; line <= kLines; ++line) {
+    const std::string place = "b.txt:" + std::to_string(line);
+    ASSERT_TRUE(std::getline(lines, text));
+    ASSERT_EQ(text, place + ":1: error: first [syntax]");
+    ASSERT_TRUE(std::getline(lines, text));
+    ASSERT_EQ(text, place + ":2: error: second [syntax]");
+  }
+  EXPECT_FALSE(std::getline(lines, text));
+}
+
 TEST(CompilerStyle, CaretsMarkTheTokenUnderItsSourceLine) {
   std::vector<Finding> all = everyRuleFindings();
   // a tab before the token, a CR LF line end, a column past the end of the last line, and a
