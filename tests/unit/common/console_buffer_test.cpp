@@ -10,18 +10,10 @@
 #include <string>
 
 #include "common/buffered_writer.h"
+#include "support/descriptor_text.h"
 
 namespace vornix {
 namespace {
-
-std::string readAll(int fd) {
-  std::string text;
-  char block[4096];
-  for (ssize_t got; (got = ::read(fd, block, sizeof block)) > 0;) {
-    text.append(block, static_cast<std::size_t>(got));
-  }
-  return text;
-}
 
 TEST(ConsoleBuffer, StreamOutputAndAppendedLinesKeepTheirOrderThroughSmallAndLargeWrites) {
   std::FILE* file = std::tmpfile();

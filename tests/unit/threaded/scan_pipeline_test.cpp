@@ -23,6 +23,7 @@
 #include "specification/declaration_table.h"
 #include "specification/element_declaration.h"
 #include "specification/general_library.h"
+#include "support/descriptor_text.h"
 #include "support/fake_input_file.h"
 
 namespace vornix {
@@ -92,15 +93,6 @@ Outcome check(const Program& program, unsigned threads, std::size_t blockTokens,
   Outcome outcome = check(program, threads, blockTokens, piece, console);
   outcome.console = console.str();
   return outcome;
-}
-
-std::string readAll(int fd) {
-  std::string text;
-  char block[4096];
-  for (ssize_t got; (got = ::read(fd, block, sizeof block)) > 0;) {
-    text.append(block, static_cast<std::size_t>(got));
-  }
-  return text;
 }
 
 // The check with its console a ConsoleBuffer of `capacity` bytes on a file, as the program's
