@@ -250,7 +250,8 @@ RunDocuments::RunDocuments(const Options& options, const Streams& streams,
   const RunMetadata run;
   for (const OutputRow& row : kOutputs) {
     if (row.target == nullptr || !row.wanted(options)) continue;
-    targets_.push_back(std::make_unique<DocumentTarget>(*(options.*row.target), streams.out));
+    targets_.push_back(std::make_unique<DocumentTarget>(*(options.*row.target), streams.out,
+                                                        outputThreads(options)));
     documents_.push_back(row.make(OutputContext{options, streams, none, run, noProgram_,
                                                 specification, targets_.back().get(), 0}));
   }
@@ -320,8 +321,8 @@ FindingOutputs findingOutputs(const Options& options, const Streams& streams,
     if (!row.wanted(options)) continue;
     DocumentTarget* document = nullptr;
     if (row.target != nullptr) {
-      outputs.documents.push_back(
-          std::make_unique<DocumentTarget>(*(options.*row.target), streams.out));
+      outputs.documents.push_back(std::make_unique<DocumentTarget>(
+          *(options.*row.target), streams.out, outputThreads(options)));
       document = outputs.documents.back().get();
     }
     std::unique_ptr<FindingRenderer> output =
