@@ -115,11 +115,30 @@ void groupedLines(Writer& out, const ReportBuilder& store,
   }
 }
 
+// What a report's line reads first, asked for a few reports ahead: the sites lie all over the
+// program's operands.
+void prefetch(const ReportBuilder& store, const RangeErrorRecord& record) {
+  __builtin_prefetch(&store.program.operands[record.first]);
+  __builtin_prefetch(&store.program.operands[record.second]);
+}
+void prefetch(const ReportBuilder& store, const PortErrorRecord& record) {
+  __builtin_prefetch(&store.program.operands[record.site]);
+}
+void prefetch(const ReportBuilder& store, const RaceRecord& record) {
+  __builtin_prefetch(&store.program.instructions[record.instruction]);
+}
+
+// How many reports ahead a line's operands are asked for.
+constexpr std::size_t kPrefetchAhead = 8;
+
 // The lines of the reports at positions [begin, end) of `reports`.
 template <typename Writer, typename IdT, typename RecordT>
 void plainLines(Writer& out, const ReportBuilder& store, const IdTable<IdT, RecordT>& reports,
                 std::size_t begin, std::size_t end) {
-  for (std::size_t at = begin; at < end; ++at) line(out, store, reports[idAt<IdT>(at)]);
+  for (std::size_t at = begin; at < end; ++at) {
+    if (at + kPrefetchAhead < end) prefetch(store, reports[idAt<IdT>(at + kPrefetchAhead)]);
+    line(out, store, reports[idAt<IdT>(at)]);
+  }
 }
 
 // The five sections in log order.
