@@ -88,7 +88,7 @@ std::optional<OperationId> OperationSlots::find(Symbol name) const {
 }
 
 std::optional<OperationId> OperationSlots::slotted(Symbol name) const {
-  if (isNumberedOperationName(name) && name.number() < byNumber_.size()) {
+  if (isNumbered(name)) {
     const OperationId id = byNumber_[name.number()];
     if (id == none<OperationId>()) return std::nullopt;
     return id;
