@@ -24,6 +24,10 @@ class OperationSlots {
 
   // Both only after build (the link stage).
   std::optional<OperationId> find(Symbol name) const;
+  // Starts loading the slot find(name) reads, for a find a little later.
+  void prefetch(Symbol name) const {
+    if (isNumbered(name)) __builtin_prefetch(byNumber_.data() + name.number());
+  }
   // The operation of every slot, by name.
   const std::vector<OperationId>& inNameOrder() const {
     assert(built_);
@@ -32,6 +36,9 @@ class OperationSlots {
 
  private:
   std::optional<OperationId> slotted(Symbol name) const;
+  bool isNumbered(Symbol name) const {
+    return name.isNumbered() && name.letter() == 'y' && name.number() < byNumber_.size();
+  }
 
   bool built_ = false;
   std::vector<OperationId> byNumber_;  // none() for a free slot

@@ -101,6 +101,55 @@ class RaceFinder {
   std::vector<Touch> touches_;
 };
 
+// In a big program an instruction's operations can lie anywhere, and its search waits on memory
+// at each link from a listed name to the operation's accesses: the name's slot, the
+// operation's record, its operands. The search starts loading them ahead of the instruction it
+// is at, one link per stage, each stage this many instructions after the one before.
+constexpr std::size_t kStageDistance = 4;
+
+class LookAhead {
+ public:
+  explicit LookAhead(const ReportBuilder& store) : store_(store) {}
+
+  // Ahead of the search at `index`, in `instructions`.
+  void before(std::size_t index, IndexRange instructions) {
+    if (index + kStageDistance < instructions.end) loadOperands(index + kStageDistance);
+    if (index + 2 * kStageDistance < instructions.end) loadRecords(index + 2 * kStageDistance);
+    if (index + 3 * kStageDistance < instructions.end) loadSlots(index + 3 * kStageDistance);
+  }
+
+ private:
+  template <typename Visit>
+  void forEachListed(std::size_t index, Visit visit) const {
+    const MicroInstructionRecord& instruction =
+        store_.program.instructions[idAt<InstructionId>(index)];
+    if (instruction.listed.size() < 2) return;
+    for (ListedId listed : instruction.listed) visit(store_.program.listed[listed].name);
+  }
+
+  void loadSlots(std::size_t index) const {
+    forEachListed(index, [&](Symbol name) { store_.slots.prefetch(name); });
+  }
+  void loadRecords(std::size_t index) const {
+    forEachListed(index, [&](Symbol name) {
+      if (auto operation = store_.slots.find(name)) {
+        __builtin_prefetch(&store_.program.operations[*operation]);
+      }
+    });
+  }
+  void loadOperands(std::size_t index) const {
+    const auto& operands = store_.program.operands;
+    forEachListed(index, [&](Symbol name) {
+      const auto operation = store_.slots.find(name);
+      if (!operation) return;
+      const OperandId first = store_.program.operations[*operation].body.first;
+      if (indexOf(first) < operands.size()) __builtin_prefetch(&operands[first]);
+    });
+  }
+
+  const ReportBuilder& store_;
+};
+
 }  // namespace
 
 void findRaceConditions(ReportBuilder& store) {
@@ -110,7 +159,9 @@ void findRaceConditions(ReportBuilder& store) {
 void findRaceConditions(const ReportBuilder& store, IndexRange instructions,
                         ReportRecords& reports) {
   RaceFinder finder(store, reports);
+  LookAhead lookAhead(store);
   for (std::size_t index = instructions.begin; index < instructions.end; ++index) {
+    lookAhead.before(index, instructions);
     finder.instruction(idAt<InstructionId>(index));
   }
 }

@@ -70,53 +70,57 @@ bool ScanPipeline::scanBlock(Block& block) {
   if (block.tokens.size() < blockTokens_) block.tokens.resize(blockTokens_);
   block.failure = nullptr;
   block.longTraceEnds.clear();
-  std::size_t traceEnd = 0;
-  // Offsets in the block's strings are kept in 32 bits.
-  constexpr std::size_t kFull = std::size_t{1} << 31;
   for (block.count = 0; block.count < blockTokens_;) {
-    if (block.texts.size() >= kFull) return true;
-    Token& token = block.tokens[block.count++];
-    int code = 0;
-    try {
-      code = scanner_.next();
-    } catch (...) {
-      block.failure = std::current_exception();
-    }
-    const std::size_t textRead = block.text.size();
-    if (textRead != (block.reads.empty() ? 0 : block.reads.back().second)) {
-      block.reads.emplace_back(block.count - 1, textRead);
-    }
-    const std::size_t traced = scanTrace_.size() - traceEnd;
-    traceEnd += traced;
-    token.traceBytes = static_cast<std::uint8_t>(std::min<std::size_t>(traced, Token::kLongTrace));
-    if (traced >= Token::kLongTrace) block.longTraceEnds.push_back(traceEnd);
-    if (block.failure) {
-      token = Token{0, 0, 0, 0, Token::kLast, token.traceBytes};
-      return false;
-    }
-    token.code = static_cast<std::uint16_t>(code);
-    token.offset = scanner_.tokenOffset();
-    token.length = scanner_.tokenLength();
-    token.flags = scanner_.stoppedAtBadCharacter() ? Token::kBadCharacter : 0;
-    token.value = 0;
-    if (isValuedToken(code)) {
-      const DeferredValue& deferred = scanner_.deferredValue();
-      if (deferred.pending) {
-        const bool constant = code == NUM || code == HEXNUM || code == BINNUM;
-        token.flags |= constant ? Token::kPending | Token::kConstant : Token::kPending;
-        token.value = static_cast<std::uint32_t>(deferred.at);
-      } else {
-        token.value = scanner_.value().bits();
-      }
-    }
-    if (code == 0) {
-      token.flags |= Token::kLast;
-      block.badByte = scanner_.badByte();
-      block.openHeader = scanner_.openConditionHeader();
-      return false;
-    }
+    // The common tokens at once, then one through the scanner's next() where they stop.
+    block.count += scanner_.scanRun(TokenRun{.tokens = block.tokens.data() + block.count,
+                                             .room = blockTokens_ - block.count,
+                                             .longTraceEnds = &block.longTraceEnds});
+    if (block.count == blockTokens_ || block.texts.size() >= kDeferredTextsLimit) return true;
+    if (!scanToken(block)) return false;
   }
   return true;
+}
+
+bool ScanPipeline::scanToken(Block& block) {
+  Token& token = block.tokens[block.count++];
+  const std::size_t traceStart = scanTrace_.size();
+  int code = 0;
+  try {
+    code = scanner_.next();
+  } catch (...) {
+    block.failure = std::current_exception();
+  }
+  const std::size_t textRead = block.text.size();
+  if (textRead != (block.reads.empty() ? 0 : block.reads.back().second)) {
+    block.reads.emplace_back(block.count - 1, textRead);
+  }
+  const std::size_t traced = scanTrace_.size() - traceStart;
+  token.traceBytes = static_cast<std::uint8_t>(std::min<std::size_t>(traced, Token::kLongTrace));
+  if (traced >= Token::kLongTrace) block.longTraceEnds.push_back(scanTrace_.size());
+  if (block.failure) {
+    token = Token{0, 0, 0, 0, Token::kLast, token.traceBytes};
+    return false;
+  }
+  token.code = static_cast<std::uint16_t>(code);
+  token.offset = scanner_.tokenOffset();
+  token.length = scanner_.tokenLength();
+  token.flags = scanner_.stoppedAtBadCharacter() ? Token::kBadCharacter : 0;
+  token.value = 0;
+  if (isValuedToken(code)) {
+    const DeferredValue& deferred = scanner_.deferredValue();
+    if (deferred.pending) {
+      const bool constant = code == NUM || code == HEXNUM || code == BINNUM;
+      token.flags |= constant ? Token::kPending | Token::kConstant : Token::kPending;
+      token.value = static_cast<std::uint32_t>(deferred.at);
+    } else {
+      token.value = scanner_.value().bits();
+    }
+  }
+  if (code != 0) return true;
+  token.flags |= Token::kLast;
+  block.badByte = scanner_.badByte();
+  block.openHeader = scanner_.openConditionHeader();
+  return false;
 }
 
 std::size_t ScanPipeline::freeBlocks() const {

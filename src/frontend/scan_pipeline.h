@@ -18,8 +18,10 @@
 #include "common/console_buffer.h"
 #include "common/source_text.h"
 #include "common/symbol_table.h"
+#include "frontend/deferred_texts.h"
 #include "frontend/element_lines.h"
 #include "frontend/program_source.h"
+#include "frontend/scanned_token.h"
 #include "frontend/scanner.h"
 #include "frontend/trace_buffer.h"
 
@@ -70,33 +72,17 @@ class ScanPipeline {
   SourceText takeText();
 
  private:
-  // One token as the scanning thread leaves it, in 16 bytes: every one of them crosses to the
-  // parse's core.
-  struct Token {
-    // kConstant: a pending value entered as a constant.
-    enum Flag : std::uint8_t { kBadCharacter = 1, kPending = 2, kLast = 4, kConstant = 8 };
-    // traceBytes of a token whose trace is longer: its end is the block's next longTraceEnds.
-    static constexpr std::uint8_t kLongTrace = 255;
-    std::uint32_t offset = 0;
-    std::uint32_t length = 0;
-    // The bits of the symbol, or with kPending where its text starts in the block's texts (it
-    // has the token's length).
-    std::uint32_t value = 0;
-    std::uint16_t code = 0;
-    std::uint8_t flags = 0;       // kLast: the end, a bad character or a failure; nothing follows
-    std::uint8_t traceBytes = 0;  // of the block's trace, written while this token was scanned
-  };
-  static_assert(sizeof(Token) == 16);
+  using Token = ScannedToken;
   struct Block {
     std::vector<Token> tokens;  // the first `count` of them
     std::size_t count = 0;
-    std::string trace;
+    std::string trace;  // as far as the tokens' traceBytes tell; the rest is room
     // Where the trace stands after each token of kLongTrace, in order.
     std::vector<std::size_t> longTraceEnds;
     std::string text;  // as read, carriage returns and all
     // How far `text` was read once token `first` was scanned, for each token that read.
     std::vector<std::pair<std::size_t, std::size_t>> reads;
-    std::string texts;           // the pending values
+    DeferredTexts texts;         // the pending values
     std::exception_ptr failure;  // thrown at the last token
     char badByte = 0;
     std::optional<TextSpan> openHeader;
@@ -110,7 +96,7 @@ class ScanPipeline {
     lexed.length = token.length;
     lexed.badCharacter = (token.flags & Token::kBadCharacter) != 0;
     if ((token.flags & Token::kPending) == 0) return;
-    const std::string_view text(current_->texts.data() + token.value, token.length);
+    const std::string_view text = current_->texts.view(token.value, token.length);
     lexed.value = symbols_.intern(
         text, (token.flags & Token::kConstant) != 0 ? TextGroup::Constants : TextGroup::Names);
   }
@@ -122,6 +108,8 @@ class ScanPipeline {
   void scanBlocks();
   // Scans one block; false when the scan is over.
   bool scanBlock(Block& block);
+  // Scans the block's next token through Scanner::next; false when the scan is over.
+  bool scanToken(Block& block);
   // The scanning thread's side of the queue: an empty block to fill, nullptr once stopped;
   // and a filled one handed over.
   Block* emptyBlock();

@@ -11,12 +11,11 @@ constexpr std::size_t kFirstRoom = std::size_t{1} << 16;
 
 void TraceBuffer::writeTo(std::string& bytes) {
   bytes_ = &bytes;
-  bytes.resize(std::max(bytes.capacity(), kFirstRoom));
+  if (bytes.size() < kFirstRoom) bytes.resize(kFirstRoom);
   setp(bytes.data(), bytes.data() + bytes.size());
 }
 
 void TraceBuffer::finish() {
-  bytes_->resize(size());
   setp(nullptr, nullptr);
 }
 

@@ -15,8 +15,9 @@ namespace vornix {
 // parse writes its trace here until the parse catches up with it.
 class TraceBuffer : public std::streambuf {
  public:
-  // Writes from here on go to `bytes`, from its start; finish() leaves it holding them. Its
-  // capacity is used as it is.
+  // Writes from here on go to `bytes`, from its start, until finish(). The string's size is
+  // the room: it grows as needed and is never cut back, so that a string written again is not
+  // filled again; size() tells how much of it was written.
   void writeTo(std::string& bytes);
   void finish();
   // The bytes written since writeTo.
@@ -32,6 +33,16 @@ class TraceBuffer : public std::streambuf {
     at[length - 1] = '\n';
     pbump(static_cast<int>(length));
   }
+
+  // For lines written in place: where the next byte goes, with room for `more` bytes up to
+  // end(); advanceTo keeps what was written up to `at`.
+  char* room(std::size_t more) {
+    if (static_cast<std::size_t>(epptr() - pptr()) < more) makeRoom(more);
+    return pptr();
+  }
+  const char* begin() const { return pbase(); }
+  const char* end() const { return epptr(); }
+  void advanceTo(const char* at) { advance(static_cast<std::size_t>(at - pptr())); }
 
  protected:
   int_type overflow(int_type c) override;

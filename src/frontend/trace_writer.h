@@ -29,6 +29,13 @@ class TraceWriter {
     lineThroughStream(prefix, text);
   }
 
+  // The trace buffer the lines go to, if they go to one.
+  TraceBuffer* heldBuffer() const { return held_; }
+  // True when the lines go nowhere.
+  bool discards() const {
+    return buffer_ == nullptr && held_ == nullptr && console_.rdbuf() == nullptr;
+  }
+
  private:
   void lineThroughStream(std::string_view prefix, std::string_view text);
 
