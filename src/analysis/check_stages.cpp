@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -46,8 +48,11 @@ void checkElements(const ReportBuilder& store, IndexRange range, const GeneralLi
   }
 }
 
-// The ranges of the race analysis per thread.
-constexpr std::size_t kRaceRangesPerThread = 2;
+// The ranges per thread of the race analysis and of the element checks: the cost of an
+// instruction's search and of an element's checks varies along the lists, and with a few ranges
+// a thread none is left running alone long after the others.
+constexpr std::size_t kRaceRangesPerThread = 3;
+constexpr std::size_t kCheckRangesPerThread = 3;
 // An instruction's race search takes about as long as the checks of this many elements: the
 // races' ranges are that much shorter than the grain.
 constexpr std::size_t kElementsPerInstruction = 2;
@@ -55,7 +60,7 @@ constexpr std::size_t kElementsPerInstruction = 2;
 // What one range's work found, until it is joined to the store's.
 struct RangeFindings {
   ReportRecords reports;
-  std::vector<OperandId> calls;
+  std::string console;  // the lines of the range's generalized calls
 };
 
 // The element checks and the race analysis at once, each range into findings of its own,
@@ -65,11 +70,10 @@ void runInParallel(ReportBuilder& store, const GeneralLibrary& library, std::ost
   // What the parse freed goes back to the system first: the calling thread's reports would
   // have reused it, the other threads' allocate afresh.
   malloc_trim(0);
-  // The checks in a range per thread; the races, which take longer and vary more from one
-  // instruction to the next, in a few per thread, queued first so that the checks' ranges fill
-  // the gaps at the end.
-  const std::vector<IndexRange> checked =
-      splitEvenly(elementCount(store), threads.threads, threads.grain);
+  // The races, which take longer and vary more from one instruction to the next, queued first so
+  // that the checks' ranges fill the gaps at the end.
+  const std::vector<IndexRange> checked = splitEvenly(
+      elementCount(store), std::size_t{threads.threads} * kCheckRangesPerThread, threads.grain);
   const std::vector<IndexRange> searched = splitEvenly(
       store.program.instructions.size(), std::size_t{threads.threads} * kRaceRangesPerThread,
       std::max<std::size_t>(1, threads.grain / kElementsPerInstruction));
@@ -83,13 +87,14 @@ void runInParallel(ReportBuilder& store, const GeneralLibrary& library, std::ost
         if (task < searched.size()) {
           findRaceConditions(parsed, searched[task], found.reports);
         } else {
-          checkElements(parsed, checked[task - searched.size()], library, found.reports,
-                        found.calls);
+          std::vector<OperandId> calls;
+          checkElements(parsed, checked[task - searched.size()], library, found.reports, calls);
+          found.console = announcedCalls(parsed, calls);
         }
       },
       threads.workers);
   for (std::unique_ptr<RangeFindings>& found : findings) {
-    announceCalls(store, found->calls, console);
+    console.write(found->console.data(), static_cast<std::streamsize>(found->console.size()));
     store.reports.append(std::move(found->reports));
     found.reset();  // each range's lists go as soon as they are joined
   }

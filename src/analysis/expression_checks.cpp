@@ -16,7 +16,9 @@ std::int64_t ExpressionChecks::width(OperandId operand) const {
 }
 
 void ExpressionChecks::nameOf(Symbol element, OperandId operand) {
-  if (!declared(operand)) reports_.nameErrors.append({element, operand});
+  if (!declared(operand)) {
+    reports_.nameErrors.append({element, operand, records_.operands[operand].name});
+  }
 }
 
 void ExpressionChecks::mismatch(Symbol element, OperandId first, OperandId second, bool warning,

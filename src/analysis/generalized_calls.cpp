@@ -6,6 +6,7 @@
 #include "analysis/report_builder.h"
 #include "common/buffered_writer.h"
 #include "common/nearest_name.h"
+#include "common/string_writer.h"
 #include "specification/general_library.h"
 
 namespace vornix {
@@ -34,7 +35,7 @@ void GeneralizedCallCheck::walk(Symbol element, const RecordedAccesses& accesses
     if (access.kind == AccessKind::GeneralizedCall) {
       calls_.push_back(access.operand);
       if (!isKnown(operand.name)) {
-        reports_.unknownOperators.append({element, access.operand});
+        reports_.unknownOperators.append({element, access.operand, operand.name});
       }
       continue;
     }
@@ -43,13 +44,28 @@ void GeneralizedCallCheck::walk(Symbol element, const RecordedAccesses& accesses
   }
 }
 
-void announceCalls(const ReportBuilder& store, const std::vector<OperandId>& calls,
-                   std::ostream& console) {
-  BufferedWriter out(console);
+namespace {
+
+template <typename Writer>
+void writeCalls(Writer& out, const ReportBuilder& store, const std::vector<OperandId>& calls) {
   for (OperandId call : calls) {
     out << "GENERAL CHECK: " << store.symbols.text(store.program.operands[call].name).view()
         << '\n';
   }
+}
+
+}  // namespace
+
+void announceCalls(const ReportBuilder& store, const std::vector<OperandId>& calls,
+                   std::ostream& console) {
+  BufferedWriter out(console);
+  writeCalls(out, store, calls);
+}
+
+std::string announcedCalls(const ReportBuilder& store, const std::vector<OperandId>& calls) {
+  StringWriter out;
+  writeCalls(out, store, calls);
+  return out.take();
 }
 
 void nameNearestOperators(ReportBuilder& store, const GeneralLibrary& library) {
@@ -57,7 +73,7 @@ void nameNearestOperators(ReportBuilder& store, const GeneralLibrary& library) {
   IdTable<UnknownOperatorId, NameErrorRecord>& reports = store.reports.unknownOperators;
   for (UnknownOperatorId id : reports.ids()) {
     NameErrorRecord& report = reports[id];
-    const Symbol callee = store.program.operands[report.site].name;
+    const Symbol callee = report.name;
     if (auto answer = answers.find(callee)) {
       report.nearest = Symbol::fromBits(*answer);
       continue;

@@ -24,6 +24,19 @@ class ReportBuilder {
   ReportBuilder(const ReportBuilder&) = delete;
   ReportBuilder& operator=(const ReportBuilder&) = delete;
 
+  // Gives the memory of every record back before the store goes; it is as a new store after.
+  void release() {
+    symbols = SymbolTable();
+    declarations = ProgramDeclarations();
+    program = ProgramRecords();
+    slots = OperationSlots();
+    reports = ReportRecords();
+    failedElements = {};
+    emptyOperations = {};
+    syntaxErrors = false;
+    source = SourceRecords();
+  }
+
   SymbolTable symbols;
   ProgramDeclarations declarations;
   ProgramRecords program;

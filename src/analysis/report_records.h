@@ -14,11 +14,13 @@
 namespace vornix {
 
 // An undeclared name used by a micro-operation or logical condition, or a generalized operator
-// that the library does not have: the site's name is the unrecognized name.
+// that the library does not have: the site's name is the unrecognized name, kept beside the
+// site so that the log groups the reports by it without a look at the site's operand.
 // For an operator, `nearest` is the library's operator whose name is closest, when one is close.
 struct NameErrorRecord {
   Symbol element;
   OperandId site;
+  Symbol name;
   Symbol nearest = Symbol::none();
 };
 

@@ -45,7 +45,11 @@ class TaskQueue {
   std::exception_ptr failure_;
 };
 
-// The pieces of produceInOrder: which are made, how far the taker is, the first failure.
+// The pieces of produceInOrder: which are made, how far the taker is, the first failure. The
+// helpers that find the window full sleep until half of it is free again, so that a taker that
+// keeps pace wakes them once every few pieces rather than once a piece; the taker, when its
+// next piece is not made yet, makes one of those still to make instead of sleeping, and is
+// woken only for the piece it waits for.
 class PieceQueue {
  public:
   PieceQueue(std::size_t count, std::size_t window,
@@ -54,31 +58,31 @@ class PieceQueue {
 
   // A helper's loop: the next piece the window allows, until none is left or a failure stops it.
   void makeUntilDone() {
+    std::unique_lock lock(mutex_);
     while (true) {
-      std::size_t index = 0;
-      {
-        std::unique_lock lock(mutex_);
-        room_.wait(lock, [&] { return stopped_ || next_ >= count_ || next_ < taken_ + window_; });
-        if (stopped_ || next_ >= count_) return;
-        index = next_++;
-        if (next_ == count_) room_.notify_all();  // the helpers still waiting have nothing left
+      if (!stopped_ && next_ < count_ && !roomForNext()) {
+        ++sleepers_;
+        room_.wait(lock, [&] { return stopped_ || next_ >= count_ || roomForNext(); });
+        --sleepers_;
       }
-      try {
-        make_(index, index % window_);
-      } catch (...) {
-        stop(std::current_exception());
-        return;
-      }
-      std::lock_guard lock(mutex_);
-      ready_[index % window_] = true;
-      if (index == taken_) made_.notify_one();  // only the piece the taker waits for wakes it
+      if (stopped_ || next_ >= count_) return;
+      if (!makeNext(lock)) return;
     }
   }
 
-  // Waits until piece `index` is made; false when a failure stopped the work.
+  // Waits until piece `index` is made, making others meanwhile; false when a failure stopped
+  // the work.
   bool waitFor(std::size_t index) {
     std::unique_lock lock(mutex_);
-    made_.wait(lock, [&] { return stopped_ || ready_[index % window_]; });
+    while (!stopped_ && !ready_[index % window_]) {
+      if (next_ < count_ && roomForNext()) {
+        if (!makeNext(lock)) return false;
+        continue;
+      }
+      takerWaits_ = true;
+      made_.wait(lock, [&] { return stopped_ || ready_[index % window_]; });
+      takerWaits_ = false;
+    }
     return !stopped_;
   }
 
@@ -86,15 +90,14 @@ class PieceQueue {
     std::lock_guard lock(mutex_);
     ready_[index % window_] = false;
     taken_ = index + 1;
-    room_.notify_one();  // one slot came free: one helper may go on
+    // The sleeping helpers go on once half of the window is free (or the last slot, for a
+    // window of one).
+    if (sleepers_ > 0 && freeSlots() >= (window_ + 1) / 2) room_.notify_all();
   }
 
   void stop(std::exception_ptr failure) {
     std::lock_guard lock(mutex_);
-    if (!failure_) failure_ = std::move(failure);
-    stopped_ = true;
-    room_.notify_all();
-    made_.notify_all();
+    stopLocked(std::move(failure));
   }
 
   void rethrowFailure() {
@@ -102,15 +105,48 @@ class PieceQueue {
   }
 
  private:
+  bool roomForNext() const { return next_ < taken_ + window_; }
+  std::size_t freeSlots() const { return taken_ + window_ - next_; }
+
+  // Claims the next piece and makes it with the lock released; false when its make failed.
+  bool makeNext(std::unique_lock<std::mutex>& lock) {
+    const std::size_t index = next_++;
+    if (next_ == count_ && sleepers_ > 0) room_.notify_all();  // nothing left for them
+    lock.unlock();
+    std::exception_ptr failure;
+    try {
+      make_(index, index % window_);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    lock.lock();
+    if (failure) {
+      stopLocked(std::move(failure));
+      return false;
+    }
+    ready_[index % window_] = true;
+    if (takerWaits_ && index == taken_) made_.notify_one();  // only the piece it waits for
+    return true;
+  }
+
+  void stopLocked(std::exception_ptr failure) {
+    if (!failure_) failure_ = std::move(failure);
+    stopped_ = true;
+    room_.notify_all();
+    made_.notify_all();
+  }
+
   const std::size_t count_;
   const std::size_t window_;
   const std::function<void(std::size_t, std::size_t)>& make_;
   std::mutex mutex_;
-  std::condition_variable room_;  // helpers wait here for a free slot
+  std::condition_variable room_;  // helpers wait here for free slots
   std::condition_variable made_;  // the taker waits here for its next piece
   std::vector<bool> ready_;       // by slot
   std::size_t next_ = 0;          // the next piece to make
   std::size_t taken_ = 0;         // the pieces taken so far
+  std::size_t sleepers_ = 0;      // helpers waiting for room
+  bool takerWaits_ = false;
   bool stopped_ = false;
   std::exception_ptr failure_;
 };

@@ -63,11 +63,12 @@ void runTasks(std::size_t count, unsigned threads, const std::function<void(std:
               WorkerThreads* workers = nullptr);
 
 // Makes the pieces 0 to count - 1 with make(i, slot) on `threads - 1` helper threads, at most
-// `window` pieces ahead of the calling thread, which hands each to take(i, slot) in order; piece
-// i lives in slot i % window (storage the caller keeps) from its make to its take. With one
-// thread, make and take alternate on the calling thread. The first exception either throws
-// stops the rest and is thrown again once the helpers are done. The helpers come from `workers`
-// when given, else they are started for the call.
+// `window` pieces ahead of the calling thread, which hands each to take(i, slot) in order and,
+// while its next piece is not made yet, makes one of those still to make itself; piece i lives
+// in slot i % window (storage the caller keeps) from its make to its take. With one thread,
+// make and take alternate on the calling thread. The first exception either throws stops the
+// rest and is thrown again once the helpers are done. The helpers come from `workers` when
+// given, else they are started for the call.
 void produceInOrder(std::size_t count, unsigned threads, std::size_t window,
                     const std::function<void(std::size_t, std::size_t)>& make,
                     const std::function<void(std::size_t, std::size_t)>& take,

@@ -21,6 +21,18 @@
 
 namespace vornix {
 
+namespace {
+
+// Past the log of a run without findings outputs nothing reads the check's records: a helper
+// gives their memory back while the log goes onto the disk and into place.
+void closeReleasing(LogFile& log, ReportBuilder& store, WorkerThreads& workers) {
+  auto close = [&log] { log.close(); };
+  workers.run(
+      1, [&store] { store.release(); }, close, close);
+}
+
+}  // namespace
+
 ProgramCheck::ProgramCheck(const CheckSetup& setup, const std::string& positional) : setup_(setup) {
   const std::string baseName = programBaseName(positional);
   const Options& options = setup.options;
@@ -87,7 +99,7 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
     } else if (wantsFindings(setup_.options)) {
       log->prepare();
     } else {
-      log->close();
+      closeReleasing(*log, store_, workers);
       committed_ = true;
     }
     if (!*log) throw Error("can't write " + *files_.log + " file");

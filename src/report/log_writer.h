@@ -15,10 +15,10 @@ class WorkerThreads;
 // The syntax-error header; nothing when the store has no syntax errors.
 void writeLogHeader(const ReportBuilder& store, std::ostream& log);
 // How the log's lines are composed: with one thread in order on the calling one; with more, the
-// lines of a long section in pieces of about `linesPerPiece` lines on the threads (a race that
-// lists many operations counts as many lines), each piece into a text of its own, written in
-// order, so that every count gives the same bytes. The helper threads come from `workers` when
-// given.
+// sections in pieces of about `linesPerPiece` lines (a race that lists many operations counts
+// as many lines; a section grouped by name is one piece), each composed into a text of its own
+// on the threads and written in order, so that every count gives the same bytes. The helper
+// threads come from `workers` when given.
 struct LogThreads {
   unsigned threads = 1;
   std::size_t linesPerPiece = 256;

@@ -230,6 +230,7 @@ TEST(ExpressionChecks, ReportsNameTheirElementAndSites) {
   ASSERT_EQ(reports.nameErrors.size(), 1u);
   EXPECT_EQ(builder->text(reports.nameErrors[NameErrorId{}].element), "x4");
   EXPECT_EQ(reports.nameErrors[NameErrorId{}].site, expression.first);
+  EXPECT_EQ(builder->text(reports.nameErrors[NameErrorId{}].name), "p");
   ASSERT_EQ(reports.rangeErrors.size(), 1u);
   EXPECT_EQ(reports.rangeErrors[RangeErrorId{}].first, nextId(expression.first));
   EXPECT_EQ(reports.rangeErrors[RangeErrorId{}].second, nextId(expression.first, 2));

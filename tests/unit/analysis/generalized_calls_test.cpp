@@ -53,8 +53,8 @@ class GeneralizedCallCheckTest : public ::testing::Test {
   std::vector<std::string> reported(const IdTable<UnknownOperatorId, NameErrorRecord>& list) {
     std::vector<std::string> texts;
     for (auto [id, record] : list.enumerate()) {
-      texts.push_back(builder_.text(record.element) + " " +
-                      builder_.text(builder_.store.program.operands[record.site].name));
+      EXPECT_EQ(record.name, builder_.store.program.operands[record.site].name);
+      texts.push_back(builder_.text(record.element) + " " + builder_.text(record.name));
     }
     return texts;
   }

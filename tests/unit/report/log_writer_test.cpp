@@ -38,7 +38,13 @@ class LogWriterTest : public ::testing::Test {
   Symbol symbol(const char* text) { return store().symbols.intern(text); }
   // A name error of `element` at a fresh undeclared operand named `name`.
   void nameError(const char* name, const char* element) {
-    store().reports.nameErrors.append({symbol(element), builder_.single(whole(name)).first});
+    store().reports.nameErrors.append(
+        {symbol(element), builder_.single(whole(name)).first, symbol(name)});
+  }
+  // An unknown generalized operator `callee` called by `element`.
+  void unknownCall(const char* callee, const char* element) {
+    store().reports.unknownOperators.append(
+        {symbol(element), builder_.call(callee).first, symbol(callee)});
   }
   void rangeError(const char* element) {
     store().reports.rangeErrors.append({symbol(element), pair_, nextId(pair_), false, false});
@@ -75,7 +81,7 @@ TEST_F(LogWriterTest, GroupedSectionsOrderNamesByBytesAndListEveryUse) {
   nameError("_r9", "y3");
   nameError("r9", "y2");
   nameError("x12", "x1");
-  store().reports.unknownOperators.append({symbol("y3"), builder_.call("sqrt").first});
+  unknownCall("sqrt", "y3");
   EXPECT_EQ(report(),
             "Unrecognized Names:\n"
             "_r9 : y3 \n"
@@ -96,7 +102,7 @@ TEST_F(LogWriterTest, SectionsInFixedOrderEachClosedByAnEmptyLine) {
   store().reports.portErrors.append({symbol("y3"), port_});
   rangeError("y2");
   rangeError("y1");
-  store().reports.unknownOperators.append({symbol("y1"), builder_.call("sqrt").first});
+  unknownCall("sqrt", "y1");
   nameError("cnt", "y1");
 
   EXPECT_EQ(report(),
