@@ -24,15 +24,20 @@
 namespace vornix {
 namespace {
 
-// Free memory at the top of a heap beyond which the allocator gives it back to the system.
-constexpr int kTrimThreshold = 128 * 1024;
+// Free memory at the top of a heap beyond which the allocator gives it back to the system: a few
+// batches' text, so that a batch let go and the next one taken do not each go to the system.
+constexpr int kTrimThreshold = 512 * 1024;
+// Blocks from this size on get a mapping of their own, given back as soon as they are let go.
+constexpr int kMapThreshold = 1024 * 1024;
 
 // The outputs take and let go of memory batch after batch, on threads of their own. The
 // allocator's own rule keeps up to twice the largest block freed so far (tens of megabytes once
 // the check has let its tables go) in every heap, which would add to the run's peak: from here
-// on, what is let go goes back at once, and what the check let go goes back first.
+// on, what is let go beyond the thresholds goes back at once, and what the check let go goes back
+// first.
 void giveBackFreedMemory() {
   mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
+  mallopt(M_MMAP_THRESHOLD, kMapThreshold);
   malloc_trim(0);
 }
 
