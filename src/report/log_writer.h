@@ -21,7 +21,7 @@ void writeLogHeader(const ReportBuilder& store, std::ostream& log);
 // threads come from `workers` when given.
 struct LogThreads {
   unsigned threads = 1;
-  std::size_t linesPerPiece = 1024;
+  std::size_t linesPerPiece = 256;
   WorkerThreads* workers = nullptr;
 };
 
