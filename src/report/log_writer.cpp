@@ -65,20 +65,11 @@ constexpr std::size_t lineWeight(const RecordT&) {
   return 1;
 }
 
-// The reports of a section of unrecognized names (or generalized operators) by name: a group
-// per distinct name in byte order, holding the element of every report of that name (in list
-// order).
-struct NameGroups {
-  std::vector<std::string> names;
-  std::vector<std::uint32_t> ends;  // where each group's elements end
-  std::vector<Symbol> elements;
-
-  std::size_t size() const { return names.size(); }
-  std::uint32_t begin(std::size_t group) const { return group == 0 ? 0 : ends[group - 1]; }
-};
-
-template <typename IdT>
-NameGroups groupByName(const ReportBuilder& store, const IdTable<IdT, NameErrorRecord>& reports) {
+// The lines of the unrecognized names (or generalized operators) of `reports`: one per distinct
+// name in byte order, listing the element of every report of that name (in list order).
+template <typename Writer, typename IdT>
+void groupedLines(Writer& out, const ReportBuilder& store,
+                  const IdTable<IdT, NameErrorRecord>& reports) {
   std::vector<std::uint32_t> groupOf(reports.size());
   std::vector<Symbol> names;
   std::vector<std::uint32_t> sizes;
@@ -103,32 +94,21 @@ NameGroups groupByName(const ReportBuilder& store, const IdTable<IdT, NameErrorR
   std::iota(byText.begin(), byText.end(), 0);
   std::sort(byText.begin(), byText.end(),
             [&](std::uint32_t a, std::uint32_t b) { return texts[a] < texts[b]; });
-  NameGroups sorted;
-  sorted.names.reserve(names.size());
-  sorted.ends.reserve(names.size());
   std::vector<std::uint32_t> start(names.size());
   std::uint32_t next = 0;
   for (std::uint32_t group : byText) {
     start[group] = next;
     next += sizes[group];
-    sorted.names.push_back(std::move(texts[group]));
-    sorted.ends.push_back(next);
   }
-  sorted.elements.resize(reports.size());
+  std::vector<Symbol> elements(reports.size());
   for (auto [id, record] : reports.enumerate()) {
-    sorted.elements[start[groupOf[indexOf(id)]]++] = record.element;
+    elements[start[groupOf[indexOf(id)]]++] = record.element;
   }
-  return sorted;
-}
-
-// The lines of the groups [begin, end): the name and the element of each of its reports.
-template <typename Writer>
-void groupLines(Writer& out, const ReportBuilder& store, const NameGroups& groups,
-                std::size_t begin, std::size_t end) {
-  for (std::size_t group = begin; group < end; ++group) {
-    out << groups.names[group] << kElementSeparator;
-    for (std::uint32_t at = groups.begin(group); at < groups.ends[group]; ++at) {
-      writeSymbol(out, store, groups.elements[at]);
+  std::uint32_t at = 0;
+  for (std::uint32_t group : byText) {
+    out << texts[group] << kElementSeparator;
+    for (std::uint32_t end = at + sizes[group]; at < end; ++at) {
+      writeSymbol(out, store, elements[at]);
       out << ' ';
     }
     out << '\n';
@@ -182,6 +162,42 @@ std::string_view titleOf(Section section) {
   return {};
 }
 
+std::size_t reportCount(const ReportRecords& reports, Section section) {
+  switch (section) {
+    case Section::Names:
+      return reports.nameErrors.size();
+    case Section::Ranges:
+      return reports.rangeErrors.size();
+    case Section::Ports:
+      return reports.portErrors.size();
+    case Section::Races:
+      return reports.races.size();
+    case Section::Generals:
+      return reports.unknownOperators.size();
+  }
+  return 0;
+}
+
+// The lines of `section`'s reports at positions [begin, end); a grouped section is written
+// whole.
+template <typename Writer>
+void sectionLines(Writer& out, const ReportBuilder& store, Section section, std::size_t begin,
+                  std::size_t end) {
+  const ReportRecords& reports = store.reports;
+  switch (section) {
+    case Section::Names:
+      return groupedLines(out, store, reports.nameErrors);
+    case Section::Ranges:
+      return plainLines(out, store, reports.rangeErrors, begin, end);
+    case Section::Ports:
+      return plainLines(out, store, reports.portErrors, begin, end);
+    case Section::Races:
+      return plainLines(out, store, reports.races, begin, end);
+    case Section::Generals:
+      return groupedLines(out, store, reports.unknownOperators);
+  }
+}
+
 // A run of one section's lines composed together: the title before the first, the empty line
 // after the last.
 struct LogPiece {
@@ -192,113 +208,65 @@ struct LogPiece {
   bool closes;
 };
 
-// Pieces of this many lines hold a whole section.
-constexpr std::size_t kWholeSections = std::numeric_limits<std::size_t>::max();
+template <typename Writer>
+void writePiece(Writer& out, const ReportBuilder& store, const LogPiece& piece) {
+  if (piece.opens) out << titleOf(piece.section);
+  sectionLines(out, store, piece.section, piece.begin, piece.end);
+  if (piece.closes) out << '\n';
+}
 
-// Where the pieces of about `perPiece` lines' weight of `count` lines end: consecutive lines,
-// a line longer than a piece alone in its own.
-template <typename Weight>
-std::vector<std::size_t> pieceEnds(std::size_t count, std::size_t perPiece, Weight weightOf) {
-  if (perPiece == kWholeSections) return {count};
+// Where the pieces of about `perPiece` lines' weight of a plain section end: consecutive
+// reports, a line longer than a piece alone in its own.
+template <typename IdT, typename RecordT>
+std::vector<std::size_t> pieceEnds(const IdTable<IdT, RecordT>& reports, std::size_t perPiece) {
   std::vector<std::size_t> ends;
   std::size_t weight = 0;
-  for (std::size_t at = 0; at < count; ++at) {
-    weight += weightOf(at);
+  for (auto [id, record] : reports.enumerate()) {
+    weight += lineWeight(record);
     if (weight >= perPiece) {
-      ends.push_back(at + 1);
+      ends.push_back(indexOf(id) + 1);
       weight = 0;
     }
   }
-  if (ends.empty() || ends.back() != count) ends.push_back(count);
+  if (ends.empty() || ends.back() != reports.size()) ends.push_back(reports.size());
   return ends;
 }
 
-template <typename IdT, typename RecordT>
-std::vector<std::size_t> pieceEnds(const IdTable<IdT, RecordT>& reports, std::size_t perPiece) {
-  return pieceEnds(reports.size(), perPiece,
-                   [&](std::size_t at) { return lineWeight(reports[idAt<IdT>(at)]); });
+// Pieces of this many lines hold a whole section.
+constexpr std::size_t kWholeSections = std::numeric_limits<std::size_t>::max();
+
+std::vector<std::size_t> sectionPieceEnds(const ReportRecords& reports, Section section,
+                                          std::size_t perPiece) {
+  if (perPiece == kWholeSections) return {reportCount(reports, section)};
+  switch (section) {
+    case Section::Ranges:
+      return pieceEnds(reports.rangeErrors, perPiece);
+    case Section::Ports:
+      return pieceEnds(reports.portErrors, perPiece);
+    case Section::Races:
+      return pieceEnds(reports.races, perPiece);
+    case Section::Names:
+    case Section::Generals:
+      break;
+  }
+  return {reportCount(reports, section)};
 }
 
-std::vector<std::size_t> pieceEnds(const NameGroups& groups, std::size_t perPiece) {
-  return pieceEnds(groups.size(), perPiece, [&](std::size_t group) {
-    return 1 + (groups.ends[group] - groups.begin(group)) / kMembersPerLine;
-  });
-}
-
-// The log's sections that have reports, cut into pieces in log order, with the groups of the
-// grouped ones.
-class LogPlan {
- public:
-  LogPlan(const ReportBuilder& store, std::size_t perPiece) : store_(store) {
-    const ReportRecords& reports = store.reports;
-    if (!reports.nameErrors.empty()) names_ = groupByName(store, reports.nameErrors);
-    if (!reports.unknownOperators.empty()) {
-      generals_ = groupByName(store, reports.unknownOperators);
-    }
-    for (Section section : kSections) addPieces(section, sectionPieceEnds(section, perPiece));
-  }
-
-  const std::vector<LogPiece>& pieces() const { return pieces_; }
-
-  template <typename Writer>
-  void write(Writer& out, const LogPiece& piece) const {
-    if (piece.opens) out << titleOf(piece.section);
-    lines(out, piece.section, piece.begin, piece.end);
-    if (piece.closes) out << '\n';
-  }
-
- private:
-  std::vector<std::size_t> sectionPieceEnds(Section section, std::size_t perPiece) const {
-    const ReportRecords& reports = store_.reports;
-    switch (section) {
-      case Section::Names:
-        return pieceEnds(names_, perPiece);
-      case Section::Ranges:
-        return pieceEnds(reports.rangeErrors, perPiece);
-      case Section::Ports:
-        return pieceEnds(reports.portErrors, perPiece);
-      case Section::Races:
-        return pieceEnds(reports.races, perPiece);
-      case Section::Generals:
-        return pieceEnds(generals_, perPiece);
-    }
-    return {};
-  }
-
-  void addPieces(Section section, const std::vector<std::size_t>& ends) {
-    if (ends.empty() || ends.back() == 0) return;  // no reports
+// The pieces of every section that has reports, in log order.
+std::vector<LogPiece> logPieces(const ReportRecords& reports, std::size_t perPiece) {
+  std::vector<LogPiece> pieces;
+  for (Section section : kSections) {
+    if (reportCount(reports, section) == 0) continue;
     std::size_t begin = 0;
-    const std::size_t first = pieces_.size();
-    for (std::size_t end : ends) {
-      pieces_.push_back({section, begin, end, pieces_.size() == first, false});
+    const std::size_t first = pieces.size();
+    for (std::size_t end : sectionPieceEnds(reports, section, perPiece)) {
+      pieces.push_back({section, begin, end, pieces.size() == first, false});
       begin = end;
     }
-    pieces_.back().closes = true;
+    pieces.back().closes = true;
   }
-
-  // The lines [begin, end) of `section`: reports, or groups of a grouped section.
-  template <typename Writer>
-  void lines(Writer& out, Section section, std::size_t begin, std::size_t end) const {
-    const ReportRecords& reports = store_.reports;
-    switch (section) {
-      case Section::Names:
-        return groupLines(out, store_, names_, begin, end);
-      case Section::Ranges:
-        return plainLines(out, store_, reports.rangeErrors, begin, end);
-      case Section::Ports:
-        return plainLines(out, store_, reports.portErrors, begin, end);
-      case Section::Races:
-        return plainLines(out, store_, reports.races, begin, end);
-      case Section::Generals:
-        return groupLines(out, store_, generals_, begin, end);
-    }
-  }
-
-  const ReportBuilder& store_;
-  NameGroups names_;
-  NameGroups generals_;
-  std::vector<LogPiece> pieces_;
-};
+  return pieces;
+}
 
 // The pieces a window holds per thread: the helpers sleep while it is full and go on when half
 // of it is free, so it holds a few pieces a thread to keep every helper busy meanwhile.
@@ -306,13 +274,13 @@ constexpr std::size_t kPiecesPerThread = 4;
 
 // The pieces composed on the helper threads a window of pieces ahead (so that only a window's
 // text is held at once) and written in order.
-void composeInParallel(const LogPlan& plan, BufferedWriter& out, const LogThreads& threads) {
-  const std::vector<LogPiece>& pieces = plan.pieces();
+void composeInParallel(const ReportBuilder& store, BufferedWriter& out,
+                       const std::vector<LogPiece>& pieces, const LogThreads& threads) {
   const std::size_t window = std::size_t{threads.threads} * kPiecesPerThread;
   std::vector<std::string> texts(window);
   auto make = [&](std::size_t piece, std::size_t slot) {
     StringWriter text(std::move(texts[slot]));
-    plan.write(text, pieces[piece]);
+    writePiece(text, store, pieces[piece]);
     texts[slot] = text.take();
   };
   auto take = [&](std::size_t, std::size_t slot) { out.write(texts[slot]); };
@@ -336,12 +304,12 @@ void writeLogHeader(const ReportBuilder& store, std::ostream& log) {
 
 void writeReport(const ReportBuilder& store, std::ostream& log, const LogThreads& threads) {
   BufferedWriter out(log);
-  const LogPlan plan(store, threads.threads > 1 ? threads.linesPerPiece : kWholeSections);
-  const std::vector<LogPiece>& pieces = plan.pieces();
+  const std::vector<LogPiece> pieces =
+      logPieces(store.reports, threads.threads > 1 ? threads.linesPerPiece : kWholeSections);
   if (pieces.size() > 1 && threads.threads > 1) {
-    composeInParallel(plan, out, threads);
+    composeInParallel(store, out, pieces, threads);
   } else {
-    for (const LogPiece& piece : pieces) plan.write(out, piece);
+    for (const LogPiece& piece : pieces) writePiece(out, store, piece);
   }
   if (pieces.empty() && !store.syntaxErrors) out << kNoErrorsLine;
 }
