@@ -13,7 +13,7 @@ constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
 constexpr std::size_t kLoweredOnStack = 64;
 
 template <class Word>
-Word load(const char* at) {
+[[gnu::always_inline]] inline Word load(const char* at) {
   Word word;
   std::memcpy(&word, at, sizeof word);
   return word;
@@ -22,7 +22,7 @@ Word load(const char* at) {
 // The first eight bytes of the text (of its `length` bytes), zero-padded, as one little-endian
 // word. Short texts are put together from loads of their own bytes that may overlap: copying a
 // few bytes into a word on the stack and loading it back would stall on the store.
-std::uint64_t wordAt(const char* text, std::size_t length) {
+[[gnu::always_inline]] inline std::uint64_t wordAt(const char* text, std::size_t length) {
   if (length >= 8) return load<std::uint64_t>(text);
   if (length >= 4) {
     const std::uint64_t low = load<std::uint32_t>(text);
@@ -36,13 +36,28 @@ std::uint64_t wordAt(const char* text, std::size_t length) {
   return byte(0) | byte(length / 2) | byte(length - 1);
 }
 
-std::uint64_t hashOf(std::string_view text) {
-  std::uint64_t hash = text.size() * kMultiplier;
-  for (std::size_t at = 0; at < text.size(); at += 8) {
+// The hash of a text whose first eight bytes are `head`, as wordAt gives them.
+[[gnu::always_inline]] inline std::uint64_t hashOf(std::string_view text, std::uint64_t head) {
+  std::uint64_t hash = (text.size() * kMultiplier ^ head) * kMultiplier;
+  hash ^= hash >> 29;
+  for (std::size_t at = 8; at < text.size(); at += 8) {
     hash = (hash ^ wordAt(text.data() + at, text.size() - at)) * kMultiplier;
     hash ^= hash >> 29;
   }
   return hash ^ (hash >> 32);
+}
+
+std::uint64_t hashOf(std::string_view text) {
+  return hashOf(text, wordAt(text.data(), text.size()));
+}
+
+// Whether two texts of the same length, above eight bytes and equal in their first eight, are
+// equal: word by word, the last word ending with the texts (no call in the probe loop).
+bool sameTail(const char* a, const char* b, std::size_t length) {
+  for (std::size_t at = 8; at + 8 < length; at += 8) {
+    if (load<std::uint64_t>(a + at) != load<std::uint64_t>(b + at)) return false;
+  }
+  return load<std::uint64_t>(a + length - 8) == load<std::uint64_t>(b + length - 8);
 }
 
 // The number of a canonical x<n> or y<n> name from its digits: no leading zero (except "0"
@@ -76,9 +91,14 @@ std::optional<Symbol> SymbolTable::numberedName(std::string_view text) {
 }
 
 Symbol SymbolTable::intern(std::string_view text, TextGroup group) {
-  if (text.size() >= 2 && (text[0] == 'x' || text[0] == 'y')) {
-    if (auto number = canonicalNumber(text.substr(1))) return Symbol::numbered(text[0], *number);
+  if (text.size() >= 2 && (text[0] == 'x' || text[0] == 'y')) [[unlikely]] {
+    return internLetterName(text, group);
   }
+  return lookup(text, group);
+}
+
+Symbol SymbolTable::internLetterName(std::string_view text, TextGroup group) {
+  if (auto number = canonicalNumber(text.substr(1))) return Symbol::numbered(text[0], *number);
   return lookup(text, group);
 }
 
@@ -101,26 +121,29 @@ Symbol SymbolTable::internName(char letter, std::string_view digits) {
   return lookup(text, TextGroup::Names);
 }
 
-SymbolTable::Slot& SymbolTable::find(Slots& table, std::string_view text, std::uint64_t hash,
-                                     std::uint64_t head) {
+inline SymbolTable::Slot& SymbolTable::find(Slots& table, std::string_view text, std::uint64_t hash,
+                                            std::uint64_t head) {
   const std::size_t mask = table.slots.size() - 1;
   for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
     Slot& slot = table.slots[at];
     if (slot.entry == 0) return slot;
     if (slot.head != head || slot.length != text.size()) continue;
-    if (text.size() <= 8 ||
-        std::memcmp(texts_[slot.entry - 1].data() + 8, text.data() + 8, text.size() - 8) == 0) {
+    if (text.size() <= 8 || sameTail(texts_[slot.entry - 1].data(), text.data(), text.size())) {
       return slot;
     }
   }
 }
 
-Symbol SymbolTable::lookup(std::string_view text, TextGroup group) {
+[[gnu::always_inline]] inline Symbol SymbolTable::lookup(std::string_view text, TextGroup group) {
   const std::uint64_t head = wordAt(text.data(), text.size());
-  const std::uint64_t hash = hashOf(text);
-  Slots& own = groups_[static_cast<std::size_t>(group)];
-  Slot& slot = find(own, text, hash, head);
+  const std::uint64_t hash = hashOf(text, head);
+  Slot& slot = find(groups_[static_cast<std::size_t>(group)], text, hash, head);
   if (slot.entry != 0) return Symbol::entry(slot.entry - 1);
+  return enter(slot, text, hash, group);
+}
+
+Symbol SymbolTable::enter(Slot& slot, std::string_view text, std::uint64_t hash, TextGroup group) {
+  const std::uint64_t head = wordAt(text.data(), text.size());
   // New to this group: the other group may hold it already.
   std::uint32_t entry = find(groups_[1 - static_cast<std::size_t>(group)], text, hash, head).entry;
   if (entry == 0) {
@@ -129,6 +152,7 @@ Symbol SymbolTable::lookup(std::string_view text, TextGroup group) {
     entry = static_cast<std::uint32_t>(texts_.size());
   }
   slot = {head, static_cast<std::uint32_t>(text.size()), entry};
+  Slots& own = groups_[static_cast<std::size_t>(group)];
   if (2 * ++own.used > own.slots.size()) grow(own);
   return Symbol::entry(entry - 1);
 }

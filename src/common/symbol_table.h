@@ -99,7 +99,13 @@ class SymbolTable {
     std::size_t used = 0;
   };
 
+  // A name that starts like x<n> or y<n>, canonical or not.
+  [[gnu::noinline]] Symbol internLetterName(std::string_view text, TextGroup group);
   Symbol lookup(std::string_view text, TextGroup group);
+  // Enters `text`, new to `group`, into its free `slot` there (out of line: the lookups that
+  // find their text stay short).
+  [[gnu::noinline]] Symbol enter(Slot& slot, std::string_view text, std::uint64_t hash,
+                                 TextGroup group);
   // The slot of `text` in `table`, or the free slot where it belongs.
   Slot& find(Slots& table, std::string_view text, std::uint64_t hash, std::uint64_t head);
   void grow(Slots& table);

@@ -9,7 +9,8 @@ constexpr char kStandardOutput[] = "-";
 
 }  // namespace
 
-DocumentTarget::DocumentTarget(const std::string& target, std::ostream& standardOutput)
+DocumentTarget::DocumentTarget(const std::string& target, std::ostream& standardOutput,
+                               unsigned threads)
     : target_(target) {
   if (target == kStandardOutput) {
     out_ = &standardOutput;
@@ -17,6 +18,7 @@ DocumentTarget::DocumentTarget(const std::string& target, std::ostream& standard
   }
   file_.emplace(target);
   if (!*file_) throw Error("can't open " + target + " file for output");
+  if (threads > 1 && file_->replacesByRename()) earlier_.emplace(target);
   out_ = &*file_;
 }
 

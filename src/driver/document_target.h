@@ -6,6 +6,7 @@
 
 #include "common/log_file.h"
 #include "driver/earlier_files.h"
+#include "driver/uncached_file.h"
 
 namespace vornix {
 
@@ -13,8 +14,9 @@ namespace vornix {
 // the run's other files (see LogFile), or standard output ("-"), written as it is made.
 class DocumentTarget {
  public:
-  // Throws Error when the file cannot be opened.
-  DocumentTarget(const std::string& target, std::ostream& standardOutput);
+  // Throws Error when the file cannot be opened. With more than one thread, the pages of a file
+  // it is to replace leave the page cache meanwhile (UncachedFile).
+  DocumentTarget(const std::string& target, std::ostream& standardOutput, unsigned threads = 1);
 
   std::ostream& stream() { return *out_; }
   bool isFile() const { return file_.has_value(); }
@@ -29,6 +31,7 @@ class DocumentTarget {
  private:
   std::string target_;
   std::optional<LogFile> file_;
+  std::optional<UncachedFile> earlier_;  // the file at the target now
   std::ostream* out_ = nullptr;
 };
 

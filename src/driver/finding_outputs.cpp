@@ -112,6 +112,7 @@ class CompilerTextOutput final : public FindingRenderer {
     if (entry.baseline() == BaselineState::Unchanged && !showsBaselined_) return;
     renderer_.add(entry);
   }
+  void findingsTaken() override { renderer_.findingsTaken(); }
   void end(const RunMetadata& run) override { renderer_.end(run); }
 
  private:
@@ -147,11 +148,9 @@ struct OutputRow {
   bool (*wanted)(const Options& options);
   std::optional<std::string> Options::*target;
   std::unique_ptr<FindingRenderer> (*make)(const OutputContext& context);
-  // How the output is written on the run's threads: while the findings are taken, on one thread
-  // of its own with a share of the helpers by `weight` (about the bytes it writes for a finding);
-  // or, with a weight of 0, at its end, when the documents are complete, with all of them; or
-  // on none, taking no finding.
-  enum class Threads { WhileTaken, AtItsEnd, None } threads;
+  // The output's share of the run's threads, about the work a finding gives it: each output that
+  // takes the findings takes them on a thread of its own and is written with helpers by that
+  // share; 0 for an output that takes no finding.
   unsigned weight = 0;
 };
 
@@ -161,23 +160,23 @@ constexpr OutputRow kOutputs[] = {
        return std::make_unique<CompilerTextOutput>(c.options, c.streams, c.findings, c.run,
                                                    c.program, c.specification, c.helpers);
      },
-     OutputRow::Threads::AtItsEnd},
+     2},
     {[](const Options& o) { return o.jsonFile.has_value(); }, &Options::jsonFile,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
        return std::make_unique<DocumentOutput<JsonRenderer>>(*c.document, c.helpers);
      },
-     OutputRow::Threads::WhileTaken, 2},
+     3},
     {[](const Options& o) { return o.sarifFile.has_value(); }, &Options::sarifFile,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
        return std::make_unique<DocumentOutput<SarifRenderer>>(*c.document, &c.program,
                                                               &c.specification, c.helpers);
      },
-     OutputRow::Threads::WhileTaken, 5},
+     5},
     {[](const Options& o) { return o.quiet; }, nullptr,
      [](const OutputContext& c) -> std::unique_ptr<FindingRenderer> {
        return std::make_unique<SummaryRenderer>(c.streams.err, c.findings, c.options.rules);
      },
-     OutputRow::Threads::None},
+     0},
 };
 
 }  // namespace
@@ -215,23 +214,18 @@ unsigned outputThreads(const Options& options) {
   return options.jobs.value_or(defaultThreadCount());
 }
 
-// The helper threads `output` of one program's findings is written on, within the run's
-// threads: each output that takes the findings has a thread of its own, and the others are
-// shared out by weight among those written as they are taken; an output written at its end has
-// them all but its own.
+// The helper threads `output` of one program's findings is written on: the run's threads shared
+// out by weight among the outputs that take the findings. The threads of those outputs mostly
+// hand text on and wait, so they are not counted in the share; a lone output has all but its
+// own.
 unsigned outputHelpers(const Options& options, const OutputRow& output) {
   const unsigned threads = outputThreads(options);
-  if (output.threads == OutputRow::Threads::AtItsEnd) return threads - 1;
-  if (output.threads == OutputRow::Threads::None) return 0;
-  unsigned takers = 0;
   unsigned weights = 0;
   for (const OutputRow& row : kOutputs) {
-    if (!row.wanted(options) || row.threads == OutputRow::Threads::None) continue;
-    ++takers;
-    weights += row.weight;
+    if (row.wanted(options)) weights += row.weight;
   }
-  const unsigned spare = threads > takers ? threads - takers : 0;
-  return weights == 0 ? 0 : spare * output.weight / weights;
+  if (output.weight == 0) return 0;
+  return std::min(threads - 1, threads * output.weight / weights);
 }
 
 FindingOutputs programOutputs(const Options& options, const Streams& streams,
@@ -256,7 +250,8 @@ RunDocuments::RunDocuments(const Options& options, const Streams& streams,
   const RunMetadata run;
   for (const OutputRow& row : kOutputs) {
     if (row.target == nullptr || !row.wanted(options)) continue;
-    targets_.push_back(std::make_unique<DocumentTarget>(*(options.*row.target), streams.out));
+    targets_.push_back(std::make_unique<DocumentTarget>(*(options.*row.target), streams.out,
+                                                        outputThreads(options)));
     documents_.push_back(row.make(OutputContext{options, streams, none, run, noProgram_,
                                                 specification, targets_.back().get(), 0}));
   }
@@ -326,8 +321,8 @@ FindingOutputs findingOutputs(const Options& options, const Streams& streams,
     if (!row.wanted(options)) continue;
     DocumentTarget* document = nullptr;
     if (row.target != nullptr) {
-      outputs.documents.push_back(
-          std::make_unique<DocumentTarget>(*(options.*row.target), streams.out));
+      outputs.documents.push_back(std::make_unique<DocumentTarget>(
+          *(options.*row.target), streams.out, outputThreads(options)));
       document = outputs.documents.back().get();
     }
     std::unique_ptr<FindingRenderer> output =

@@ -1,8 +1,10 @@
 #include "frontend/element_lines.h"
 
+#include <cassert>
 #include <optional>
 
 #include "frontend/program_builder.h"
+#include "frontend/token_feed.h"
 #include "parser.hpp"
 
 namespace vornix {
@@ -23,10 +25,10 @@ bool isComparison(int code) {
 
 }  // namespace
 
-bool ElementLines::read(ProgramBlock block, std::vector<LexedToken>& line, TokenSource& source) {
+bool ElementLines::read(ProgramBlock block, std::vector<LexedToken>& line, TokenFeed& source) {
   line_ = &line;
   source_ = &source;
-  operands_.clear();
+  planned_ = 0;
   switch (block) {
     case ProgramBlock::Instructions:
       return instruction();
@@ -36,6 +38,15 @@ bool ElementLines::read(ProgramBlock block, std::vector<LexedToken>& line, Token
       return condition();
   }
   return false;
+}
+
+int ElementLines::advance() {
+  return source_->pull().code;
+}
+
+void ElementLines::plan(const Planned& planned) {
+  assert(planned_ < kMostOperands);
+  operands_[planned_++] = planned;
 }
 
 // INST_NAME '=' OPER_NAME... ENTER
@@ -64,7 +75,7 @@ bool ElementLines::operation() {
     return true;
   }
   if (!isIdName(start)) return false;
-  const std::size_t name = currentIndex();
+  const std::uint32_t name = currentIndex();
   const TokenValue element{(*line_)[0].value, (*line_)[0].offset};
   if (advance() == ENTER) {
     const LexedToken& callee = (*line_)[name];
@@ -74,7 +85,7 @@ bool ElementLines::operation() {
   }
   Planned target{Planned::Form::Element, name, 0, 0, ElementKind::Signal};
   if (!elementSuffix(target)) return false;
-  operands_.push_back(target);
+  plan(target);
   if (current() != ASSIGN_OPER) return false;
   advance();
   const std::optional<Right> right = rightSide();
@@ -117,19 +128,19 @@ std::optional<ElementLines::Right> ElementLines::rightSide() {
 
 bool ElementLines::operand(bool constantAllowed) {
   const int code = current();
-  const std::size_t at = currentIndex();
+  const std::uint32_t at = currentIndex();
   if (constantAllowed && (code == NUM || code == BINNUM)) {
     const ElementKind kind =
         code == NUM ? ElementKind::DecimalConstant : ElementKind::BinaryConstant;
-    operands_.push_back({Planned::Form::Constant, at, 0, 0, kind});
+    plan({Planned::Form::Constant, at, 0, 0, kind});
     advance();
     return true;
   }
   if (constantAllowed && code == HEXPREFIX) {
     if (advance() != HEXNUM) return false;
-    const std::size_t digits = currentIndex();
+    const std::uint32_t digits = currentIndex();
     if (advance() != HEXSUFIX) return false;
-    operands_.push_back({Planned::Form::Constant, digits, 0, 0, ElementKind::HexConstant});
+    plan({Planned::Form::Constant, digits, 0, 0, ElementKind::HexConstant});
     advance();
     return true;
   }
@@ -137,7 +148,7 @@ bool ElementLines::operand(bool constantAllowed) {
   Planned planned{Planned::Form::Element, at, 0, 0, ElementKind::Signal};
   advance();
   if (!elementSuffix(planned)) return false;
-  operands_.push_back(planned);
+  plan(planned);
   return true;
 }
 
@@ -156,7 +167,7 @@ bool ElementLines::elementSuffix(Planned& planned) {
     return true;
   }
   if (inside != NUM) return false;
-  const std::size_t first = currentIndex();
+  const std::uint32_t first = currentIndex();
   const int after = advance();
   if (after == ')') {
     planned.form = Planned::Form::BitNumber;
@@ -165,7 +176,7 @@ bool ElementLines::elementSuffix(Planned& planned) {
     return true;
   }
   if (after != '-' || advance() != NUM) return false;
-  const std::size_t second = currentIndex();
+  const std::uint32_t second = currentIndex();
   if (advance() != ')') return false;
   planned.form = Planned::Form::RangeOf;
   planned.first = first;
@@ -194,8 +205,8 @@ OperandId ElementLines::build(const Planned& planned) {
 }
 
 OperandId ElementLines::buildOperands() {
-  const OperandId first = build(operands_.front());
-  for (std::size_t i = 1; i < operands_.size(); ++i) build(operands_[i]);
+  const OperandId first = build(operands_[0]);
+  for (std::size_t i = 1; i < planned_; ++i) build(operands_[i]);
   return first;
 }
 

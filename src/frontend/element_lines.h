@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace vornix {
 
 class ProgramBuilder;
+class TokenFeed;
 
 // A token as the scanner delivered it, with everything the parser notes about it.
 struct LexedToken {
@@ -22,16 +24,6 @@ struct LexedToken {
   bool badCharacter = false;  // a 0 for a character that cannot start a token
 };
 
-// Where ElementLines reads the tokens of a line from, one at a time.
-class TokenSource {
- public:
-  // Reads one more token and appends it to the line; returns it.
-  virtual const LexedToken& pull() = 0;
-
- protected:
-  ~TokenSource() = default;
-};
-
 // Recognises one complete, valid element line of a block (an instruction listing operations,
 // an operation with an empty body, an assignment or a call, a condition ending with its line)
 // token by token, and adds its records to the store in the order the parser's rules would. It
@@ -40,19 +32,22 @@ class ElementLines {
  public:
   explicit ElementLines(ProgramBuilder& builder) : builder_(builder) {}
 
-  // `line` holds the line's first token, the element name of `block`; more are read through
-  // `source` into it. True when the line was complete and valid: its records are in the store.
-  bool read(ProgramBlock block, std::vector<LexedToken>& line, TokenSource& source);
+  // `line` holds the line's first token, the element name of `block`; more are read from
+  // `source`, which appends each to it. True when the line was complete and valid: its records
+  // are in the store.
+  bool read(ProgramBlock block, std::vector<LexedToken>& line, TokenFeed& source);
 
  private:
   // An operand as matched: which tokens of the line make it.
   struct Planned {
     // BitOf: x(b); BitNumber: x(3), its bit in `first`.
     enum class Form : std::uint8_t { Element, BitOf, BitNumber, RangeOf, Constant } form;
-    std::size_t name;           // the token of the name or of the constant's text
-    std::size_t first, second;  // the bounds of a bit range
+    std::uint32_t name;           // the token of the name or of the constant's text
+    std::uint32_t first, second;  // the bounds of a bit range
     ElementKind constantKind;
   };
+  // A line has a target or a tested operand and at most two operands on its right side.
+  static constexpr std::size_t kMostOperands = 3;
 
   bool instruction();
   bool operation();
@@ -66,16 +61,18 @@ class ElementLines {
   enum class Right : std::uint8_t { Plain, Math };
   std::optional<Right> rightSide();
 
-  int current() const { return (*line_)[line_->size() - 1].code; }
-  std::size_t currentIndex() const { return line_->size() - 1; }
-  int advance() { return source_->pull().code; }
+  int current() const { return line_->back().code; }
+  std::uint32_t currentIndex() const { return static_cast<std::uint32_t>(line_->size() - 1); }
+  int advance();
+  void plan(const Planned& planned);
   OperandId build(const Planned& planned);
   OperandId buildOperands();
 
   ProgramBuilder& builder_;
   std::vector<LexedToken>* line_ = nullptr;
-  TokenSource* source_ = nullptr;
-  std::vector<Planned> operands_;
+  TokenFeed* source_ = nullptr;
+  std::array<Planned, kMostOperands> operands_{};
+  std::size_t planned_ = 0;  // of operands_
 };
 
 }  // namespace vornix

@@ -10,7 +10,7 @@ namespace vornix {
 namespace {
 
 // Blocks scanned and not yet parsed, at most: enough to ride out the parse's slower stretches.
-constexpr std::size_t kQueuedBlocks = 8;
+constexpr std::size_t kQueuedBlocks = 16;
 // A side that has to wait for the other sleeps until this many blocks are ready for it (or
 // the scan is over): a wakeup costs far more than a block's wait, so each one is made to count.
 constexpr std::size_t kWakeBlocks = kQueuedBlocks / 2;
@@ -157,11 +157,17 @@ void ScanPipeline::handOver(Block* block, bool last) {
 
 void ScanPipeline::takeBlock() {
   std::unique_lock lock(mutex_);
+  // A scan that waits for room is woken once the lock is let go: woken under it, it would
+  // only wait for the lock, and the parse would have to wake it once more.
+  bool wakeScan = false;
   if (current_ != nullptr) {
     empty_.push_back(current_);
-    if (scanWaits_ && freeBlocks() >= kWakeBlocks) freed_.notify_one();
+    wakeScan = scanWaits_ && freeBlocks() >= kWakeBlocks;
+    scanWaits_ = scanWaits_ && !wakeScan;
   }
   if (filled_.empty() && !scanOver_) {
+    if (wakeScan) freed_.notify_one();
+    wakeScan = false;
     parseWaits_ = true;
     scanned_.wait(lock, [&] { return scanOver_ || filled_.size() >= kWakeBlocks; });
     parseWaits_ = false;
@@ -172,6 +178,8 @@ void ScanPipeline::takeBlock() {
   }
   current_ = filled_.front();
   filled_.pop_front();
+  lock.unlock();
+  if (wakeScan) freed_.notify_one();
   next_ = 0;
   traceWritten_ = traceTaken_ = longTraces_ = 0;
   textAppended_ = false;

@@ -117,14 +117,15 @@ class Scanner {
   // A scan that defers its values: where the texts of the next valued tokens go, and the
   // deferred text of the most recent valued token (when not pending, value() is its symbol).
   void deferValuesTo(DeferredTexts& texts) { state_.deferredTexts = &texts; }
+  const DeferredValue& deferredValue() const { return state_.deferred; }
   // A scan that defers its values and keeps its trace in a TraceBuffer (or drops it): the
   // tokens from here on that next() would read by the hand-written loop, as many as fit in
   // `run`, each with its offset, length, value and trace, as the records of a scan ahead of
   // the parse hold them. Stops before the first token for flex's tables (any blanks before it
-  // are consumed), or once the deferred texts reach kDeferredTextsLimit; returns how many it
-  // wrote. value() and deferredValue() are left alone: the records carry the values.
+  // are consumed); reads nothing where the deferred texts could reach kDeferredTextsLimit.
+  // Returns how many it wrote. value() and deferredValue() are left alone: the records carry
+  // the values.
   std::size_t scanRun(const TokenRun& run);
-  const DeferredValue& deferredValue() const { return state_.deferred; }
   // The bytes read from here on go to `bytes` instead of the text (SourceReader::sendTextTo).
   void sendTextTo(std::string& bytes) { state_.reader.sendTextTo(bytes); }
 

@@ -1,8 +1,6 @@
 #include "frontend/token_feed.h"
 
-#include "frontend/scan_pipeline.h"
 #include "frontend/scanner.h"
-#include "frontend/scanner_failure.h"
 #include "frontend/valued_tokens.h"
 #include "parser.hpp"
 
@@ -93,16 +91,17 @@ void TokenFeed::scanRaw(LexedToken& token) {
   token.value = isValuedToken(token.code) ? scanner_->value() : Symbol{};
 }
 
-const LexedToken& TokenFeed::pull() {
-  LexedToken& token = held_.emplace_back();
+void TokenFeed::pullScanned(LexedToken& token) {
   try {
     scan(token);
   } catch (const ScannerFailure& failure) {
-    // Stands in for the token that could not be read: it matches nothing.
-    failure_ = failure.what();
-    token = LexedToken{};
+    noteFailure(token, failure);
   }
-  return token;
+}
+
+void TokenFeed::noteFailure(LexedToken& token, const ScannerFailure& failure) {
+  failure_ = failure.what();
+  token = LexedToken{};
 }
 
 bool TokenFeed::takeElementLines() {

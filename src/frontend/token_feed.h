@@ -11,11 +11,12 @@
 #include "common/symbol_table.h"
 #include "frontend/element_lines.h"
 #include "frontend/line_repair.h"
+#include "frontend/scan_pipeline.h"
+#include "frontend/scanner_failure.h"
 
 namespace vornix {
 
 class ProgramBuilder;
-class ScanPipeline;
 class Scanner;
 
 // The tokens the parser reads. Each comes straight from the scanner, except while the list of a
@@ -26,7 +27,7 @@ class Scanner;
 // is handed to the parser token by token from its first one, and since nothing past the token at
 // which it stopped matching has been read, the parser goes on exactly as if it had read the line
 // itself: the same messages at the same places of the console, the same recovery.
-class TokenFeed : private TokenSource {
+class TokenFeed {
  public:
   // `shortcut` false: every token goes to the parser. The tokens come from a scan on this
   // thread or from one ahead of the parse on a thread of its own.
@@ -56,8 +57,26 @@ class TokenFeed : private TokenSource {
   void flushTrace();
 
  private:
-  // Reads one more token of the line being matched.
-  const LexedToken& pull() override;
+  friend class ElementLines;
+
+  // Reads one more token of the line being matched and appends it to the line; returns it.
+  // Inline: ElementLines takes nearly every token of a program through here.
+  const LexedToken& pull() {
+    LexedToken& token = held_.emplace_back();
+    if (pipeline_ == nullptr || !repairs_.empty()) {
+      pullScanned(token);
+      return token;
+    }
+    try {
+      pipeline_->next(token);
+    } catch (const ScannerFailure& failure) {
+      noteFailure(token, failure);
+    }
+    return token;
+  }
+  void pullScanned(LexedToken& token);
+  // A token that could not be read stands in the line as one that matches nothing.
+  void noteFailure(LexedToken& token, const ScannerFailure& failure);
   // The scans write straight into the token they are given (one copy less per token).
   void scan(LexedToken& token);
   LexedToken scanRepaired();

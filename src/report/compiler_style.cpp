@@ -190,7 +190,7 @@ struct CompilerStyleRenderer::Batch {
   std::string text;
 };
 
-void CompilerStyleRenderer::end(const RunMetadata&) {
+void CompilerStyleRenderer::findingsTaken() {
   // The files in name order, the keys of each sorted in place: the ordinal keeps findings at one
   // place in the order they came, and sorting in place needs no second array of keys.
   std::vector<std::uint32_t> byName(files_.size());

@@ -32,8 +32,9 @@ class FindingSource;
 //   FILE:LINE:COLUMN: note: MESSAGE
 // With carets, every such line is followed by its source line (from `sources`) and a caret line
 // that marks the token.
-// The renderer keeps an 8-byte key per finding, sorts the keys at the end and makes each finding
-// again from `source` to write it; the text goes to `out` in large pieces.
+// The renderer keeps an 8-byte key per finding, sorts the keys once it has every finding and
+// makes each finding again from `source` to write it then (findingsTaken), not waiting for the
+// run's end; the text goes to `out` in large pieces.
 class CompilerStyleRenderer final : public FindingRenderer {
  public:
   // With `helpers`, the findings are made again and written on that many helper threads, in
@@ -43,7 +44,8 @@ class CompilerStyleRenderer final : public FindingRenderer {
                         TextStyle style, unsigned helpers = 0);
   void begin(const RunMetadata&) override {}
   void add(FindingEntry& entry) override;
-  void end(const RunMetadata& run) override;
+  void findingsTaken() override;
+  void end(const RunMetadata&) override {}
 
  private:
   struct Batch;

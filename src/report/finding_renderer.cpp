@@ -34,6 +34,13 @@ FindingCounts countFindings(const FindingSource& source, const RuleSettings& set
 
 namespace {
 
+// Gives the renderers the findings, then tells them they have all of them.
+void takeFindings(const FindingSource& source, const RuleSettings& settings,
+                  std::span<FindingRenderer* const> renderers) {
+  addFindings(source, settings, renderers);
+  for (FindingRenderer* renderer : renderers) renderer->findingsTaken();
+}
+
 // The renderers dealt out to `groups` groups in turn, each group taking the findings on a thread
 // of its own (the first on the calling one).
 void addFindingsInGroups(const FindingSource& source, const RuleSettings& settings,
@@ -45,7 +52,7 @@ void addFindingsInGroups(const FindingSource& source, const RuleSettings& settin
   std::vector<std::exception_ptr> failures(groups);
   auto take = [&](std::size_t group) {
     try {
-      addFindings(source, settings, dealt[group]);
+      takeFindings(source, settings, dealt[group]);
     } catch (...) {
       failures[group] = std::current_exception();
     }
@@ -81,7 +88,7 @@ void renderFindings(const FindingSource& source, const RuleSettings& settings,
   }
   const std::size_t groups = std::min<std::size_t>(std::max(threads, 1u), takers.size());
   if (groups == 1) {
-    addFindings(source, settings, takers);
+    takeFindings(source, settings, takers);
   } else if (groups > 1) {
     addFindingsInGroups(source, settings, takers, groups);
   }
@@ -109,6 +116,7 @@ void renderListedFindings(const std::vector<Finding>& findings,
     FindingEntry entry(list, ordinal, findings[ordinal].rule, findings[ordinal].severity, scratch);
     for (FindingRenderer* renderer : renderers) renderer->add(entry);
   }
+  for (FindingRenderer* renderer : renderers) renderer->findingsTaken();
   for (FindingRenderer* renderer : renderers) renderer->end(run);
 }
 

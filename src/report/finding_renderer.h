@@ -64,6 +64,10 @@ class FindingRenderer {
   // `text` is the program's checked text, null when it could not be read.
   virtual void beginProgram(const RunMetadata& /*program*/, const SourceText* /*text*/) {}
   virtual void add(FindingEntry& entry) = 0;
+  // Told, on the thread that gave it the findings, once it has had every one of them and before
+  // any renderer's end: an output that need not wait for the others may be written from here,
+  // beside the outputs still taking theirs.
+  virtual void findingsTaken() {}
   virtual void endProgram(const RunMetadata& /*program*/) {}
   virtual void end(const RunMetadata& run) = 0;
 };
@@ -81,18 +85,19 @@ FindingCounts countFindings(const FindingSource& source, const RuleSettings& set
 void addFindings(const FindingSource& source, const RuleSettings& settings,
                  std::span<FindingRenderer* const> renderers);
 
-// The same between the renderers' begin and end, begun and ended in the order given. With more
-// than one thread, the renderers take the findings at once, each on one of up to `threads`
-// threads (the calling one among them) that makes every finding for its own renderers; the ends
-// still come one after the other on the calling thread. The renderers must then share no state
-// that taking findings changes, and `source` must make findings on several threads at once. The
-// first exception a renderer throws is thrown again once every thread has stopped.
+// The same between the renderers' begin and end, begun and ended in the order given, each told
+// findingsTaken once it has its findings. With more than one thread, the renderers take the
+// findings at once, each on one of up to `threads` threads (the calling one among them) that
+// makes every finding for its own renderers and tells them findingsTaken; the ends still come
+// one after the other on the calling thread, once every thread has stopped. The renderers must then
+// share no state that taking findings changes, and `source` must make findings on several threads
+// at once. The first exception a renderer throws is thrown again once every thread has stopped.
 void renderFindings(const FindingSource& source, const RuleSettings& settings,
                     std::span<FindingRenderer* const> renderers, const RunMetadata& run,
                     unsigned threads = 1);
 
 // Runs every renderer over the findings of a list as they are: each at its own severity, none
-// left out.
+// left out, findingsTaken told after the last.
 void renderListedFindings(const std::vector<Finding>& findings,
                           std::span<FindingRenderer* const> renderers, const RunMetadata& run);
 

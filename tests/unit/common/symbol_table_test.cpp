@@ -23,9 +23,10 @@ TEST(SymbolTable, EqualTextsGiveEqualSymbolsAndTheTextComesBack) {
 }
 
 TEST(SymbolTable, TextsThatDifferInOneByteAnywhereAreDifferentSymbols) {
-  // Every length up to past two words, each byte changed in turn: the slots keep a text's first
-  // word, put together from its bytes, and a mistake there makes two texts one.
-  const std::string base = "abcdefghijklmnopqr";
+  // Every length up to past four words, each byte changed in turn: the slots keep a text's first
+  // word, put together from its bytes, the rest is compared word by word with the last word
+  // ending at the text's end, and a mistake in either makes two texts one.
+  const std::string base = "abcdefghijklmnopqrstuvwxyz01234567";
   for (std::size_t length = 1; length <= base.size(); ++length) {
     SymbolTable table;
     const std::string text = base.substr(0, length);
