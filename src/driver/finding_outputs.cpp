@@ -1,5 +1,6 @@
 #include "driver/finding_outputs.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -22,6 +23,18 @@
 
 namespace vornix {
 namespace {
+
+// Free memory at the top of a heap beyond which the allocator gives it back to the system.
+constexpr int kTrimThreshold = 128 * 1024;
+
+// The outputs take and let go of memory batch after batch, on threads of their own. The
+// allocator's own rule keeps up to twice the largest block freed so far (tens of megabytes once
+// the check has let its tables go) in every heap, which would add to the run's peak: from here
+// on, what is let go goes back at once, and what the check let go goes back first.
+void giveBackFreedMemory() {
+  mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
+  malloc_trim(0);
+}
 
 bool showsCarets(const Options& options, const Streams& streams) {
   if (options.noSourceLines) return false;
@@ -314,6 +327,7 @@ FindingOutputs findingOutputs(const Options& options, const Streams& streams,
                               const FindingSource& findings, const RunMetadata& run,
                               const SourceText& program, const SourceText& specification,
                               std::vector<PreparedFile> prepared) {
+  if (makesFindings(options)) giveBackFreedMemory();
   FindingOutputs outputs;
   std::vector<std::unique_ptr<FindingRenderer>> afterCommit;
   std::vector<DocumentTarget*> files;
