@@ -268,6 +268,9 @@ std::vector<LogPiece> logPieces(const ReportRecords& reports, std::size_t perPie
   return pieces;
 }
 
+// Bytes reserved a line for a piece's text (most lines are shorter).
+constexpr std::size_t kUsualLine = 128;
+
 // The pieces a window holds per thread: the helpers sleep while it is full and go on when half
 // of it is free, so it holds a few pieces a thread to keep every helper busy meanwhile.
 constexpr std::size_t kPiecesPerThread = 4;
@@ -277,7 +280,10 @@ constexpr std::size_t kPiecesPerThread = 4;
 void composeInParallel(const ReportBuilder& store, BufferedWriter& out,
                        const std::vector<LogPiece>& pieces, const LogThreads& threads) {
   const std::size_t window = std::size_t{threads.threads} * kPiecesPerThread;
+  // Reserved here, so that the helpers compose into room the calling thread owns: a helper that
+  // allocated would take an arena of its own, which a limit of address space may not leave.
   std::vector<std::string> texts(window);
+  for (std::string& text : texts) text.reserve(threads.linesPerPiece * kUsualLine);
   auto make = [&](std::size_t piece, std::size_t slot) {
     StringWriter text(std::move(texts[slot]));
     writePiece(text, store, pieces[piece]);

@@ -7,9 +7,13 @@
 #include <cstdlib>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <latch>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vornix {
@@ -89,6 +93,31 @@ TEST(ParallelTasks, ProduceInOrderTakesEveryPieceInOrderWithinTheWindow) {
     for (std::size_t i = 0; i < c.count; ++i) EXPECT_EQ(taken[i], i);
     EXPECT_LE(aheadMost, c.window) << c.threads << " threads, window " << c.window;
   }
+}
+
+// While its next piece is not made, the calling thread makes one of those still to make: the
+// only helper, held in its first piece until the calling thread has made one, is let go.
+TEST(ParallelTasks, ProduceInOrderMakesPiecesOnTheCallingThreadWhileItWaits) {
+  const std::thread::id caller = std::this_thread::get_id();
+  std::mutex mutex;
+  std::condition_variable madeHere;
+  bool callerMade = false;
+  std::vector<std::size_t> taken;
+  produceInOrder(
+      20, 2, 4,
+      [&](std::size_t, std::size_t) {
+        std::unique_lock lock(mutex);
+        if (std::this_thread::get_id() == caller) {
+          callerMade = true;
+          madeHere.notify_all();
+          return;
+        }
+        ASSERT_TRUE(madeHere.wait_for(lock, std::chrono::seconds(30), [&] { return callerMade; }))
+            << "the calling thread made no piece";
+      },
+      [&](std::size_t piece, std::size_t) { taken.push_back(piece); });
+  ASSERT_EQ(taken.size(), 20u);
+  for (std::size_t i = 0; i < taken.size(); ++i) EXPECT_EQ(taken[i], i);
 }
 
 TEST(ParallelTasks, ProduceInOrderStopsOnAFailureOfEitherSide) {
