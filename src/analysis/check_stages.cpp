@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <ostream>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -60,7 +58,7 @@ constexpr std::size_t kElementsPerInstruction = 2;
 // What one range's work found, until it is joined to the store's.
 struct RangeFindings {
   ReportRecords reports;
-  std::string console;  // the lines of the range's generalized calls
+  std::vector<OperandId> calls;
 };
 
 // The element checks and the race analysis at once, each range into findings of its own,
@@ -87,14 +85,13 @@ void runInParallel(ReportBuilder& store, const GeneralLibrary& library, std::ost
         if (task < searched.size()) {
           findRaceConditions(parsed, searched[task], found.reports);
         } else {
-          std::vector<OperandId> calls;
-          checkElements(parsed, checked[task - searched.size()], library, found.reports, calls);
-          found.console = announcedCalls(parsed, calls);
+          checkElements(parsed, checked[task - searched.size()], library, found.reports,
+                        found.calls);
         }
       },
       threads.workers);
   for (std::unique_ptr<RangeFindings>& found : findings) {
-    console.write(found->console.data(), static_cast<std::streamsize>(found->console.size()));
+    announceCalls(store, found->calls, console);
     store.reports.append(std::move(found->reports));
     found.reset();  // each range's lists go as soon as they are joined
   }

@@ -39,35 +39,31 @@ void forEachNumberInByteOrder(std::size_t limit, Visit visit) {
 
 void OperationSlots::build(const ProgramRecords& records, const SymbolTable& symbols) {
   const std::size_t count = records.operations.size();
-  const std::size_t spread = kDenseSpread * count + kDenseSlack;
-  // One pass over the operations: the numbered slots grow to the highest number met.
-  std::vector<OperationId> others;  // the operations slotted by symbol
   std::size_t highest = 0;
-  byNumber_.reserve(std::min(spread, count + kDenseSlack));  // room for y0 to the count
   for (auto [id, operation] : records.operations.enumerate()) {
     const Symbol name = operation.name;
-    if (!isNumberedOperationName(name) || name.number() >= spread) {
-      bySymbol_.set(name, static_cast<std::uint32_t>(id));
-      others.push_back(id);
-      continue;
-    }
-    if (name.number() >= byNumber_.size()) {
-      const std::size_t grown = std::max<std::size_t>(name.number() + 1, 2 * byNumber_.size());
-      byNumber_.resize(std::min(grown, spread), none<OperationId>());
-    }
-    byNumber_[name.number()] = id;
-    highest = std::max<std::size_t>(highest, name.number() + 1);
+    if (isNumberedOperationName(name)) highest = std::max<std::size_t>(highest, name.number() + 1);
   }
-  byNumber_.resize(highest);
+  byNumber_.assign(std::min(highest, kDenseSpread * count + kDenseSlack), none<OperationId>());
+  auto byNumber = [&](Symbol name) {
+    return isNumberedOperationName(name) && name.number() < byNumber_.size();
+  };
+  for (auto [id, operation] : records.operations.enumerate()) {
+    const Symbol name = operation.name;
+    if (byNumber(name)) {
+      byNumber_[name.number()] = id;
+    } else {
+      bySymbol_.set(name, static_cast<std::uint32_t>(id));
+    }
+  }
 
   // The names slotted by symbol, sorted by their text, are merged into the numbered ones.
   std::vector<std::pair<std::string, OperationId>> spelled;
-  for (OperationId id : others) {
-    const Symbol name = records.operations[id].name;
-    if (slotted(name) == id) spelled.emplace_back(symbols.str(name), id);
+  for (auto [id, operation] : records.operations.enumerate()) {
+    const Symbol name = operation.name;
+    if (!byNumber(name) && slotted(name) == id) spelled.emplace_back(symbols.str(name), id);
   }
   std::sort(spelled.begin(), spelled.end());
-  order_.reserve(count);
   auto next = spelled.begin();
   forEachNumberInByteOrder(byNumber_.size(), [&](std::size_t number) {
     const OperationId id = byNumber_[number];

@@ -273,7 +273,7 @@ constexpr std::size_t kUsualLine = 128;
 
 // The pieces a window holds per thread: the helpers sleep while it is full and go on when half
 // of it is free, so it holds a few pieces a thread to keep every helper busy meanwhile.
-constexpr std::size_t kPiecesPerThread = 4;
+constexpr std::size_t kPiecesPerThread = 2;
 
 // The pieces composed on the helper threads a window of pieces ahead (so that only a window's
 // text is held at once) and written in order.
