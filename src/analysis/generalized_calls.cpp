@@ -6,7 +6,6 @@
 #include "analysis/report_builder.h"
 #include "common/buffered_writer.h"
 #include "common/nearest_name.h"
-#include "common/string_writer.h"
 #include "specification/general_library.h"
 
 namespace vornix {
@@ -44,28 +43,13 @@ void GeneralizedCallCheck::walk(Symbol element, const RecordedAccesses& accesses
   }
 }
 
-namespace {
-
-template <typename Writer>
-void writeCalls(Writer& out, const ReportBuilder& store, const std::vector<OperandId>& calls) {
+void announceCalls(const ReportBuilder& store, const std::vector<OperandId>& calls,
+                   std::ostream& console) {
+  BufferedWriter out(console);
   for (OperandId call : calls) {
     out << "GENERAL CHECK: " << store.symbols.text(store.program.operands[call].name).view()
         << '\n';
   }
-}
-
-}  // namespace
-
-void announceCalls(const ReportBuilder& store, const std::vector<OperandId>& calls,
-                   std::ostream& console) {
-  BufferedWriter out(console);
-  writeCalls(out, store, calls);
-}
-
-std::string announcedCalls(const ReportBuilder& store, const std::vector<OperandId>& calls) {
-  StringWriter out;
-  writeCalls(out, store, calls);
-  return out.take();
 }
 
 void nameNearestOperators(ReportBuilder& store, const GeneralLibrary& library) {

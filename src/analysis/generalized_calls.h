@@ -43,8 +43,6 @@ class GeneralizedCallCheck {
 // The console's line of each generalized call noted by the walk, in order.
 void announceCalls(const ReportBuilder& store, const std::vector<OperandId>& calls,
                    std::ostream& console);
-// The same lines as a text, for a range checked on a thread of its own.
-std::string announcedCalls(const ReportBuilder& store, const std::vector<OperandId>& calls);
 
 // Gives every unknown operator report the library's operator closest to the callee's name (none
 // when none is close), in report order; a name suggested is entered into the store's symbols.
