@@ -25,17 +25,7 @@ class ReportBuilder {
   ReportBuilder& operator=(const ReportBuilder&) = delete;
 
   // Gives the memory of every record back before the store goes; it is as a new store after.
-  void release() {
-    symbols = SymbolTable();
-    declarations = ProgramDeclarations();
-    program = ProgramRecords();
-    slots = OperationSlots();
-    reports = ReportRecords();
-    failedElements = {};
-    emptyOperations = {};
-    syntaxErrors = false;
-    source = SourceRecords();
-  }
+  void release() { *this = ReportBuilder(); }
 
   SymbolTable symbols;
   ProgramDeclarations declarations;
@@ -48,6 +38,9 @@ class ReportBuilder {
   std::vector<FailedElementRecord> emptyOperations;
   bool syntaxErrors = false;
   SourceRecords source;
+
+ private:
+  ReportBuilder& operator=(ReportBuilder&&) = default;
 };
 
 }  // namespace vornix

@@ -73,14 +73,14 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
   input_.reset();
   // The findings' own checks (definitions, bits outside a width) run while the log is written.
   std::optional<FindingCollector> collected;
+  // The findings' threads are the outputs': one alone under a limit of address space.
+  const unsigned findingThreads = std::min(setup_.threads, outputThreads(setup_.options));
   std::exception_ptr collectFailure;
   std::optional<std::jthread> collecting;
   if (wantsFindings(setup_.options) && setup_.threads > 1 && files_.log) {
     collecting.emplace([&] {
       try {
-        // The findings' threads are the outputs': one alone under a limit of address space.
-        collected.emplace(store_, files_.program,
-                          std::min(setup_.threads, outputThreads(setup_.options)));
+        collected.emplace(store_, files_.program, findingThreads);
         if (makesFindings(setup_.options)) collected->findSuggestionsNow();
       } catch (...) {
         collectFailure = std::current_exception();
@@ -109,10 +109,7 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
   if (!wantsFindings(setup_.options)) return;
   collecting.reset();  // joins
   if (collectFailure) std::rethrow_exception(collectFailure);
-  if (!collected) {
-    collected.emplace(store_, files_.program,
-                      std::min(setup_.threads, outputThreads(setup_.options)));
-  }
+  if (!collected) collected.emplace(store_, files_.program, findingThreads);
   if (parseStoppedEarly(store_, status)) recover(library, notes);
   findings_.emplace(store_, std::move(*collected), recovered_.get(), files_.program);
 }
