@@ -24,4 +24,4 @@ cmake -S "$top" -B "$top/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 cmake --build "$top/build-tsan" --target Vornix vornix_driver_tests vornix_common_tests \
   vornix_frontend_tests vornix_scan_pipeline_tests vornix_report_tests
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir "$top/build-tsan" --output-on-failure -j "$jobs" \
-  -R '^(ProgramBatchTest\.|ConsoleBuffer\.|ParallelTasks\.|ParallelCheck\.|ScanPipeline\.|OrderedBatches\.|e2e\.many-programs$|e2e\.threads-match-serial$)'
+  -R '^(ProgramBatchTest\.|ConsoleBuffer\.|ParallelTasks\.|ParallelCheck\.|ScanPipeline\.|OrderedBatches\.|FindingsTest\.DefinitionChecks|e2e\.many-programs$|e2e\.threads-match-serial$)'

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/report_builder.h"
+#include "common/parallel_tasks.h"
 
 namespace vornix {
 namespace {
@@ -34,15 +35,39 @@ class BitRangeCheck {
 
 }  // namespace
 
-std::vector<BitOutsideWidthRecord> findBitsOutsideWidth(const ReportBuilder& store) {
-  BitRangeCheck check(store);
-  for (auto [id, operation] : store.program.operations.enumerate()) {
-    check.check(operation.name, operation.body);
+std::vector<BitOutsideWidthRecord> findBitsOutsideWidth(const ReportBuilder& store,
+                                                        unsigned threads, WorkerThreads* workers) {
+  constexpr std::size_t kGrain = 4096;
+  const ProgramRecords& program = store.program;
+  const std::vector<IndexRange> operations =
+      splitEvenly(program.operations.size(), 2 * std::size_t{threads}, kGrain);
+  const std::vector<IndexRange> conditions =
+      splitEvenly(program.conditions.size(), std::size_t{threads}, kGrain);
+  std::vector<std::vector<BitOutsideWidthRecord>> parts(operations.size() + conditions.size());
+  runTasks(
+      parts.size(), threads,
+      [&](std::size_t task) {
+        BitRangeCheck check(store);
+        if (task < operations.size()) {
+          for (std::size_t index = operations[task].begin; index < operations[task].end; ++index) {
+            const MicroOperationRecord& operation = program.operations[idAt<OperationId>(index)];
+            check.check(operation.name, operation.body);
+          }
+        } else {
+          const IndexRange range = conditions[task - operations.size()];
+          for (std::size_t index = range.begin; index < range.end; ++index) {
+            const LogicalConditionRecord& condition = program.conditions[idAt<ConditionId>(index)];
+            check.check(condition.name, condition.condition);
+          }
+        }
+        parts[task] = check.take();
+      },
+      workers);
+  std::vector<BitOutsideWidthRecord> found;
+  for (std::vector<BitOutsideWidthRecord>& part : parts) {
+    found.insert(found.end(), part.begin(), part.end());
   }
-  for (auto [id, condition] : store.program.conditions.enumerate()) {
-    check.check(condition.name, condition.condition);
-  }
-  return check.take();
+  return found;
 }
 
 }  // namespace vornix

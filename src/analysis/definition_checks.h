@@ -13,6 +13,7 @@
 namespace vornix {
 
 class ReportBuilder;
+class WorkerThreads;
 
 // A name in an instruction's list that no micro-operation has.
 struct UndefinedOperationRecord {
@@ -35,7 +36,9 @@ struct DefinitionFindings {
 };
 
 // One pass over the instructions' lists and one over each block, through the operation slots:
-// after the link stage.
-DefinitionFindings checkDefinitions(const ReportBuilder& store);
+// after the link stage. The passes run in ranges on up to `threads` threads (the helpers of
+// `workers` when given); the findings are the same on any number.
+DefinitionFindings checkDefinitions(const ReportBuilder& store, unsigned threads = 1,
+                                    WorkerThreads* workers = nullptr);
 
 }  // namespace vornix

@@ -30,8 +30,13 @@ class OperationSlots {
   }
   // The operation of every slot, by name.
   const std::vector<OperationId>& inNameOrder() const {
-    assert(built_);
+    assert(built_ && !orderReleased_);
     return order_;
+  }
+  // Gives the order's memory back once nothing walks it any more; find() works on.
+  void releaseNameOrder() {
+    order_ = {};
+    orderReleased_ = true;
   }
 
  private:
@@ -41,6 +46,7 @@ class OperationSlots {
   }
 
   bool built_ = false;
+  bool orderReleased_ = false;
   std::vector<OperationId> byNumber_;  // none() for a free slot
   SymbolMap bySymbol_;
   std::vector<OperationId> order_;

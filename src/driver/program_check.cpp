@@ -6,6 +6,7 @@
 #include <ostream>
 #include <thread>
 
+#include <cstdlib>
 #include "analysis/operation_slots.h"
 #include "common/error.h"
 #include "common/file_system.h"
@@ -71,28 +72,29 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
   const int status = checkProgram(store_, ProgramSource::fromFile(*input_, bytes),
                                   setup_.declarations, library, console, checkOptions);
   input_.reset();
-  // The findings' own checks (definitions, bits outside a width) run while the log is written.
   std::optional<FindingCollector> collected;
-  // The findings' threads are the outputs': one alone under a limit of address space.
-  const unsigned findingThreads = std::min(setup_.threads, outputThreads(setup_.options));
-  std::exception_ptr collectFailure;
-  std::optional<std::jthread> collecting;
-  if (wantsFindings(setup_.options) && setup_.threads > 1 && files_.log) {
-    collecting.emplace([&] {
-      try {
-        collected.emplace(store_, files_.program, findingThreads);
-        if (makesFindings(setup_.options)) collected->findSuggestionsNow();
-      } catch (...) {
-        collectFailure = std::current_exception();
-      }
-    });
+  // The nearest names of a run that makes its findings are searched for while the log is
+  // written.
+  std::exception_ptr suggestFailure;
+  std::optional<std::jthread> suggesting;
+  if (wantsFindings(setup_.options)) {
+    collected.emplace(collect(status, workers));
+    if (makesFindings(setup_.options) && findingThreads() > 1) {
+      suggesting.emplace([&collected, &suggestFailure] {
+        try {
+          collected->findSuggestionsNow();
+        } catch (...) {
+          suggestFailure = std::current_exception();
+        }
+      });
+    }
+  } else {
+    // Past the checks only the findings look operations up by name.
+    store_.slots = OperationSlots();
   }
-  // Past the checks only the findings look operations up by name: without them the slots go
-  // before the log is composed.
-  if (!wantsFindings(setup_.options)) store_.slots = OperationSlots();
   if (files_.log) {
-    // The log takes every thread of the run: the findings' own checks beside it are a small
-    // share of the work, and the log would wait for them if it left them threads of their own.
+    // The log takes every thread of the run: the search for the nearest names beside it is a
+    // small share of the work, and the log would wait for it if it left it threads of its own.
     writeReport(store_, *log, LogThreads{.threads = setup_.threads, .workers = &workers});
     if (setup_.holdLogs) {
       log->prepareUnsynced();
@@ -107,11 +109,27 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
     if (committed_) notes("log written to " + *files_.log);
   }
   if (!wantsFindings(setup_.options)) return;
-  collecting.reset();  // joins
-  if (collectFailure) std::rethrow_exception(collectFailure);
-  if (!collected) collected.emplace(store_, files_.program, findingThreads);
+  suggesting.reset();  // joins
+  if (suggestFailure) std::rethrow_exception(suggestFailure);
   if (parseStoppedEarly(store_, status)) recover(library, notes);
   findings_.emplace(store_, std::move(*collected), recovered_.get(), files_.program);
+}
+
+// The findings' threads are the outputs': one alone under a limit of address space.
+unsigned ProgramCheck::findingThreads() const {
+  return std::min(setup_.threads, outputThreads(setup_.options));
+}
+
+// The findings' own checks (definitions, bits outside a width), made before the log; past them
+// a run that only counts its findings reads no slot, unless the findings of a parse that
+// stopped early are made, to be told from those of the recovery.
+FindingCollector ProgramCheck::collect(int status, WorkerThreads& workers) {
+  FindingCollector collected(store_, files_.program, findingThreads(), &workers);
+  store_.slots.releaseNameOrder();
+  if (!makesFindings(setup_.options) && !parseStoppedEarly(store_, status)) {
+    store_.slots = OperationSlots();
+  }
+  return collected;
 }
 
 // Checks the program again with the recovering parse, for the findings after the syntax

@@ -13,6 +13,8 @@
 
 namespace vornix {
 
+class WorkerThreads;
+
 class DeclarationTable;
 class FileSystem;
 class InputFile;
@@ -72,6 +74,8 @@ class ProgramCheck {
   const ProgramFindings& findings() const { return *findings_; }
 
  private:
+  unsigned findingThreads() const;
+  FindingCollector collect(int status, WorkerThreads& workers);
   void recover(const GeneralLibrary& library, const Notes& notes);
 
   const CheckSetup& setup_;

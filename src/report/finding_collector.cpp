@@ -224,15 +224,12 @@ class Maker {
 }  // namespace
 
 FindingCollector::FindingCollector(const ReportBuilder& store, std::string_view file,
-                                   unsigned threads)
-    : store_(store), file_(file), threads_(threads) {
-  runTasks(2, threads, [&](std::size_t task) {
-    if (task == 0) {
-      definitions_ = checkDefinitions(store);
-    } else {
-      bits_ = findBitsOutsideWidth(store);
-    }
-  });
+                                   unsigned threads, WorkerThreads* workers)
+    : store_(store),
+      file_(file),
+      threads_(threads),
+      definitions_(checkDefinitions(store, threads, workers)),
+      bits_(findBitsOutsideWidth(store, threads, workers)) {
   const ReportRecords& reports = store.reports;
   const std::size_t sizes[kTables] = {store.source.syntaxErrors.size(),
                                       reports.nameErrors.size(),

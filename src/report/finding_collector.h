@@ -18,6 +18,7 @@ namespace vornix {
 
 class SourceText;
 class ReportBuilder;
+class WorkerThreads;
 
 // The findings of a checked store, with their locations in `file`, made from its records on
 // demand: the syntax errors in console order, then the log's sections in the log's order (one
@@ -27,9 +28,10 @@ class ReportBuilder;
 // must outlive the collector.
 class FindingCollector final : public FindingSource {
  public:
-  // With two threads or more, the definition and bit range checks run at once, and the nearest
-  // names are searched for on up to `threads` threads.
-  FindingCollector(const ReportBuilder& store, std::string_view file, unsigned threads = 1);
+  // The definition and bit range checks, and later the search for the nearest names, run on up
+  // to `threads` threads; the checks on the helpers of `workers` when given.
+  FindingCollector(const ReportBuilder& store, std::string_view file, unsigned threads = 1,
+                   WorkerThreads* workers = nullptr);
 
   std::size_t size() const override { return ends_.back(); }
   Rule ruleAt(std::size_t ordinal) const override;

@@ -241,6 +241,43 @@ TEST_F(FindingsTest, TallyAndPlacesAreThoseOfTheMadeFindings) {
   }
 }
 
+// The definition and bit range checks cut each block into ranges checked at once: on several
+// threads they find what one finds, in the same order, across the ranges' boundaries.
+TEST_F(FindingsTest, DefinitionChecksFindTheSameOnAnyNumberOfThreads) {
+  constexpr int kCount = 20000;
+  std::string text = "Micro Instructions:\n";
+  for (int i = 0; i < kCount; ++i) {
+    text += "Y" + std::to_string(i % 7919 == 0 ? 0 : i) + " = y" + std::to_string(i) + " y" +
+            std::to_string(i + 1) + (i % 97 == 0 ? " y" + std::to_string(1000000 + i) : "") + "\n";
+  }
+  text += "\nMicro Operations:\n";
+  for (int i = 0; i < kCount + 50; ++i) {
+    const int name = i % 4001 == 0 ? i / 2 : i;
+    text += "y" + std::to_string(name) + (i % 53 == 0 ? ": acc := tmp(20)\n" : ": acc := tmp\n");
+  }
+  text += "\nLogical Conditions: File Draw\n";
+  for (int i = 0; i < kCount; ++i) {
+    text += "x" + std::to_string(i % 3001 == 0 ? 1 : i) + ": zf & 1\n";
+  }
+  CheckResult result = check(text);
+  const FindingCollector one(*result.store, "prog.txt");
+  const FindingCollector four(*result.store, "prog.txt", 4);
+  ASSERT_EQ(one.size(), four.size());
+  RuleTally tally;
+  one.tally(tally);
+  for (const Rule rule : {Rule::UndefinedOperation, Rule::DuplicateDefinition,
+                          Rule::UnusedOperation, Rule::BitOutsideWidth}) {
+    EXPECT_GT(tally.count(rule, false, BaselineState::None), 2u) << ruleId(rule);
+  }
+  Finding fromOne;
+  Finding fromFour;
+  for (std::size_t ordinal = 0; ordinal < one.size(); ++ordinal) {
+    one.make(ordinal, fromOne);
+    four.make(ordinal, fromFour);
+    ASSERT_EQ(describe(fromOne), describe(fromFour)) << ordinal;
+  }
+}
+
 TEST_F(FindingsTest, ASyntaxErrorAtTheEndStandsAtTheEndOfTheLastLine) {
   const std::string head = "Micro Instructions:\nY1 = y1\n\nMicro Operations:\ny1: halt\n";
   const std::pair<std::string, const char*> cases[] = {
