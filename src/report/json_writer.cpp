@@ -1,6 +1,8 @@
 #include "report/json_writer.h"
 
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 
 namespace vornix {
@@ -120,12 +122,32 @@ void appendJsonString(std::string& out, std::string_view text) {
   out += '"';
 }
 
+[[maybe_unused]] bool isPlain(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return kPlain[static_cast<unsigned char>(c)]; });
+}
+
+// A comma, a line end and the spaces of the deepest indentation appended from here: a line
+// break costs one append.
+constexpr std::size_t kIndentRoom = 256;
+constexpr std::array<char, 2 + kIndentRoom> lineBreaks() {
+  std::array<char, 2 + kIndentRoom> breaks{};
+  breaks[0] = ',';
+  breaks[1] = '\n';
+  for (std::size_t at = 2; at < breaks.size(); ++at) breaks[at] = ' ';
+  return breaks;
+}
+constexpr std::array<char, 2 + kIndentRoom> kLineBreaks = lineBreaks();
+
 }  // namespace
 
 void JsonWriter::key(std::string_view name) {
   beforeValue();
-  appendJsonString(text_, name);
-  text_ += ": ";
+  // A key is one of the renderers' own names, which hold nothing to escape.
+  assert(isPlain(name));
+  text_ += '"';
+  text_.append(name);
+  text_.append("\": ", 3);
   afterKey_ = true;
 }
 
@@ -165,9 +187,9 @@ void JsonWriter::beforeValue() {
   }
   if (level_ == 0) return;
   const std::uint64_t bit = std::uint64_t{1} << level_;
-  text_ += (hasItems_ & bit) != 0 ? ",\n" : "\n";
+  const bool comma = (hasItems_ & bit) != 0;
   hasItems_ |= bit;
-  newLine();
+  lineBreak(comma);
 }
 
 void JsonWriter::open(char bracket) {
@@ -180,15 +202,18 @@ void JsonWriter::open(char bracket) {
 void JsonWriter::close(char bracket) {
   const bool hadItems = (hasItems_ & (std::uint64_t{1} << level_)) != 0;
   --level_;
-  if (hadItems) {
-    text_ += '\n';
-    newLine();
-  }
+  if (hadItems) lineBreak(false);
   text_ += bracket;
 }
 
-void JsonWriter::newLine() {
-  text_.append(static_cast<std::size_t>(depth_ + level_) * 2, ' ');
+void JsonWriter::lineBreak(bool comma) {
+  const auto indent = static_cast<std::size_t>(depth_ + level_) * 2;
+  if (indent <= kIndentRoom) {
+    text_.append(kLineBreaks.data() + (comma ? 0 : 1), indent + (comma ? 2 : 1));
+    return;
+  }
+  text_ += comma ? ",\n" : "\n";
+  text_.append(indent, ' ');
 }
 
 }  // namespace vornix

@@ -41,7 +41,8 @@ class JsonWriter {
   void beforeValue();
   void open(char bracket);
   void close(char bracket);
-  void newLine();
+  // A line end, after a comma when `comma`, and the indentation of the current level.
+  void lineBreak(bool comma);
 
   std::string& text_;
   int depth_;
