@@ -4,6 +4,7 @@
 #include <array>
 #include <cassert>
 #include <charconv>
+#include <cstring>
 
 namespace vornix {
 namespace {
@@ -89,8 +90,22 @@ constexpr std::array<bool, 256> plainBytes() {
 }
 constexpr std::array<bool, 256> kPlain = plainBytes();
 
+// A short string or line written whole in a buffer of this size on the stack and appended at
+// once, instead of a piece at a time.
+constexpr std::size_t kPieceRoom = 256;
+
 // Appends `text` as a JSON string literal, quotes included.
 void appendJsonString(std::string& out, std::string_view text) {
+  std::size_t plain = 0;
+  while (plain < text.size() && kPlain[static_cast<unsigned char>(text[plain])]) ++plain;
+  if (plain == text.size() && text.size() + 2 <= kPieceRoom) {
+    char quoted[kPieceRoom];
+    quoted[0] = '"';
+    std::memcpy(quoted + 1, text.data(), text.size());
+    quoted[text.size() + 1] = '"';
+    out.append(quoted, text.size() + 2);
+    return;
+  }
   out += '"';
   std::size_t at = 0;
   while (at < text.size()) {
@@ -142,13 +157,26 @@ constexpr std::array<char, 2 + kIndentRoom> kLineBreaks = lineBreaks();
 }  // namespace
 
 void JsonWriter::key(std::string_view name) {
-  beforeValue();
-  // A key is one of the renderers' own names, which hold nothing to escape.
-  assert(isPlain(name));
-  text_ += '"';
-  text_.append(name);
-  text_.append("\": ", 3);
+  // A key is one of the renderers' own names, which hold nothing to escape, and stands in an
+  // open object: its line, from the comma before it to the colon after it, is one append.
+  assert(isPlain(name) && level_ > 0 && !afterKey_);
   afterKey_ = true;
+  const bool comma = nextItem();
+  const auto indent = static_cast<std::size_t>(depth_ + level_) * 2;
+  const std::size_t lead = indent + (comma ? 2 : 1);
+  if (indent > kIndentRoom || lead + name.size() + 4 > kPieceRoom) {
+    lineBreak(comma);
+    text_ += '"';
+    text_.append(name);
+    text_.append("\": ", 3);
+    return;
+  }
+  char line[kPieceRoom];
+  std::memcpy(line, kLineBreaks.data() + (comma ? 0 : 1), lead);
+  line[lead] = '"';
+  std::memcpy(line + lead + 1, name.data(), name.size());
+  std::memcpy(line + lead + 1 + name.size(), "\": ", 3);
+  text_.append(line, lead + name.size() + 4);
 }
 
 void JsonWriter::value(std::string_view text) {
@@ -186,10 +214,14 @@ void JsonWriter::beforeValue() {
     return;
   }
   if (level_ == 0) return;
+  lineBreak(nextItem());
+}
+
+bool JsonWriter::nextItem() {
   const std::uint64_t bit = std::uint64_t{1} << level_;
   const bool comma = (hasItems_ & bit) != 0;
   hasItems_ |= bit;
-  lineBreak(comma);
+  return comma;
 }
 
 void JsonWriter::open(char bracket) {

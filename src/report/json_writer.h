@@ -39,6 +39,8 @@ class JsonWriter {
 
  private:
   void beforeValue();
+  // Marks the open container as having an item: true when one came before (a comma is due).
+  bool nextItem();
   void open(char bracket);
   void close(char bracket);
   // A line end, after a comma when `comma`, and the indentation of the current level.

@@ -35,6 +35,10 @@ TEST(JsonWriter, StringsMatchTheLibraryOnEdgeCases) {
       "\xE2\x82 x \xE2\x82",                                  // cut short mid-text and at the end
       "\xF0\x9F\x98",                                         // cut short at the very end
       "\xC3\xC3\xA9",                                         // a lead byte breaking a sequence
+      std::string(253, 'a'),  // plain texts around the size written whole at once
+      std::string(254, 'a'),
+      std::string(255, 'a'),
+      std::string(253, 'a') + "\"",
   };
   for (const std::string& text : cases) EXPECT_EQ(written(text), dumped(text)) << dumped(text);
 }
@@ -83,6 +87,33 @@ TEST(JsonWriter, LayoutMatchesTheLibraryIndentedDump) {
   writer.endObject();
   writer.endObject();
   EXPECT_EQ(out, expected.dump(2));
+}
+
+// A key's line is written whole while it fits the writer's buffer on the stack, and piece by
+// piece past it: long keys, and lines indented deeper than the buffer holds.
+TEST(JsonWriter, LongKeysAndDeepLinesMatchTheLibrary) {
+  for (const int start : {0, 100}) {
+    Json expected = Json::object();
+    Json* level = &expected;
+    std::string out;
+    JsonWriter writer(out, start);
+    writer.beginObject();
+    for (std::size_t depth = 0; depth < 40; ++depth) {
+      const std::string name(depth % 7 == 0 ? 250 - depth : 1 + depth % 5, 'k');
+      (*level)[name + "v"] = depth;
+      writer.member(name + "v", depth);
+      level = &((*level)[name] = Json::object());
+      writer.key(name);
+      writer.beginObject();
+    }
+    for (std::size_t depth = 0; depth <= 40; ++depth) writer.endObject();
+    std::string indented;
+    for (const char c : expected.dump(2)) {
+      indented += c;
+      if (c == '\n') indented.append(static_cast<std::size_t>(start) * 2, ' ');
+    }
+    EXPECT_EQ(out, indented) << start;
+  }
 }
 
 TEST(JsonWriter, StartDepthIndentsEveryLineButTheFirst) {
