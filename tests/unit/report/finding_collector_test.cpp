@@ -241,34 +241,40 @@ TEST_F(FindingsTest, TallyAndPlacesAreThoseOfTheMadeFindings) {
   }
 }
 
-// The definition and bit range checks cut each block into ranges checked at once: on several
-// threads they find what one finds, in the same order, across the ranges' boundaries.
+// The definition and bit range checks cut each block into ranges checked at once: on one
+// thread and on several they find every finding once, in the same order, across the ranges'
+// boundaries. Each instruction lists its own operation, every third one an undefined name too.
 TEST_F(FindingsTest, DefinitionChecksFindTheSameOnAnyNumberOfThreads) {
   constexpr int kCount = 20000;
+  constexpr int kUnused = 50;
   std::string text = "Micro Instructions:\n";
   for (int i = 0; i < kCount; ++i) {
-    text += "Y" + std::to_string(i % 7919 == 0 ? 0 : i) + " = y" + std::to_string(i) + " y" +
-            std::to_string(i + 1) + (i % 97 == 0 ? " y" + std::to_string(1000000 + i) : "") + "\n";
+    text += "Y" + std::to_string(i % 7919 == 0 ? 0 : i) + " = y" + std::to_string(i) +
+            (i % 3 == 0 ? " y" + std::to_string(1000000 + i) : "") + "\n";
   }
   text += "\nMicro Operations:\n";
-  for (int i = 0; i < kCount + 50; ++i) {
-    const int name = i % 4001 == 0 ? i / 2 : i;
-    text += "y" + std::to_string(name) + (i % 53 == 0 ? ": acc := tmp(20)\n" : ": acc := tmp\n");
+  std::size_t bits = 0;
+  for (int i = 0; i < kCount + kUnused; ++i) {
+    const bool outside = i % 53 == 0;
+    bits += outside ? 1 : 0;
+    text += "y" + std::to_string(i) + (outside ? ": acc := tmp(20)\n" : ": acc := tmp\n");
   }
+  for (int i = 0; i < kCount; i += 2500) text += "y" + std::to_string(i) + ": acc := tmp\n";
   text += "\nLogical Conditions: File Draw\n";
   for (int i = 0; i < kCount; ++i) {
-    text += "x" + std::to_string(i % 3001 == 0 ? 1 : i) + ": zf & 1\n";
+    text += "x" + std::to_string(i % 3001 == 0 ? 1 : i) + ": zf = 1\n";
   }
   CheckResult result = check(text);
   const FindingCollector one(*result.store, "prog.txt");
   const FindingCollector four(*result.store, "prog.txt", 4);
-  ASSERT_EQ(one.size(), four.size());
   RuleTally tally;
   one.tally(tally);
-  for (const Rule rule : {Rule::UndefinedOperation, Rule::DuplicateDefinition,
-                          Rule::UnusedOperation, Rule::BitOutsideWidth}) {
-    EXPECT_GT(tally.count(rule, false, BaselineState::None), 2u) << ruleId(rule);
-  }
+  auto count = [&](Rule rule) { return tally.count(rule, false, BaselineState::None); };
+  EXPECT_EQ(count(Rule::UndefinedOperation), std::size_t{(kCount + 2) / 3});
+  EXPECT_EQ(count(Rule::UnusedOperation), std::size_t{kUnused});
+  EXPECT_EQ(count(Rule::DuplicateDefinition), std::size_t{2 + 8 + 7});
+  EXPECT_EQ(count(Rule::BitOutsideWidth), bits);
+  ASSERT_EQ(one.size(), four.size());
   Finding fromOne;
   Finding fromFour;
   for (std::size_t ordinal = 0; ordinal < one.size(); ++ordinal) {
