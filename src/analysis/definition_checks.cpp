@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <optional>
+#include <utility>
 
 #include "analysis/report_builder.h"
 #include "common/parallel_tasks.h"
@@ -12,54 +13,96 @@ namespace {
 
 constexpr std::uint32_t kNotYet = 0xFFFFFFFEu;  // a name met again, not yet in the second pass
 
-// Every definition whose name an earlier one of the table already has, with the one just
-// before it, given `again`: the names that may be defined more than once (every name that is,
-// and perhaps a few that are not), each mapped to kNotYet.
-template <typename Table>
-void followDuplicates(const Table& table, ProgramBlock block, SymbolMap& again,
-                      std::vector<DuplicateDefinitionRecord>& found) {
-  for (auto [id, record] : table.enumerate()) {
-    const std::optional<std::uint32_t> earlier = again.find(record.name);
-    if (!earlier) continue;
-    const auto index = static_cast<std::uint32_t>(indexOf(id));
-    if (*earlier != kNotYet) found.push_back({block, index, *earlier});
-    again.set(record.name, index);
-  }
-}
+constexpr std::size_t kGrain = 4096;
 
-// A map of every name would hold a few million entries for a large program, so a first pass
-// marks, in one bit a hash of each name picks, the names met before (among them every name
-// defined twice, and a few whose hashes meet), and the second follows those alone.
+// The definitions of one block whose name an earlier one already has, each with the one just
+// before it, found in passes over ranges of the block's table that run at once with the other
+// blocks' and the lists' passes: the names that may be defined more than once (every name that
+// is, and perhaps a few that are not), then the definitions of those names in each range, then,
+// in text order, the few definitions found.
 template <typename Table>
-void findDuplicates(const Table& table, ProgramBlock block,
-                    std::vector<DuplicateDefinitionRecord>& found) {
-  unsigned shift = 64 - 6;  // 64 bits a word
-  while ((std::uint64_t{1} << (64 - shift)) < 16 * std::uint64_t{table.size()} && shift > 6) {
-    --shift;  // sixteen bits a definition or more
+class DuplicateSearch {
+  using Id = decltype(std::declval<const Table&>().nextFree());
+
+ public:
+  DuplicateSearch(const Table& table, ProgramBlock block, std::size_t parts)
+      : table_(table),
+        block_(block),
+        ranges_(splitEvenly(table.size(), parts, kGrain)),
+        candidates_(ranges_.size()),
+        named_(ranges_.size()) {}
+
+  std::size_t parts() const { return ranges_.size(); }
+
+  // The first pass over range `part`: `recurs(index, name)` tells a name that may come again.
+  template <typename Recurs>
+  void findCandidates(std::size_t part, Recurs recurs) {
+    forEach(part, [&](std::uint32_t index, Symbol name) {
+      if (recurs(index, name)) candidates_[part].push_back(name);
+    });
   }
-  std::vector<std::uint64_t> seen(((std::uint64_t{1} << (64 - shift)) + 63) / 64);
-  SymbolMap again;
-  for (auto [id, record] : table.enumerate()) {
-    const std::uint64_t bit = (record.name.bits() * 0x9E3779B97F4A7C15u) >> shift;
-    std::uint64_t& word = seen[bit / 64];
+  void mapCandidates() {
+    for (const std::vector<Symbol>& names : candidates_) {
+      for (const Symbol name : names) again_.set(name, kNotYet);
+    }
+    candidates_ = {};
+  }
+  // The second pass: the definitions of those names.
+  void findNamed(std::size_t part) {
+    forEach(part, [&](std::uint32_t index, Symbol name) {
+      if (again_.find(name)) named_[part].push_back(index);
+    });
+  }
+  void follow(std::vector<DuplicateDefinitionRecord>& found) {
+    for (const std::vector<std::uint32_t>& indices : named_) {
+      for (const std::uint32_t index : indices) {
+        const Symbol name = table_[idAt<Id>(index)].name;
+        const std::uint32_t earlier = *again_.find(name);
+        if (earlier != kNotYet) found.push_back({block_, index, earlier});
+        again_.set(name, index);
+      }
+    }
+  }
+
+ private:
+  template <typename Visit>
+  void forEach(std::size_t part, Visit visit) const {
+    for (std::size_t index = ranges_[part].begin; index < ranges_[part].end; ++index) {
+      visit(static_cast<std::uint32_t>(index), table_[idAt<Id>(index)].name);
+    }
+  }
+
+  const Table& table_;
+  ProgramBlock block_;
+  std::vector<IndexRange> ranges_;
+  std::vector<std::vector<Symbol>> candidates_;
+  SymbolMap again_;
+  std::vector<std::vector<std::uint32_t>> named_;
+};
+
+// A map of every name would hold a few million entries for a large program, so the first pass
+// marks, in one bit a hash of each name picks, the names met before: every name defined twice,
+// and a few whose hashes meet, whichever range comes first.
+class HashedNames {
+ public:
+  explicit HashedNames(std::size_t count) {
+    while ((std::uint64_t{1} << (64 - shift_)) < 16 * std::uint64_t{count} && shift_ > 6) {
+      --shift_;  // sixteen bits a definition or more
+    }
+    seen_.assign(((std::uint64_t{1} << (64 - shift_)) + 63) / 64, 0);
+  }
+  bool metBefore(Symbol name) {
+    const std::uint64_t bit = (name.bits() * 0x9E3779B97F4A7C15u) >> shift_;
     const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
-    if ((word & mask) != 0) again.set(record.name, kNotYet);
-    word |= mask;
+    return (std::atomic_ref<std::uint64_t>(seen_[bit / 64])
+                .fetch_or(mask, std::memory_order_relaxed) &
+            mask) != 0;
   }
-  seen = {};
-  followDuplicates(table, block, again, found);
-}
 
-// The operations need no first pass: a name's slot holds its last operation, so the names of
-// every other operation are those defined again.
-void findDuplicateOperations(const ReportBuilder& store,
-                             std::vector<DuplicateDefinitionRecord>& found) {
-  SymbolMap again;
-  for (auto [id, operation] : store.program.operations.enumerate()) {
-    if (store.slots.find(operation.name) != id) again.set(operation.name, kNotYet);
-  }
-  followDuplicates(store.program.operations, ProgramBlock::Operations, again, found);
-}
+ private:
+  unsigned shift_ = 64 - 6;  // 64 bits a word
+  std::vector<std::uint64_t> seen_;
+};
 
 // The instructions of `range` checked against the slots: every listed operation found is
 // marked in `listed` (shared by the ranges checked at once), every other name is undefined
@@ -117,41 +160,65 @@ DefinitionFindings checkDefinitions(const ReportBuilder& store, unsigned threads
   for (const FailedElementRecord& element : store.failedElements) failed.set(element.name, 1);
   for (const FailedElementRecord& element : store.emptyOperations) failed.set(element.name, 1);
 
-  // The three blocks' duplicates and the instructions' lists, in ranges, at once.
-  constexpr std::size_t kBlocks = 3;
-  constexpr std::size_t kGrain = 4096;
-  const std::vector<IndexRange> lists =
-      splitEvenly(program.instructions.size(), 3 * std::size_t{threads}, kGrain);
+  // The instructions' lists and the first pass of each block's duplicates, in ranges, at once.
+  // The operations need no hashed names: a name's slot holds its last operation, so the names of
+  // every other operation are those defined again.
+  const std::size_t parts = 3 * std::size_t{threads};
+  DuplicateSearch instructions(program.instructions, ProgramBlock::Instructions, parts);
+  DuplicateSearch operations(program.operations, ProgramBlock::Operations, parts);
+  DuplicateSearch conditions(program.conditions, ProgramBlock::Conditions, parts);
+  HashedNames instructionNames(program.instructions.size());
+  HashedNames conditionNames(program.conditions.size());
+  const std::vector<IndexRange> lists = splitEvenly(program.instructions.size(), parts, kGrain);
   std::vector<std::uint8_t> listed(program.operations.size(), 0);
   std::vector<std::vector<UndefinedOperationRecord>> undefined(lists.size());
-  std::vector<std::vector<DuplicateDefinitionRecord>> duplicates(kBlocks);
   runTasks(
-      kBlocks + lists.size(), threads,
+      lists.size() + instructions.parts() + operations.parts() + conditions.parts(), threads,
       [&](std::size_t task) {
-        switch (task) {
-          case 0:
-            return findDuplicates(program.instructions, ProgramBlock::Instructions, duplicates[0]);
-          case 1:
-            return findDuplicateOperations(store, duplicates[1]);
-          case 2:
-            return findDuplicates(program.conditions, ProgramBlock::Conditions, duplicates[2]);
-          default:
-            return checkLists(store, lists[task - kBlocks], bothBlocks, failed, listed,
-                              undefined[task - kBlocks]);
+        if (task < instructions.parts()) {
+          return instructions.findCandidates(
+              task, [&](std::uint32_t, Symbol name) { return instructionNames.metBefore(name); });
         }
+        task -= instructions.parts();
+        if (task < operations.parts()) {
+          return operations.findCandidates(task, [&](std::uint32_t index, Symbol name) {
+            return store.slots.find(name) != idAt<OperationId>(index);
+          });
+        }
+        task -= operations.parts();
+        if (task < conditions.parts()) {
+          return conditions.findCandidates(
+              task, [&](std::uint32_t, Symbol name) { return conditionNames.metBefore(name); });
+        }
+        task -= conditions.parts();
+        checkLists(store, lists[task], bothBlocks, failed, listed, undefined[task]);
       },
       workers);
   appendAll(undefined, found.undefined);
-  appendAll(duplicates, found.duplicates);
-  if (!bothBlocks) return found;
+  instructions.mapCandidates();
+  operations.mapCandidates();
+  conditions.mapCandidates();
 
-  const std::vector<IndexRange> operations =
-      splitEvenly(program.operations.size(), 3 * std::size_t{threads}, kGrain);
-  std::vector<std::vector<OperationId>> unused(operations.size());
+  // The second pass of the duplicates and the operations no list names, in ranges, at once.
+  const std::vector<IndexRange> unlisted =
+      bothBlocks ? splitEvenly(program.operations.size(), parts, kGrain)
+                 : std::vector<IndexRange>{};
+  std::vector<std::vector<OperationId>> unused(unlisted.size());
   runTasks(
-      operations.size(), threads,
-      [&](std::size_t task) { findUnused(store, operations[task], listed, unused[task]); },
+      instructions.parts() + operations.parts() + conditions.parts() + unlisted.size(), threads,
+      [&](std::size_t task) {
+        if (task < instructions.parts()) return instructions.findNamed(task);
+        task -= instructions.parts();
+        if (task < operations.parts()) return operations.findNamed(task);
+        task -= operations.parts();
+        if (task < conditions.parts()) return conditions.findNamed(task);
+        task -= conditions.parts();
+        findUnused(store, unlisted[task], listed, unused[task]);
+      },
       workers);
+  instructions.follow(found.duplicates);
+  operations.follow(found.duplicates);
+  conditions.follow(found.duplicates);
   appendAll(unused, found.unused);
   return found;
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -253,7 +254,13 @@ std::optional<std::string> SourceText::lineSetAside(std::uint32_t number) const 
   return bytes;
 }
 
+UniqueFd SourceText::takeAsideFile() {
+  asideTaken_ = true;
+  return std::move(aside_);
+}
+
 std::optional<std::string_view> SourceText::bytesRead(std::string& storage) const {
+  assert(!asideTaken_);
   if (!aside_) return bytes_;
   storage.resize(bytesSize_);
   if (!readAt(aside_.get(), 0, storage.data(), storage.size())) return std::nullopt;

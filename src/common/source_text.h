@@ -67,6 +67,10 @@ class SourceText {
   // Every byte as read: those kept, or those set aside read back into `storage`; empty when
   // they were dropped, std::nullopt when those set aside cannot be read back.
   std::optional<std::string_view> bytesRead(std::string& storage) const;
+  // Gives up the bytes set aside, for a run that reads none of them again: the file that holds
+  // them, to be closed where the pages it frees keep nobody waiting. Nothing reads the bytes
+  // after it.
+  UniqueFd takeAsideFile();
   // Line `number` (from 1) without its line end; empty past the last line.
   std::optional<std::string_view> line(std::uint32_t number) const;
   // The column of the byte at `byteColumn` (from 1) of `line` in `unit`: one more than the
@@ -106,6 +110,7 @@ class SourceText {
   bool setsAside_ = false;  // past heldInMemory_ bytes, they go to aside_
   std::uint64_t heldInMemory_ = 0;
   UniqueFd aside_;                       // the file of the bytes set aside
+  bool asideTaken_ = false;              // takeAsideFile() gave it up
   std::uint64_t bytesSize_ = 0;          // every byte appended
   std::vector<std::uint32_t> nonAscii_;  // with the bytes set aside: the lines not pure ASCII
   bool afterCarriageReturn_ = false;     // the last byte appended was a CR

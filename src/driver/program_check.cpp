@@ -72,6 +72,8 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
   const int status = checkProgram(store_, ProgramSource::fromFile(*input_, bytes),
                                   setup_.declarations, library, console, checkOptions);
   input_.reset();
+  // The bytes set aside for a run that will not read them again go on a thread of their own.
+  std::optional<std::jthread> givingUpBytes;
   std::optional<FindingCollector> collected;
   // The nearest names of a run that makes its findings are searched for while the log is
   // written.
@@ -79,6 +81,10 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
   std::optional<std::jthread> suggesting;
   if (wantsFindings(setup_.options)) {
     collected.emplace(collect(status, workers));
+    if (!readsStoreAgain(status)) {
+      givingUpBytes.emplace(
+          [file = store_.source.text.takeAsideFile()]() mutable { file.reset(); });
+    }
     if (makesFindings(setup_.options) && findingThreads() > 1) {
       suggesting.emplace([&collected, &suggestFailure] {
         try {
@@ -120,15 +126,18 @@ unsigned ProgramCheck::findingThreads() const {
   return std::min(setup_.threads, outputThreads(setup_.options));
 }
 
-// The findings' own checks (definitions, bits outside a width), made before the log; past them
-// a run that only counts its findings reads no slot, unless the findings of a parse that
-// stopped early are made, to be told from those of the recovery.
+// Past the findings' own checks a run that only counts its findings reads neither a slot nor
+// the program's bytes, unless the findings of a parse that stopped early are made, to be told
+// from those of the recovery.
+bool ProgramCheck::readsStoreAgain(int status) const {
+  return makesFindings(setup_.options) || parseStoppedEarly(store_, status);
+}
+
+// The findings' own checks (definitions, bits outside a width), made before the log.
 FindingCollector ProgramCheck::collect(int status, WorkerThreads& workers) {
   FindingCollector collected(store_, files_.program, findingThreads(), &workers);
   store_.slots.releaseNameOrder();
-  if (!makesFindings(setup_.options) && !parseStoppedEarly(store_, status)) {
-    store_.slots = OperationSlots();
-  }
+  if (!readsStoreAgain(status)) store_.slots = OperationSlots();
   return collected;
 }
 

@@ -75,6 +75,7 @@ class ProgramCheck {
 
  private:
   unsigned findingThreads() const;
+  bool readsStoreAgain(int status) const;
   FindingCollector collect(int status, WorkerThreads& workers);
   void recover(const GeneralLibrary& library, const Notes& notes);
 
