@@ -139,7 +139,7 @@ void findUnused(const ReportBuilder& store, IndexRange range,
 }
 
 template <typename Record>
-void appendAll(std::vector<std::vector<Record>>& parts, std::vector<Record>& into) {
+void appendAll(const std::vector<std::vector<Record>>& parts, std::vector<Record>& into) {
   std::size_t total = into.size();
   for (const std::vector<Record>& part : parts) total += part.size();
   into.reserve(total);

@@ -6,7 +6,6 @@
 #include <ostream>
 #include <thread>
 
-#include <cstdlib>
 #include "analysis/operation_slots.h"
 #include "common/error.h"
 #include "common/file_system.h"
