@@ -14,6 +14,11 @@ std::string nthToken(std::string_view text, std::string_view separators, std::si
 void toLowerInPlace(std::string& text);
 std::string lowerCopy(std::string_view text);
 
+// An ASCII hexadecimal digit, of either case.
+constexpr bool isHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
 // A directory path ending in "/": `path` as it is when it ends so, else with "/" appended
 // (an empty path becomes "/").
 std::string withTrailingSlash(std::string path);

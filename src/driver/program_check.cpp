@@ -79,12 +79,14 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
   std::exception_ptr suggestFailure;
   std::optional<std::jthread> suggesting;
   if (wantsFindings(setup_.options)) {
-    collected.emplace(collect(status, workers));
+    // The findings' threads are the outputs': one alone under a limit of address space.
+    const unsigned findingThreads = std::min(setup_.threads, outputThreads(setup_.options));
+    collected.emplace(collect(status, findingThreads, workers));
     if (!readsStoreAgain(status)) {
       givingUpBytes.emplace(
           [file = store_.source.text.takeAsideFile()]() mutable { file.reset(); });
     }
-    if (makesFindings(setup_.options) && findingThreads() > 1) {
+    if (makesFindings(setup_.options) && findingThreads > 1) {
       suggesting.emplace([&collected, &suggestFailure] {
         try {
           collected->findSuggestionsNow();
@@ -120,11 +122,6 @@ void ProgramCheck::run(const GeneralLibrary& library, std::ostream& console, con
   findings_.emplace(store_, std::move(*collected), recovered_.get(), files_.program);
 }
 
-// The findings' threads are the outputs': one alone under a limit of address space.
-unsigned ProgramCheck::findingThreads() const {
-  return std::min(setup_.threads, outputThreads(setup_.options));
-}
-
 // Past the findings' own checks a run that only counts its findings reads neither a slot nor
 // the program's bytes, unless the findings of a parse that stopped early are made, to be told
 // from those of the recovery.
@@ -133,8 +130,8 @@ bool ProgramCheck::readsStoreAgain(int status) const {
 }
 
 // The findings' own checks (definitions, bits outside a width), made before the log.
-FindingCollector ProgramCheck::collect(int status, WorkerThreads& workers) {
-  FindingCollector collected(store_, files_.program, findingThreads(), &workers);
+FindingCollector ProgramCheck::collect(int status, unsigned threads, WorkerThreads& workers) {
+  FindingCollector collected(store_, files_.program, threads, &workers);
   store_.slots.releaseNameOrder();
   if (!readsStoreAgain(status)) store_.slots = OperationSlots();
   return collected;

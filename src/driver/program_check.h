@@ -74,9 +74,8 @@ class ProgramCheck {
   const ProgramFindings& findings() const { return *findings_; }
 
  private:
-  unsigned findingThreads() const;
   bool readsStoreAgain(int status) const;
-  FindingCollector collect(int status, WorkerThreads& workers);
+  FindingCollector collect(int status, unsigned threads, WorkerThreads& workers);
   void recover(const GeneralLibrary& library, const Notes& notes);
 
   const CheckSetup& setup_;

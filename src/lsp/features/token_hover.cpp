@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "common/text.h"
 #include "specification/element_declaration.h"
 
 namespace vornix {
@@ -13,9 +14,6 @@ bool isDigit(char c) {
 }
 bool isNameCharacter(char c) {
   return isDigit(c) || c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool isHexDigit(char c) {
-  return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
 // The operators, longest first where one begins another.
